@@ -1,0 +1,106 @@
+#include "platform/console.h"
+
+#include <array>
+#include <cstdio>
+
+#include "platform/system_streams.h"
+
+namespace platform {
+namespace {
+
+// Code page 437, bytes 128..255, in UTF-8.
+constexpr std::array<const char*, 128> kCodePage437 = {
+    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
+    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
+    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
+    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
+    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
+    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
+    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
+    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00a0",
+};
+
+// The length of the valid UTF-8 sequence at the start of bytes, or 0 when there is none.
+std::size_t utf8SequenceLength(std::string_view bytes) {
+  auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  unsigned char lead = at(0);
+  std::size_t length;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length) return 0;
+  if (at(1) < low || at(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::string terminalView(std::string_view bytes) {
+  std::string shown;
+  shown.reserve(bytes.size() + 8);
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      shown += bytes[i++];
+      continue;
+    }
+    std::size_t length = utf8SequenceLength(bytes.substr(i));
+    if (length > 0) {
+      shown.append(bytes.substr(i, length));
+      i += length;
+    } else {
+      shown += kCodePage437[c - 0x80];
+      ++i;
+    }
+  }
+  return shown;
+}
+
+Console Console::forSystem() { return Console(false, standardOutputWantsTerminalView()); }
+
+Console Console::forCapture() { return Console(true, false); }
+
+Console::~Console() { flush(); }
+
+void Console::line(std::string_view text) {
+  if (terminalView_) {
+    output_ += terminalView(text);
+  } else {
+    output_.append(text);
+  }
+  output_ += '\n';
+  if (!capture_ && output_.size() >= 65536) flush();
+}
+
+void Console::errorLine(std::string_view text) {
+  flush();  // what stood before the message on standard output comes first
+  errors_.append(text);
+  errors_ += '\n';
+  if (!capture_) {
+    writeStandardError(errors_);
+    errors_.clear();
+  }
+}
+
+void Console::flush() {
+  if (capture_) return;
+  if (!output_.empty()) writeStandardOutput(output_);
+  output_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+// The program's only way to files on disk.
+//
+// Every path the program opens, creates, deletes or searches is a program path: it may use '\'
+// as its separator (as on DOS) and name its files in any letter case. `hostPath` maps it to
+// the path of the system; every function here maps the paths it is given, so callers never do.
+// Errors are the system's error numbers (0 = no error).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The system's path for a program path: each '\' becomes '/', and a component that does not
+// exist under its exact name is matched against its directory's entries ignoring ASCII letter
+// case (the first such entry in byte order wins). A component that matches nothing stays as
+// written, so a file that is to be created keeps the name it was given.
+std::string hostPath(std::string_view path);
+
+struct IoResult {
+  std::int64_t value = 0;  // bytes moved, or a position or size
+  int error = 0;           // 0, or the system's error number
+};
+
+// An open file. Closes itself when destroyed (a failure to close is then ignored).
+class FileHandle {
+ public:
+  FileHandle() = default;
+  FileHandle(FileHandle&& other) noexcept;
+  FileHandle& operator=(FileHandle&& other) noexcept;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle();
+
+  // Opens an existing file for reading. A directory is not a file: opening one fails.
+  static FileHandle openForReading(std::string_view path, int& error);
+  // Creates the file, or empties an existing one, for reading and writing.
+  static FileHandle create(std::string_view path, int& error);
+  // Creates a new file in the directory under a name that begins with '.' and that no entry
+  // there has: exclusively (never through an existing name or link), readable and writable by
+  // the user alone. hostName receives the system's path of the new file.
+  static FileHandle createUnique(std::string_view directory, std::string& hostName, int& error);
+
+  bool isOpen() const { return fd_ >= 0; }
+  int descriptor() const { return fd_; }
+
+  // Reads up to count bytes; fewer at the end of the file (0 there), which is no error.
+  IoResult read(void* buffer, std::size_t count);
+  // Writes count bytes; the result is the number written.
+  IoResult write(const void* buffer, std::size_t count);
+  int seek(std::int64_t position);
+  IoResult position();
+  IoResult size();
+  int truncate();  // cuts the file at the current position
+  int close();     // closes the file and reports whether that succeeded
+
+ private:
+  explicit FileHandle(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+// Reads the whole file into content. The error of the open or of a read part-way; on a read
+// error content holds what was read before it.
+int readWholeFile(std::string_view path, std::string& content);
+
+// Deletes a file named by its system's path (as createUnique reports it) or a program path.
+int removeHostFile(const std::string& hostName);
+int removeFile(std::string_view path);
+
+// True when a file or directory of this name exists.
+bool pathExists(std::string_view path);
+// True when the path names an existing entry that is not a regular file (a directory, a
+// device such as /dev/full).
+bool isSpecialFile(std::string_view path);
+// True when both paths name the same existing file on disk.
+bool sameFile(std::string_view a, std::string_view b);
+// The system's path of the directory that holds the file (its own directory part, or ".").
+std::string directoryOfHostPath(const std::string& hostName);
+
+// The system path that replacing the program path target must land on: the file a symbolic
+// link there points to, else the mapped path itself.
+std::string replacementTarget(std::string_view target);
+
+// Puts the file hostName (a system path, as createUnique reports it) in the place of the system
+// path targetHostName (as replacementTarget gives it), with the permission bits of the file it
+// replaces, else those of a newly created file.
+int replaceWith(const std::string& hostName, const std::string& targetHostName);
+
+}  // namespace platform
