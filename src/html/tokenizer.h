@@ -1,0 +1,77 @@
+// HtmlTokenizer: cuts one HTML file into a flat sequence of tokens.
+//
+// It works at the lexical level only: no nesting, comments and declarations are skipped, text
+// is handed on raw (character references stay as written), and the attribute text of a start
+// tag is kept raw for getAttribute to pick values from. A token lives in three fixed fields and
+// is valid until the next nextToken; reading allocates nothing per token or per character.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "cli/short_text.h"
+#include "platform/file.h"
+
+enum TokenKind : std::int16_t {
+  TokenEnd = 0,       // end of input
+  TokenSpace = 1,     // a run of TAB, LF, CR and space
+  TokenText = 2,      // a run of other characters up to white space, '<' or the end mark
+  TokenStartTag = 3,  // a tag name (upper-cased) with its raw attribute text
+  TokenEndTag = 4,    // everything between the slash and '>' or LF, upper-cased
+};
+
+class HtmlTokenizer {
+ public:
+  // The size of the read buffer.
+  static constexpr std::size_t bufferSize = 8192;
+
+  HtmlTokenizer() = default;
+  HtmlTokenizer(const HtmlTokenizer&) = delete;
+  HtmlTokenizer& operator=(const HtmlTokenizer&) = delete;
+
+  // Opens the file for reading. 0 on success, else the system's error number. On success the
+  // first character is already read, so the first nextToken starts at the first byte; on
+  // failure nothing is read and the tokenizer yields only TokenEnd.
+  std::int16_t openHtml(std::string_view fileName);
+  // Reads from memory instead of a file (tests, fuzzing); same behaviour as a file of these
+  // bytes. The bytes are not copied and must outlive the reading.
+  void openHtmlBytes(std::string_view bytes);
+  void closeHtml();
+
+  // Reads the next token into the token fields and returns its kind. After TokenEnd every
+  // further call yields TokenEnd again.
+  TokenKind nextToken();
+
+  TokenKind tokenKind() const { return tokenKind_; }
+  const Text& tokenText() const { return tokenText_; }
+  const Text& tokenAttributes() const { return tokenAttributes_; }
+
+  // The value of the attribute of this name in the start tag last read, or the empty string.
+  // A pair counts only when '=' follows its name directly; the first match wins; a double
+  // quote protects white space and is dropped. The name is compared as given (callers pass
+  // upper case); the value keeps its letter case.
+  Text getAttribute(std::string_view name) const;
+
+ private:
+  // Reads the next character into currentChar_ and returns it. 0 is the end mark: the end of
+  // the file, a read error, a byte 26 or a byte 0.
+  unsigned char readChar();
+  bool refill();
+  void skipComment();
+  void readEndTag();
+  void readStartTag();
+
+  platform::FileHandle file_;
+  std::string_view memory_;  // the bytes of openHtmlBytes, read through the same buffer
+  bool fromMemory_ = false;
+  std::size_t memoryPosition_ = 0;
+  bool endOfFile_ = true;  // the real end (or a read error): every read yields the end mark
+  std::size_t bufferStart_ = 0;
+  std::size_t bufferEnd_ = 0;
+  unsigned char currentChar_ = 0;
+  TokenKind tokenKind_ = TokenEnd;
+  Text tokenText_;
+  Text tokenAttributes_;
+  char buffer_[bufferSize];
+};
