@@ -55,19 +55,24 @@ class HtmlTokenizer {
 
  private:
   // Reads the next character into currentChar_ and returns it. 0 is the end mark: the end of
-  // the file, a read error, a byte 26 or a byte 0.
+  // the input, a read error, a byte 26 or a byte 0. Only the first two stay ended; reading
+  // goes on after a byte 26 or 0 in the middle of the input.
   unsigned char readChar();
+  // Fills the buffer with the next bytes; false at the end of the input (for good).
   bool refill();
   void skipComment();
+  void skipDeclaration();
   void readEndTag();
   void readStartTag();
+  void readSpace();
+  void readTextRun();
+  void resetInput();
 
   platform::FileHandle file_;
-  std::string_view memory_;  // the bytes of openHtmlBytes, read through the same buffer
+  std::string_view memory_;  // what openHtmlBytes reads, through the same buffer as a file
   bool fromMemory_ = false;
-  std::size_t memoryPosition_ = 0;
-  bool endOfFile_ = true;  // the real end (or a read error): every read yields the end mark
-  std::size_t bufferStart_ = 0;
+  bool inputEnded_ = true;  // the end of the input or a read error: every read is the end mark
+  std::size_t bufferPosition_ = 0;
   std::size_t bufferEnd_ = 0;
   unsigned char currentChar_ = 0;
   TokenKind tokenKind_ = TokenEnd;

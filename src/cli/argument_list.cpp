@@ -1,0 +1,53 @@
+#include "cli/argument_list.h"
+
+ArgumentList::~ArgumentList() {
+  // A glob of thousands of names makes a long list: unlink it node by node, not recursively.
+  while (head_) head_ = std::move(head_->next);
+}
+
+void ArgumentList::appendArgument(std::string_view text) {
+  auto node = std::make_unique<ArgumentNode>();
+  node->text = Text(text).view();
+  ArgumentNode* added = node.get();
+  if (tail_ == nullptr) {
+    head_ = std::move(node);
+  } else {
+    tail_->next = std::move(node);
+  }
+  tail_ = added;
+}
+
+void ArgumentList::appendList(ArgumentList&& other) {
+  if (!other.head_) return;
+  ArgumentNode* otherTail = other.tail_;
+  if (tail_ == nullptr) {
+    head_ = std::move(other.head_);
+  } else {
+    tail_->next = std::move(other.head_);
+  }
+  tail_ = otherTail;
+  other.tail_ = nullptr;
+}
+
+std::uint32_t ArgumentList::argumentCount() {
+  if (countCache_ == 0) {
+    for (ArgumentNode* node = head_.get(); node != nullptr; node = node->next.get()) {
+      ++countCache_;
+    }
+  }
+  return countCache_;
+}
+
+Text ArgumentList::argumentAt(std::int64_t n) {
+  if (n == 0) return Text(programPath_);
+  if (n < 0) return Text();
+  if (cursorIndex_ == 0 || cursorIndex_ > n) {
+    cursorIndex_ = 1;
+    cursorNode_ = head_.get();
+  }
+  while (cursorIndex_ < n) {
+    ++cursorIndex_;
+    if (cursorNode_ != nullptr) cursorNode_ = cursorNode_->next.get();
+  }
+  return cursorNode_ == nullptr ? Text() : Text(cursorNode_->text);
+}

@@ -1,0 +1,9 @@
+// Wild-card patterns on the command line.
+#pragma once
+
+#include <string_view>
+
+#include "cli/argument_list.h"
+
+// Appends the names that match the pattern, sorted, or the pattern itself when none does.
+void expandWildcards(std::string_view pattern, ArgumentList& list);

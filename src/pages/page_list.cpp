@@ -1,0 +1,63 @@
+#include "pages/page_list.h"
+
+#include "cli/text_routines.h"
+
+std::string normalizeFileName(std::string_view path) {
+  std::size_t lastSeparator = path.find_last_of("\\/:");
+  std::string key(lastSeparator == std::string_view::npos ? path : path.substr(lastSeparator + 1));
+  std::size_t dot = key.find('.');
+  if (dot == std::string::npos) {
+    dot = key.size();
+    key += '.';
+  }
+  // Only the extension is cut: a long base name stays whole, so chapter01.htm and
+  // chapter02.htm remain two pages.
+  if (key.size() > dot + 4) key.resize(dot + 4);
+  for (char& c : key) c = upperCaseChar(c);
+  return key;
+}
+
+std::string shortFileName(std::string_view key) {
+  std::string shortName(key);
+  std::size_t dot = shortName.find('.');
+  if (dot != std::string::npos && dot > 8) shortName.erase(8, dot - 8);
+  return shortName;
+}
+
+bool sameFileName(std::string_view a, std::string_view b) {
+  return normalizeFileName(a) == normalizeFileName(b);
+}
+
+PageList::~PageList() {
+  // The entries are linked through raw pointers; each is owned here.
+  PageEntry* entry = head_;
+  while (entry != nullptr) {
+    PageEntry* next = entry->next;
+    // Anchor lists can be long: unlink them one by one instead of recursing.
+    std::unique_ptr<AnchorEntry> anchor = std::move(entry->anchors);
+    while (anchor) anchor = std::move(anchor->next);
+    delete entry;
+    entry = next;
+  }
+}
+
+PageEntry* PageList::findPage(std::string_view name) const {
+  auto found = byKey_.find(normalizeFileName(name));
+  return found == byKey_.end() ? nullptr : found->second;
+}
+
+void PageList::addPage(std::string_view name) {
+  std::string key = normalizeFileName(name);
+  if (byKey_.count(key) != 0) return;
+  auto* entry = new PageEntry;
+  entry->fileName = name;
+  entry->title = name;
+  entry->key = key;
+  byKey_.emplace(std::move(key), entry);
+  if (tail_ == nullptr) {
+    head_ = entry;
+  } else {
+    tail_->next = entry;
+  }
+  tail_ = entry;
+}
