@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "cli/short_text.h"
@@ -35,7 +36,7 @@ class HtmlTokenizer {
   // failure nothing is read and the tokenizer yields only TokenEnd.
   std::int16_t openHtml(std::string_view fileName);
   // Reads from memory instead of a file (tests, fuzzing); same behaviour as a file of these
-  // bytes. The bytes are not copied and must outlive the reading.
+  // bytes, which the tokenizer copies.
   void openHtmlBytes(std::string_view bytes);
   void closeHtml();
 
@@ -69,7 +70,8 @@ class HtmlTokenizer {
   void resetInput();
 
   platform::FileHandle file_;
-  std::string_view memory_;  // what openHtmlBytes reads, through the same buffer as a file
+  std::string memory_;  // what openHtmlBytes reads, through the same buffer as a file
+  std::size_t memoryPosition_ = 0;
   bool fromMemory_ = false;
   bool inputEnded_ = true;  // the end of the input or a read error: every read is the end mark
   std::size_t bufferPosition_ = 0;

@@ -1,0 +1,226 @@
+#include "html/tokenizer.h"
+
+#include <cstring>
+
+#include "cli/text_routines.h"
+
+namespace {
+
+constexpr unsigned char endMark = 0;
+constexpr unsigned char ctrlZ = 26;
+
+// TAB, LF, CR and space: the white space of a document.
+inline bool isHtmlSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Where a tag name ends: white space, '>' or the end mark.
+inline bool endsTagName(unsigned char c) { return isHtmlSpace(c) || c == '>' || c == endMark; }
+
+// Where a text run ends: white space, '<' or the end mark.
+inline bool endsTextRun(unsigned char c) { return isHtmlSpace(c) || c == '<' || c == endMark; }
+
+inline char upperByte(unsigned char c) { return upperCaseChar(static_cast<char>(c)); }
+
+}  // namespace
+
+void HtmlTokenizer::resetInput() {
+  file_ = platform::FileHandle();
+  memory_.clear();
+  memoryPosition_ = 0;
+  fromMemory_ = false;
+  inputEnded_ = true;
+  bufferPosition_ = 0;
+  bufferEnd_ = 0;
+  currentChar_ = endMark;
+}
+
+std::int16_t HtmlTokenizer::openHtml(std::string_view fileName) {
+  resetInput();
+  int error = 0;
+  platform::FileHandle file = platform::FileHandle::openForReading(fileName, error);
+  if (!file.isOpen()) return static_cast<std::int16_t>(error != 0 ? error : -1);
+  file_ = std::move(file);
+  inputEnded_ = false;
+  readChar();
+  return 0;
+}
+
+void HtmlTokenizer::openHtmlBytes(std::string_view bytes) {
+  resetInput();
+  memory_.assign(bytes);
+  fromMemory_ = true;
+  inputEnded_ = false;
+  readChar();
+}
+
+void HtmlTokenizer::closeHtml() { resetInput(); }
+
+bool HtmlTokenizer::refill() {
+  if (inputEnded_) return false;
+  std::size_t count = 0;
+  if (fromMemory_) {
+    count = memory_.size() - memoryPosition_;
+    if (count > bufferSize) count = bufferSize;
+    std::memcpy(buffer_, memory_.data() + memoryPosition_, count);
+    memoryPosition_ += count;
+  } else {
+    platform::IoResult result = file_.read(buffer_, bufferSize);
+    count = result.value > 0 ? static_cast<std::size_t>(result.value) : 0;
+    // The bytes read before an error still count; the document ends after them.
+    if (result.error != 0) inputEnded_ = true;
+  }
+  bufferPosition_ = 0;
+  bufferEnd_ = count;
+  if (count == 0) {
+    inputEnded_ = true;
+    return false;
+  }
+  return true;
+}
+
+unsigned char HtmlTokenizer::readChar() {
+  if (bufferPosition_ == bufferEnd_ && !refill()) return currentChar_ = endMark;
+  unsigned char c = static_cast<unsigned char>(buffer_[bufferPosition_++]);
+  // A Ctrl-Z reads as the end mark, like a byte 0, but the bytes after it can still be read.
+  return currentChar_ = (c == ctrlZ ? endMark : c);
+}
+
+void HtmlTokenizer::skipComment() {
+  // currentChar_ is the opening '-', which may be one of the two dashes before the closing '>'.
+  unsigned char beforeLast = '!';
+  unsigned char last = currentChar_;
+  for (;;) {
+    unsigned char c = readChar();
+    if (c == endMark) return;
+    if (c == '>' && last == '-' && beforeLast == '-') return;
+    beforeLast = last;
+    last = c;
+  }
+}
+
+void HtmlTokenizer::skipDeclaration() {
+  while (currentChar_ != '>' && currentChar_ != endMark) readChar();
+}
+
+void HtmlTokenizer::readEndTag() {
+  tokenKind_ = TokenEndTag;
+  tokenText_.clear();
+  // Nothing is trimmed: a space or CR before the closing '>' or LF belongs to the name.
+  for (;;) {
+    unsigned char c = readChar();
+    if (c == '>' || c == '\n' || c == endMark) break;
+    tokenText_.append(upperByte(c));
+  }
+  readChar();
+}
+
+void HtmlTokenizer::readStartTag() {
+  tokenKind_ = TokenStartTag;
+  // The character after '<' begins the name whatever it is, even a space, '>' or the end mark.
+  tokenText_.clear();
+  tokenText_.append(upperByte(currentChar_));
+  while (!endsTagName(readChar())) tokenText_.append(upperByte(currentChar_));
+  while (isHtmlSpace(currentChar_)) readChar();
+  tokenAttributes_.clear();
+  if (currentChar_ != endMark && currentChar_ != '>') {
+    // Only a double quote protects a '>'; the text keeps its quotes and its white space.
+    bool quoted = false;
+    do {
+      if (currentChar_ == '"') quoted = !quoted;
+      tokenAttributes_.append(static_cast<char>(currentChar_));
+      readChar();
+    } while (currentChar_ != endMark && (currentChar_ != '>' || quoted));
+  }
+  // Past the '>', or past the end mark that cut the tag short.
+  readChar();
+}
+
+void HtmlTokenizer::readSpace() {
+  tokenKind_ = TokenSpace;
+  tokenText_.clear();
+  tokenText_.append(static_cast<char>(currentChar_));
+  while (isHtmlSpace(readChar())) tokenText_.append(static_cast<char>(currentChar_));
+}
+
+void HtmlTokenizer::readTextRun() {
+  tokenKind_ = TokenText;
+  tokenText_.clear();
+  tokenText_.append(static_cast<char>(currentChar_));
+  while (!endsTextRun(readChar())) tokenText_.append(static_cast<char>(currentChar_));
+}
+
+TokenKind HtmlTokenizer::nextToken() {
+  tokenAttributes_.clear();
+  for (;;) {
+    // An end mark where a token would begin ends the document; it is not consumed, so every
+    // further call ends here too.
+    if (currentChar_ == endMark) {
+      tokenKind_ = TokenEnd;
+      return tokenKind_;
+    }
+    if (currentChar_ == '<') {
+      unsigned char c = readChar();
+      if (c == '!') {
+        if (readChar() == '-') {
+          skipComment();
+        } else {
+          skipDeclaration();
+        }
+        readChar();  // past the '>', or past the end mark that cut it short
+        continue;    // comments and declarations yield no token
+      }
+      if (c == '/') {
+        readEndTag();
+      } else {
+        readStartTag();
+      }
+      return tokenKind_;
+    }
+    if (isHtmlSpace(currentChar_)) {
+      readSpace();
+    } else {
+      readTextRun();
+    }
+    return tokenKind_;
+  }
+}
+
+Text HtmlTokenizer::getAttribute(std::string_view name) const {
+  std::string_view s = tokenAttributes_.view();
+  while (!s.empty()) {
+    std::size_t i = 0;
+    while (i < s.size() && isHtmlSpace(static_cast<unsigned char>(s[i]))) ++i;
+    s.remove_prefix(i);
+
+    // The pair's name, compared upper-cased with the wanted name.
+    std::size_t nameLength = 0;
+    bool nameMatches = true;
+    while (nameLength < s.size() && !isHtmlSpace(static_cast<unsigned char>(s[nameLength])) &&
+           s[nameLength] != '=') {
+      if (nameLength >= name.size() || upperCaseChar(s[nameLength]) != name[nameLength]) {
+        nameMatches = false;
+      }
+      ++nameLength;
+    }
+    if (nameLength != name.size()) nameMatches = false;
+    // Only a '=' right after the name gives the pair a value: "href = x" has none.
+    bool hasValue = nameLength < s.size() && s[nameLength] == '=';
+    s.remove_prefix(nameLength < s.size() ? nameLength + 1 : nameLength);
+    if (!hasValue) continue;
+
+    Text value;
+    bool quoted = false;
+    std::size_t valueLength = 0;
+    for (; valueLength < s.size(); ++valueLength) {
+      char c = s[valueLength];
+      if (!quoted && isHtmlSpace(static_cast<unsigned char>(c))) break;
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (nameMatches) {
+        value.append(c);
+      }
+    }
+    if (nameMatches) return value;
+    s.remove_prefix(valueLength < s.size() ? valueLength + 1 : valueLength);
+  }
+  return Text();
+}
