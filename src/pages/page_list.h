@@ -33,6 +33,9 @@ struct PageEntry {
   TitleText title;            // the file name until the page's TITLE replaces it
   std::int16_t anchorCount = 0;
   std::unique_ptr<AnchorEntry> anchors;  // newest first
+  // Each anchor by its name (a view of the entry's own name), so that finding one costs the
+  // same however many anchors the page has.
+  std::unordered_map<std::string_view, AnchorEntry*> anchorIndex;
   std::string key;  // normalizeFileName (fileName), kept for the index
 };
 
