@@ -16,6 +16,7 @@ class ArgumentList {
   ArgumentList(const ArgumentList&) = delete;
   ArgumentList& operator=(const ArgumentList&) = delete;
   ArgumentList(ArgumentList&&) = default;
+  ArgumentList& operator=(ArgumentList&&) = default;
   ~ArgumentList();
 
   // Appends a copy of the text (at most 255 bytes) behind the last argument. Throws

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,10 @@ class ShortText {
     return *this;
   }
   ShortText& operator=(std::string_view text) {
+    assign(text);
+    return *this;
+  }
+  ShortText& operator=(const char* text) {
     assign(text);
     return *this;
   }
@@ -98,6 +103,10 @@ class ShortText {
 
   friend bool operator==(const ShortText& a, const ShortText& b) { return a.view() == b.view(); }
   friend bool operator==(const ShortText& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const ShortText& a, const char* b) { return a.view() == b; }
+  friend std::ostream& operator<<(std::ostream& out, const ShortText& text) {
+    return out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
 
  private:
   std::uint16_t length_ = 0;

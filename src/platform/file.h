@@ -61,9 +61,9 @@ class FileHandle {
   int fd_ = -1;
 };
 
-// Reads the whole file into content. The error of the open or of a read part-way; on a read
-// error content holds what was read before it.
-int readWholeFile(std::string_view path, std::string& content);
+// Reads the whole file into content. Returns the error of the open or of a read part-way (on a
+// read error content holds what was read before it); opened tells which of the two it was.
+int readWholeFile(std::string_view path, std::string& content, bool* opened = nullptr);
 
 // Deletes a file named by its system's path (as createUnique reports it) or a program path.
 int removeHostFile(const std::string& hostName);

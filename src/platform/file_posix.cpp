@@ -195,10 +195,11 @@ int FileHandle::close() {
   return result;
 }
 
-int readWholeFile(std::string_view path, std::string& content) {
+int readWholeFile(std::string_view path, std::string& content, bool* opened) {
   content.clear();
   int error = 0;
   FileHandle file = FileHandle::openForReading(path, error);
+  if (opened != nullptr) *opened = file.isOpen();
   if (!file.isOpen()) return error;
   char buffer[65536];
   for (;;) {

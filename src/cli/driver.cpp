@@ -1,0 +1,67 @@
+#include "cli/driver.h"
+
+#include <string>
+
+#include "cli/command_line.h"
+#include "cli/messages.h"
+#include "cli/option_parser.h"
+#include "cli/usage.h"
+#include "pages/id_assignment.h"
+#include "pages/list_file.h"
+#include "res/stream.h"
+#include "run/run.h"
+
+namespace {
+
+constexpr const char* kBanner = "PAGEPAK v0.21";
+
+// The phases of a conversion, in their order, once the options are read.
+void runPhases(Run& run) {
+  Options& options = run.options;
+  if (!options.listFile.empty()) readListFile(options.listFile, run.pages, options, run.console);
+  if (run.pages.empty()) fatalError(run.console, "No file names specified.");
+  run.indexPage = assignIds(run.pages, options, run.console);
+  if (options.verbose) {
+    printIdAssignments(run.pages, run.console);
+    if (!options.hostDirectory.empty()) {
+      progress(run.console, "Target directory: " + options.hostDirectory.str());
+    }
+    progress(run.console, "Output file: " + options.hostDirectory.str() + options.outputName.str());
+  }
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& arguments, platform::Console& console) {
+  try {
+    std::string programPath = arguments.empty() ? std::string() : arguments[0];
+    ArgumentList argumentList(programPath);
+    try {
+      argumentList = expandCommandLine(arguments, console);
+    } catch (const ExpansionFailure& failure) {
+      console.errorLine(programPath + failure.message);
+      return 255;
+    }
+    console.line(kBanner);
+    console.line("");
+    if (argumentList.argumentCount() == 0) printUsage(console);
+
+    Run run(console);
+    parseOptions(argumentList, run.options, run.pages, console);
+    runPhases(run);
+    return 0;
+  } catch (const ProgramExit& exit) {
+    console.flush();
+    return exit.code;
+  } catch (const AbstractMethodCall&) {
+    console.line("Objects: Call to abstract method.");
+    console.flush();
+    return 255;
+  }
+}
+
+int runProgram(int argc, char** argv) {
+  std::vector<std::string> arguments(argv, argv + argc);
+  platform::Console console = platform::Console::forSystem();
+  return runProgram(arguments, console);
+}

@@ -1,0 +1,77 @@
+#include "cli/option_parser.h"
+
+#include <string>
+
+#include "cli/messages.h"
+#include "cli/text_routines.h"
+#include "cli/usage.h"
+
+namespace {
+
+// -s takes a whole number of 1..32767; outside 15000..16999 it is used with a warning.
+std::int16_t parseBaseId(std::string_view argument, platform::Console& console) {
+  std::optional<std::int32_t> value = parseWholeNumber(argument);
+  if (!value) fatalError(console, "Argument to `-s' is not a number.");
+  if (*value < 1 || *value > 32767) fatalError(console, "Argument to `-s' has an impossible value.");
+  if (*value < 15000 || *value > 16999) warning(console, "Argument to `-s' outside reserved range.");
+  return static_cast<std::int16_t>(*value);
+}
+
+}  // namespace
+
+void parseOptions(ArgumentList& arguments, Options& options, PageList& pages,
+                  platform::Console& console) {
+  const std::int64_t count = arguments.argumentCount();
+  for (std::int64_t i = 1; i <= count; ++i) {
+    Text argument = arguments.argumentAt(i);
+    if (argument.empty() || (argument[0] != '-' && argument[0] != '?')) {
+      pages.addPage(argument);
+      continue;
+    }
+    for (std::size_t at = 1; at < argument.size(); ++at) {
+      char typed = argument[at];
+      char letter = upperCaseChar(typed);
+      switch (letter) {
+        case '?':
+          printUsage(console);
+        case 'I':
+        case 'O':
+        case 'D':
+        case 'L':
+        case 'S': {
+          ++i;
+          if (i > count) {
+            fatalError(console, std::string("`-") + lowerCaseChar(letter) + "' expects an argument.");
+          }
+          Text value = arguments.argumentAt(i);
+          if (letter == 'I') options.indexFile = value;
+          if (letter == 'O') options.outputName = value;
+          if (letter == 'L') options.listFile = value;
+          if (letter == 'D') {
+            options.hostDirectory = value;
+            appendPathComponent(options.hostDirectory, "");
+          }
+          if (letter == 'S') options.baseId = parseBaseId(value, console);
+          break;
+        }
+        case 'F':
+          options.force = true;
+          break;
+        case 'N':
+          options.registerOutput = false;
+          break;
+        case 'P':
+          options.newContentsPage = false;
+          break;
+        case 'V':
+          options.verbose = true;
+          break;
+        case 'A':
+          options.namedAnchors = false;
+          break;
+        default:
+          fatalError(console, std::string("Invalid option `") + typed + "'.");
+      }
+    }
+  }
+}

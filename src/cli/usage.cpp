@@ -1,0 +1,42 @@
+#include "cli/usage.h"
+
+#include <string>
+
+#include "cli/messages.h"
+
+namespace {
+
+struct UsageLine {
+  const char* option;  // with its argument; fills a column of 18 characters
+  const char* description;
+};
+
+constexpr UsageLine kOptionLines[] = {
+    {"-i index.html", "Which file to use as index (default: index.htm, or generated)"},
+    {"-s id", "Index gets this Id (default: 15000)"},
+    {"-n", "Don't register file with Tarvo"},
+    {"-p", "Don't register new index page for Tarvo"},
+    {"-a", "Don't process named anchors (needed for Tarvo 1.0.6 and before)"},
+    {"-d dir", "Set Tarvo directory (default: current)"},
+    {"-o file.res", "Name of output file (default: pagepak.res)"},
+    {"-l file.ini", "Read Id number assignments from file"},
+    {"-v", "Verbose operation"},
+    {"-f", "Force operation (ignore some errors)"},
+};
+
+constexpr std::size_t kOptionColumn = 18;
+
+}  // namespace
+
+void printUsage(platform::Console& console) {
+  console.line("Usage: PAGEPAK [-i html] [-s id] [-npavf] [-o res] [-d dir] [-l list] files ...");
+  console.line("");
+  for (const UsageLine& usage : kOptionLines) {
+    std::string line = usage.option;
+    line.resize(kOptionColumn, ' ');
+    console.line(line + usage.description);
+  }
+  console.line("");
+  console.line("Reports, questions and feedback are welcome at <pagepak@example.org>");
+  throw ProgramExit{0};
+}

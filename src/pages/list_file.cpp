@@ -1,0 +1,84 @@
+#include "pages/list_file.h"
+
+#include <string>
+
+#include "cli/dos_text.h"
+#include "cli/messages.h"
+#include "cli/text_routines.h"
+#include "platform/file.h"
+
+namespace {
+
+bool endsNumberToken(char c) { return c == '\t' || c == '\r' || c == '\n' || c == ' '; }
+
+}  // namespace
+
+void readListFile(std::string_view path, PageList& pages, Options& options,
+                  platform::Console& console) {
+  std::string content;
+  bool opened = false;
+  // A read error part-way ends the file where it happened.
+  platform::readWholeFile(path, content, &opened);
+  if (!opened) fatalError(console, "Can't open Id assignment file `" + std::string(path) + "'");
+  progress(console, "Loading Id assignments");
+
+  bool markSeen = false;
+  DosTextLines lines(content);
+  std::string_view rawLine;
+  while (lines.next(rawLine)) {
+    Text line(rawLine);  // a line is read up to 255 bytes
+    std::size_t comment = line.view().find(';');
+    if (comment != std::string_view::npos) line.truncate(comment);
+    trimBlanks(line, TrimBoth);
+    if (line.empty()) continue;
+
+    std::size_t tokenEnd = 0;
+    while (tokenEnd < line.size() && !endsNumberToken(line[tokenEnd])) ++tokenEnd;
+    bool marked = line[tokenEnd - 1] == '*';
+    if (marked) {
+      line.erase(tokenEnd - 1, 1);
+      --tokenEnd;
+    }
+    std::optional<std::int32_t> number = parseWholeNumber(line.view().substr(0, tokenEnd));
+    // Leading spaces are gone already, so the token is the number alone.
+    if (!number) {
+      warning(console, "Line not understood: `" + line.str() + "'");
+      continue;
+    }
+
+    Text remembered = line;
+    line.erase(0, tokenEnd + 1);
+    trimBlanks(line, TrimBoth);
+    if (line.empty()) {
+      warning(console, "Line not understood: `" + remembered.str() + "'");
+      continue;
+    }
+    const Text& fileName = line;
+    pages.addPage(fileName);
+    PageEntry* entry = pages.findPage(fileName);
+    if (entry == nullptr) fatalError(console, "Ooops.");
+
+    if (*number < 1 || *number > 32767) {
+      warning(console, "Impossible Id value for file " + fileName.str());
+    } else {
+      if (*number < 15000 || *number >= 17000) {
+        warning(console, "Id value for file " + fileName.str() + " outside reserved range");
+      }
+      if (entry->id != 0) {
+        warning(console, "File " + fileName.str() + " has already an Id number assigned");
+      } else {
+        entry->id = static_cast<PageId>(*number);
+      }
+    }
+
+    if (marked) {
+      if (options.indexFile.empty()) {
+        options.indexFile = fileName;
+      } else {
+        warning(console, "List file also specifies a section contents page");
+      }
+      if (markSeen) warning(console, "Multiple section contents pages specified in list file");
+      markSeen = true;
+    }
+  }
+}

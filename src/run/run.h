@@ -1,0 +1,20 @@
+// Run: the state that the phases of one conversion share, passed to each of them.
+//
+// The driver makes one Run per program run; nothing of it is global, so a test can run many
+// conversions in one process.
+#pragma once
+
+#include "cli/options.h"
+#include "cli/short_text.h"
+#include "pages/page_list.h"
+#include "platform/console.h"
+
+struct Run {
+  explicit Run(platform::Console& runConsole) : console(runConsole) {}
+
+  platform::Console& console;
+  Options options;
+  Text runTitle = kDefaultRunTitle;  // the index page's title once the pages are converted
+  PageList pages;
+  PageEntry* indexPage = nullptr;  // null: the section contents page is generated
+};

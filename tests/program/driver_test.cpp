@@ -1,0 +1,177 @@
+// The driver through the real binary: banner, usage, options, messages and exit codes.
+#include <gtest/gtest.h>
+
+#include "fixtures/program_runner.h"
+
+using fixtures::kBanner;
+
+namespace {
+
+class Driver : public ::testing::Test {
+ protected:
+  fixtures::ProgramResult run(const std::vector<std::string>& arguments) {
+    return fixtures::runProgram(directory.path(), arguments);
+  }
+  void writeFile(const std::string& name, const std::string& bytes) {
+    fixtures::writeFile(directory.path() / name, bytes);
+  }
+  fixtures::TemporaryDirectory directory;
+};
+
+const std::string kUsage =
+    "Usage: PAGEPAK [-i html] [-s id] [-npavf] [-o res] [-d dir] [-l list] files ...\n"
+    "\n"
+    "-i index.html     Which file to use as index (default: index.htm, or generated)\n"
+    "-s id             Index gets this Id (default: 15000)\n"
+    "-n                Don't register file with Tarvo\n"
+    "-p                Don't register new index page for Tarvo\n"
+    "-a                Don't process named anchors (needed for Tarvo 1.0.6 and before)\n"
+    "-d dir            Set Tarvo directory (default: current)\n"
+    "-o file.res       Name of output file (default: pagepak.res)\n"
+    "-l file.ini       Read Id number assignments from file\n"
+    "-v                Verbose operation\n"
+    "-f                Force operation (ignore some errors)\n"
+    "\n"
+    "Reports, questions and feedback are welcome at <pagepak@example.org>\n";
+
+std::string fatal(const std::string& message) { return "PAGEPAK: " + message + "\n"; }
+
+}  // namespace
+
+TEST_F(Driver, WithoutArgumentsShowsTheUsage) {
+  fixtures::ProgramResult result = run({});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, kBanner + kUsage);
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(Driver, OptionErrorsEndTheRunAtOnce) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string out;  // after the banner
+  };
+  const Case cases[] = {
+      {{"-"}, 1, fatal("No file names specified.")},
+      {{"-vx", "a.htm"}, 1, fatal("Invalid option `x'.")},
+      {{"-X"}, 1, fatal("Invalid option `X'.")},
+      {{"-v?"}, 0, kUsage},
+      {{"-n?x"}, 0, kUsage},
+      {{"a.htm", "-o"}, 1, fatal("`-o' expects an argument.")},
+      {{"-ID"}, 1, fatal("`-i' expects an argument.")},
+      {{"-s", "0"}, 1, fatal("Argument to `-s' has an impossible value.")},
+      {{"-s", "-5"}, 1, fatal("Argument to `-s' has an impossible value.")},
+      {{"-s", "40000"}, 1, fatal("Argument to `-s' has an impossible value.")},
+      {{"-s", "abc"}, 1, fatal("Argument to `-s' is not a number.")},
+      {{"-s", "12x"}, 1, fatal("Argument to `-s' is not a number.")},
+      {{"-s", "15000 "}, 1, fatal("Argument to `-s' is not a number.")},
+      {{"-s", ""}, 1, fatal("Argument to `-s' is not a number.")},
+      {{"-s", "14999"}, 1,
+       "PAGEPAK: warning: Argument to `-s' outside reserved range.\n" + fatal("No file names specified.")},
+      {{"-l", "missing.lst"}, 1, fatal("Can't open Id assignment file `missing.lst'")},
+  };
+  for (const Case& c : cases) {
+    fixtures::ProgramResult result = run(c.arguments);
+    std::string shown = c.arguments.empty() ? "" : c.arguments[0];
+    EXPECT_EQ(result.exitCode, c.exitCode) << shown;
+    EXPECT_EQ(result.out, kBanner + c.out) << shown;
+  }
+}
+
+TEST_F(Driver, VerboseListsIdsAndTheOutput) {
+  fixtures::ProgramResult result = run({"-fvs", "$3A98", "b.htm", "a.htm", "-d", "host", "-O", "out.res"});
+  EXPECT_NE(result.out.find("\xFE Id assignments:\n  - 15001: b.htm\n  - 15002: a.htm\n"
+                            "\xFE Target directory: host\\\n\xFE Output file: host\\out.res\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.out.find("warning: Argument to `-s'"), std::string::npos);
+}
+
+TEST_F(Driver, OptionArgumentsAreNeverOptions) {
+  fixtures::ProgramResult result = run({"-fo", "-v", "a.htm"});
+  EXPECT_EQ(result.out.find("Id assignments"), std::string::npos) << "-v was taken as an option";
+
+  result = run({"-fvoi", "x.res", "main.htm", "a.htm"});
+  // main.htm is no input: -i appends it after a.htm.
+  EXPECT_NE(result.out.find("  - 15001: a.htm\n  - 15000: main.htm\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\xFE Output file: x.res\n"), std::string::npos) << result.out;
+}
+
+TEST_F(Driver, DirectoryOptionGetsItsSeparator) {
+  struct Case {
+    const char* argument;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"c:", "c:"}, Case{"host", "host\\"}, Case{"host/", "host/"}}) {
+    fixtures::ProgramResult result = run({"-fv", "-d", c.argument, "a.htm"});
+    EXPECT_NE(result.out.find(std::string("\xFE Target directory: ") + c.shown + "\n"), std::string::npos)
+        << result.out;
+  }
+  fixtures::ProgramResult result = run({"-fv", "a.htm"});
+  EXPECT_EQ(result.out.find("Target directory"), std::string::npos);
+  EXPECT_NE(result.out.find("\xFE Output file: pagepak.res\n"), std::string::npos);
+}
+
+TEST_F(Driver, ListFileAssignsIdsAndWarns) {
+  writeFile("ids.lst",
+            "; Id assignments\r\n"
+            "15010 intro.htm ; start page\r\n"
+            "15000* main.htm\n"
+            "15001*\r\n"
+            "abc foo.htm\r"
+            "foo.htm\r\n"
+            "0 zero.htm\r\n"
+            "70000 big.htm\r\n"
+            "32767 top.htm\r\n"
+            "15011 intro.htm\r\n"
+            "$3A9C* hex.htm\r\n"
+            "\x1A" "15099 ignored.htm\r\n");
+  fixtures::ProgramResult result = run({"-fv", "-l", "ids.lst"});
+  const std::string expected =
+      "\xFE Loading Id assignments\n"
+      "PAGEPAK: warning: Line not understood: `15001'\n"
+      "PAGEPAK: warning: Line not understood: `abc foo.htm'\n"
+      "PAGEPAK: warning: Line not understood: `foo.htm'\n"
+      "PAGEPAK: warning: Impossible Id value for file zero.htm\n"
+      "PAGEPAK: warning: Impossible Id value for file big.htm\n"
+      "PAGEPAK: warning: Id value for file top.htm outside reserved range\n"
+      "PAGEPAK: warning: File intro.htm has already an Id number assigned\n"
+      "PAGEPAK: warning: List file also specifies a section contents page\n"
+      "PAGEPAK: warning: Multiple section contents pages specified in list file\n"
+      "\xFE Id assignments:\n"
+      "  - 15010: intro.htm\n"
+      "  - 15000: main.htm\n"
+      // The index page's Id came from the list file, so the counter still stands at 15000.
+      "  - 15000: zero.htm\n"
+      "  - 15001: big.htm\n"
+      "  - 32767: top.htm\n"
+      "  - 15004: hex.htm\n";
+  EXPECT_NE(result.out.find(expected), std::string::npos) << result.out;
+}
+
+TEST_F(Driver, IndexPageAndCounter) {
+  // Without -i an input index.html is the index page and gets the base Id.
+  fixtures::ProgramResult result = run({"-fv", "a.htm", "index.html", "b.htm"});
+  EXPECT_NE(result.out.find("  - 15001: a.htm\n  - 15000: index.html\n  - 15002: b.htm\n"),
+            std::string::npos)
+      << result.out;
+
+  // -i names a file that is not an input: it is added last and still gets the base Id.
+  result = run({"-fv", "-i", "extra.htm", "a.htm"});
+  EXPECT_NE(result.out.find("  - 15001: a.htm\n  - 15000: extra.htm\n"), std::string::npos) << result.out;
+
+  result = run({"-fv", "-s", "16999", "a.htm"});
+  EXPECT_NE(result.out.find("PAGEPAK: warning: Argument to `-s' too big for this file set.\n"
+                            "PAGEPAK: warning:   Id numbers outside reserved range assigned.\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("  - 17000: a.htm\n"), std::string::npos);
+
+  result = run({"-fv", "-s", "16998", "a.htm"});
+  EXPECT_EQ(result.out.find("too big"), std::string::npos) << result.out;
+
+  result = run({"-f", "-s", "32767", "-i", "a.htm", "b.htm"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.out.find(fatal("Argument to `-s' is too big for this file set.")), std::string::npos)
+      << result.out;
+}
