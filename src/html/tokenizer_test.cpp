@@ -1,0 +1,344 @@
+#include "html/tokenizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Token {
+  TokenKind kind;
+  std::string text;
+  std::string attributes;
+  bool operator==(const Token&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Token& t) {
+  out << "{" << t.kind << ", \"";
+  for (char c : t.text) {
+    if (static_cast<unsigned char>(c) < 32) {
+      out << "\\x" << std::hex << static_cast<int>(static_cast<unsigned char>(c)) << std::dec;
+    } else {
+      out << c;
+    }
+  }
+  return out << "\", \"" << t.attributes << "\"}";
+}
+
+Token start(std::string name, std::string attributes = "") {
+  return {TokenStartTag, std::move(name), std::move(attributes)};
+}
+Token end(std::string name) { return {TokenEndTag, std::move(name), ""}; }
+Token text(std::string run) { return {TokenText, std::move(run), ""}; }
+Token space(std::string run) { return {TokenSpace, std::move(run), ""}; }
+
+// Every token up to and including the first TokenEnd; TokenEnd's text is left out, since it
+// holds whatever the token before it held.
+std::vector<Token> tokensOf(HtmlTokenizer& tokenizer) {
+  std::vector<Token> tokens;
+  for (int guard = 0; guard < 100000; ++guard) {
+    TokenKind kind = tokenizer.nextToken();
+    EXPECT_EQ(kind, tokenizer.tokenKind());
+    if (kind == TokenEnd) {
+      EXPECT_TRUE(tokenizer.tokenAttributes().empty());
+      tokens.push_back({TokenEnd, "", ""});
+      return tokens;
+    }
+    tokens.push_back({kind, tokenizer.tokenText().str(), tokenizer.tokenAttributes().str()});
+  }
+  ADD_FAILURE() << "the tokenizer never reached TokenEnd";
+  return tokens;
+}
+
+std::vector<Token> tokensOf(std::string_view bytes) {
+  HtmlTokenizer tokenizer;
+  tokenizer.openHtmlBytes(bytes);
+  return tokensOf(tokenizer);
+}
+
+const Token tokenEnd{TokenEnd, "", ""};
+
+const std::string sampleDocument =
+    "<HTML><head><title>My  page</title></head>\r\n"
+    "<body bgcolor=white>\r\n"
+    "See <a href=x.htm#top name=t1>here</a>.</body>";
+
+const std::vector<Token> sampleTokens = {
+    start("HTML"),  start("HEAD"),  start("TITLE"),      text("My"),
+    space("  "),    text("page"),   end("TITLE"),        end("HEAD"),
+    space("\r\n"),  start("BODY", "bgcolor=white"),      space("\r\n"),
+    text("See"),    space(" "),     start("A", "href=x.htm#top name=t1"),
+    text("here"),   end("A"),       text("."),           end("BODY"),
+    tokenEnd,
+};
+
+class TempFile {
+ public:
+  explicit TempFile(const std::string& content) {
+    path_ = std::filesystem::temp_directory_path() /
+            ("pagepak_tokenizer_" + std::to_string(std::random_device{}()) + ".htm");
+    std::ofstream(path_, std::ios::binary) << content;
+  }
+  ~TempFile() { std::filesystem::remove(path_); }
+  std::string path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(HtmlTokenizer, SampleDocumentYieldsItsNineteenTokens) {
+  HtmlTokenizer tokenizer;
+  tokenizer.openHtmlBytes(sampleDocument);
+  for (std::size_t i = 0; i < sampleTokens.size(); ++i) {
+    const Token& want = sampleTokens[i];
+    TokenKind kind = tokenizer.nextToken();
+    ASSERT_EQ(kind, want.kind) << "token " << i + 1;
+    if (kind == TokenEnd) break;
+    EXPECT_EQ(tokenizer.tokenText().str(), want.text) << "token " << i + 1;
+    EXPECT_EQ(tokenizer.tokenAttributes().str(), want.attributes) << "token " << i + 1;
+    if (i + 1 == 14) {
+      EXPECT_EQ(tokenizer.getAttribute("HREF").str(), "x.htm#top");
+      EXPECT_EQ(tokenizer.getAttribute("NAME").str(), "t1");
+    }
+  }
+  // The end stays the end, and the last token's text is left as it was.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(tokenizer.nextToken(), TokenEnd);
+  EXPECT_EQ(tokenizer.tokenText().str(), "BODY");
+  EXPECT_TRUE(tokenizer.tokenAttributes().empty());
+}
+
+TEST(HtmlTokenizer, ReadsAFileLikeTheSameBytesInMemory) {
+  TempFile file(sampleDocument);
+  HtmlTokenizer tokenizer;
+  ASSERT_EQ(tokenizer.openHtml(file.path()), 0);
+  EXPECT_EQ(tokensOf(tokenizer), sampleTokens);
+  tokenizer.closeHtml();
+  EXPECT_EQ(tokenizer.nextToken(), TokenEnd);
+
+  // The tokenizer reads one file after another.
+  TempFile second("<p>x");
+  ASSERT_EQ(tokenizer.openHtml(second.path()), 0);
+  EXPECT_EQ(tokensOf(tokenizer), (std::vector<Token>{start("P"), text("x"), tokenEnd}));
+  tokenizer.closeHtml();
+}
+
+TEST(HtmlTokenizer, FileThatCannotBeOpenedGivesTheErrorAndReadsNothing) {
+  HtmlTokenizer tokenizer;
+  tokenizer.openHtmlBytes("<p>left over");
+  EXPECT_EQ(tokenizer.nextToken(), TokenStartTag);
+  std::filesystem::path missing =
+      std::filesystem::temp_directory_path() / "pagepak_no_such_dir" / "missing.htm";
+  EXPECT_EQ(tokenizer.openHtml(missing.string()), ENOENT);
+  EXPECT_EQ(tokenizer.nextToken(), TokenEnd);
+  EXPECT_EQ(tokenizer.tokenText().str(), "P");  // the token fields keep their last values
+
+  EXPECT_NE(tokenizer.openHtml(std::filesystem::temp_directory_path().string()), 0);
+  EXPECT_EQ(tokenizer.nextToken(), TokenEnd);
+}
+
+struct TokenCase {
+  const char* what;
+  std::string input;
+  std::vector<Token> tokens;
+};
+
+void PrintTo(const TokenCase& c, std::ostream* out) { *out << c.what; }
+
+class TokenCases : public testing::TestWithParam<TokenCase> {};
+
+TEST_P(TokenCases, Tokenize) { EXPECT_EQ(tokensOf(GetParam().input), GetParam().tokens); }
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    HtmlTokenizer, TokenCases,
+    testing::Values(
+        // Comments and declarations
+        TokenCase{"comment between spaces", "x <!-- c --> y",
+                  {text("x"), space(" "), space(" "), text("y"), tokenEnd}},
+        TokenCase{"dashes inside a comment", "<!-- a -- b -->z", {text("z"), tokenEnd}},
+        TokenCase{"shortest comment", "<!-->z", {text("z"), tokenEnd}},
+        TokenCase{"three dashes", "<!--->z", {text("z"), tokenEnd}},
+        TokenCase{"one dash opens a comment that runs on", "<!->a>b-->z",
+                  {text("z"), tokenEnd}},
+        TokenCase{"'>' after a single dash", "<!-- a->b -->z", {text("z"), tokenEnd}},
+        TokenCase{"declaration ends at its first '>'", "<!DOCTYPE html \"a>b\">x",
+                  {text("b\">x"), tokenEnd}},
+        TokenCase{"empty declaration", "<!>x", {text("x"), tokenEnd}},
+        TokenCase{"comments in a row", "<!--a--><!--b--><!x>\n",
+                  {space("\n"), tokenEnd}},
+        // End tags
+        TokenCase{"space before '>' of an end tag", "</b >x", {end("B "), text("x"), tokenEnd}},
+        TokenCase{"end tag broken by CR LF", "</b\r\n>x",
+                  {end("B\r"), text(">x"), tokenEnd}},
+        TokenCase{"empty end tag", "</>x", {end(""), text("x"), tokenEnd}},
+        // Start tags
+        TokenCase{"slash directly before '>'", "<br/>", {start("BR/"), tokenEnd}},
+        TokenCase{"slash after a space", "<br />", {start("BR", "/"), tokenEnd}},
+        TokenCase{"'<' followed by a space", "a < b > c",
+                  {text("a"), space(" "), start(" B"), space(" "), text("c"), tokenEnd}},
+        TokenCase{"'<' as the last byte", "x<", {text("x"), start("\0"s), tokenEnd}},
+        TokenCase{"'>' right after '<' begins the name", "<>x>y", {start(">X"), text("y"), tokenEnd}},
+        TokenCase{"double quotes protect '>'", "<img alt=\"a > b\">z",
+                  {start("IMG", "alt=\"a > b\""), text("z"), tokenEnd}},
+        TokenCase{"single quotes do not", "<img alt='a > b'>z",
+                  {start("IMG", "alt='a "), space(" "), text("b'>z"), tokenEnd}},
+        TokenCase{"white space before '>' stays in the attributes", "<p\tclass=x \r\n>",
+                  {start("P", "class=x \r\n"), tokenEnd}},
+        TokenCase{"only a..z are upper-cased", "<\xe9z\xfc>", {start("\xe9Z\xfc"), tokenEnd}},
+        // Text and white space
+        TokenCase{"character references stay as written", "AT&amp;T",
+                  {text("AT&amp;T"), tokenEnd}},
+        TokenCase{"'>', quotes and high bytes are text", "a>\"b\xe4",
+                  {text("a>\"b\xe4"), tokenEnd}},
+        TokenCase{"mixed white space is one run", "a\t \r\n b",
+                  {text("a"), space("\t \r\n "), text("b"), tokenEnd}},
+        // Byte 26 and byte 0 where a token starts: the input ends there
+        TokenCase{"Ctrl-Z after a text run", "ab\x1a cd", {text("ab"), tokenEnd}},
+        TokenCase{"byte 0 after a space run", "ab \0cd"s, {text("ab"), space(" "), tokenEnd}},
+        TokenCase{"Ctrl-Z at the start", "\x1a<p>", {tokenEnd}},
+        TokenCase{"byte 0 after a comment", "<!---->\0x"s, {tokenEnd}},
+        // ...and inside a construct they end it, are consumed, and reading goes on
+        TokenCase{"Ctrl-Z inside a comment", "<!-- a \x1a b -->x",
+                  {space(" "), text("b"), space(" "), text("-->x"), tokenEnd}},
+        TokenCase{"byte 0 inside a declaration", "<!DOC\0TYPE>x"s, {text("TYPE>x"), tokenEnd}},
+        TokenCase{"Ctrl-Z inside a tag name", "<ab\x1a" "cd>x", {start("AB"), text("cd>x"), tokenEnd}},
+        TokenCase{"byte 0 inside an attribute text", "<a href=x\0y>z"s,
+                  {start("A", "href=x"), text("y>z"), tokenEnd}},
+        TokenCase{"byte 0 inside quotes of an attribute text", "<a t=\"x\0y\">z"s,
+                  {start("A", "t=\"x"), text("y\">z"), tokenEnd}},
+        TokenCase{"Ctrl-Z inside an end tag", "</b\x1a" "c>", {end("B"), text("c>"), tokenEnd}},
+        TokenCase{"Ctrl-Z right after '<' begins the name", "<\x1a" "b>x",
+                  {start("\0B"s), text("x"), tokenEnd}},
+        // The real end of the file ends every construct and stays ended
+        TokenCase{"unclosed comment", "x<!-- abc", {text("x"), tokenEnd}},
+        TokenCase{"unclosed declaration", "<!", {tokenEnd}},
+        TokenCase{"unclosed quote", "<a href=\"x>y", {start("A", "href=\"x>y"), tokenEnd}},
+        TokenCase{"unclosed end tag", "</b", {end("B"), tokenEnd}},
+        TokenCase{"empty file", "", {tokenEnd}}),
+    [](const testing::TestParamInfo<TokenCase>& info) {
+      return "Case" + std::to_string(info.index);
+    });
+
+TEST(HtmlTokenizer, RunsNamesAndAttributesAreCutAt255BytesAndConsumedWhole) {
+  std::string word(300, 'w');
+  std::string name(300, 'n');
+  std::string attributes = "a=\"" + std::string(300, 'v') + "\"";
+  std::string spaces(300, ' ');
+  std::string closing(300, 'e');
+  std::vector<Token> tokens = tokensOf(word + spaces + "<" + name + " " + attributes + ">x</" +
+                                       closing + ">y");
+  ASSERT_EQ(tokens.size(), 7u);
+  EXPECT_EQ(tokens[0], text(std::string(255, 'w')));
+  EXPECT_EQ(tokens[1], space(std::string(255, ' ')));
+  EXPECT_EQ(tokens[2], start(std::string(255, 'N'), attributes.substr(0, 255)));
+  EXPECT_EQ(tokens[3], text("x"));
+  EXPECT_EQ(tokens[4], end(std::string(255, 'E')));
+  EXPECT_EQ(tokens[5], text("y"));
+  EXPECT_EQ(tokens[6], tokenEnd);
+}
+
+TEST(HtmlTokenizer, TokensCrossTheReadBufferBoundaries) {
+  // Tokens of every kind fall on both sides of several 8192-byte boundaries, and a comment
+  // spans one with a byte 0 right behind it.
+  std::string document;
+  std::vector<Token> expected;
+  for (int i = 0; document.size() < 3 * HtmlTokenizer::bufferSize; ++i) {
+    std::string n = std::to_string(i);
+    document += "<p id=" + n + ">w" + n + " </p>";
+    expected.insert(expected.end(), {start("P", "id=" + n), text("w" + n), space(" "), end("P")});
+  }
+  constexpr std::size_t size = HtmlTokenizer::bufferSize;
+  document += "<!--" + std::string((size - (document.size() + 4) % size) % size + size, 'c');
+  ASSERT_EQ(document.size() % size, 0u);
+  document += '\0';
+  document += "tail";
+  expected.insert(expected.end(), {text("tail"), tokenEnd});
+
+  EXPECT_EQ(tokensOf(document), expected);
+  TempFile file(document);
+  HtmlTokenizer tokenizer;
+  ASSERT_EQ(tokenizer.openHtml(file.path()), 0);
+  EXPECT_EQ(tokensOf(tokenizer), expected);
+}
+
+TEST(HtmlTokenizer, AnyBytesMakeADocument) {
+  // Random bytes, heavy in the characters that steer the tokenizer, always come to an end
+  // with every token within its limits.
+  std::mt19937 random(20240229);
+  const char steering[] = {'<', '>', '!', '-', '/', '"', '=', ' ', '\n', '\r', '\0', 26, 'a'};
+  for (int round = 0; round < 200; ++round) {
+    std::string bytes(random() % 20000, '\0');
+    for (char& c : bytes) {
+      c = random() % 2 ? steering[random() % sizeof steering] : static_cast<char>(random());
+    }
+    HtmlTokenizer tokenizer;
+    tokenizer.openHtmlBytes(bytes);
+    std::size_t tokens = 0;
+    while (tokenizer.nextToken() != TokenEnd) {
+      ASSERT_LE(++tokens, bytes.size());  // every token consumes at least one byte
+      ASSERT_LE(tokenizer.tokenText().size(), 255u);
+      tokenizer.getAttribute("NAME");
+    }
+  }
+}
+
+struct AttributeCase {
+  std::string attributes;
+  const char* name;
+  std::string value;
+};
+
+void PrintTo(const AttributeCase& c, std::ostream* out) {
+  *out << c.name << " in \"" << c.attributes << "\"";
+}
+
+class AttributeCases : public testing::TestWithParam<AttributeCase> {};
+
+TEST_P(AttributeCases, GetAttribute) {
+  // A tag cut short by the end of the file keeps its attribute text exactly as written.
+  HtmlTokenizer tokenizer;
+  tokenizer.openHtmlBytes("<t " + GetParam().attributes);
+  ASSERT_EQ(tokenizer.nextToken(), TokenStartTag);
+  ASSERT_EQ(tokenizer.tokenAttributes().str(), GetParam().attributes);
+  EXPECT_EQ(tokenizer.getAttribute(GetParam().name).str(), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HtmlTokenizer, AttributeCases,
+    testing::Values(
+        AttributeCase{"href=x.htm#top name=t1", "HREF", "x.htm#top"},
+        AttributeCase{"href=x.htm#top name=t1", "NAME", "t1"},
+        AttributeCase{"href=x.htm#top name=t1", "NAM", ""},
+        AttributeCase{"href=x.htm#top name=t1", "NAMES", ""},
+        AttributeCase{"href = x", "HREF", ""},
+        AttributeCase{"href=a\"b c\"d", "HREF", "ab cd"},
+        AttributeCase{"name=a name=b", "NAME", "a"},
+        AttributeCase{"alt='a b' x=1", "ALT", "'a"},
+        AttributeCase{"alt='a b' x=1", "X", "1"},
+        AttributeCase{"alt=\"a b", "ALT", "a b"},
+        AttributeCase{"checked name=x", "NAME", "x"},
+        AttributeCase{"NaMe=MiXed", "NAME", "MiXed"},
+        AttributeCase{"name=", "NAME", ""},
+        AttributeCase{"name=\"\" href=y", "HREF", "y"},
+        AttributeCase{"a=\"x name=y\" name=z", "NAME", "z"},
+        AttributeCase{"x=1\r\n\tname=v\t", "NAME", "v"},
+        AttributeCase{"name=a=b", "NAME", "a=b"},
+        AttributeCase{"src", "SRC", ""}));
+
+TEST(HtmlTokenizer, OtherTokensHaveNoAttributes) {
+  HtmlTokenizer tokenizer;
+  tokenizer.openHtmlBytes("<a name=x>y");
+  ASSERT_EQ(tokenizer.nextToken(), TokenStartTag);
+  ASSERT_EQ(tokenizer.getAttribute("NAME").str(), "x");
+  ASSERT_EQ(tokenizer.nextToken(), TokenText);
+  EXPECT_EQ(tokenizer.getAttribute("NAME").str(), "");
+}
+
+}  // namespace
