@@ -65,6 +65,9 @@ class FileHandle {
 // read error content holds what was read before it); opened tells which of the two it was.
 int readWholeFile(std::string_view path, std::string& content, bool* opened = nullptr);
 
+// True when the error says that the file or a directory on its path does not exist.
+bool isNotFound(int error);
+
 // Deletes a file named by its system's path (as createUnique reports it) or a program path.
 int removeHostFile(const std::string& hostName);
 int removeFile(std::string_view path);

@@ -210,6 +210,8 @@ int readWholeFile(std::string_view path, std::string& content, bool* opened) {
   }
 }
 
+bool isNotFound(int error) { return error == ENOENT || error == ENOTDIR; }
+
 int removeHostFile(const std::string& hostName) {
   return ::unlink(hostName.c_str()) != 0 ? errno : 0;
 }

@@ -1,0 +1,86 @@
+#include "cli/registration.h"
+
+#include <string>
+#include <vector>
+
+#include "cli/dos_text.h"
+#include "cli/messages.h"
+#include "cli/text_routines.h"
+#include "platform/file.h"
+
+namespace {
+
+constexpr const char* kHeaderLine = "; Tarvo Resource Configuration File";
+constexpr const char* kEntrySeparator = "        ; ";
+
+// A line names the output when, cut to 255 bytes, trimmed and upper-cased, it begins with key.
+bool namesOutput(std::string_view line, std::string_view key) {
+  Text compared(line);
+  trimBlanks(compared, TrimBoth);
+  return compared.size() >= key.size() && upperCase(compared.view()).starts_with(key);
+}
+
+// Writes the lines and the tail into a new file beside the old one and puts it in the old
+// one's place.
+void writeRegistrationFile(const std::string& path, const std::vector<std::string_view>& lines,
+                           const std::string& entry, std::string_view tail,
+                           platform::Console& console) {
+  std::string content;
+  for (std::string_view line : lines) content.append(line).append("\r\n");
+  content.append(entry).append("\r\n");
+  content.append(tail);
+
+  std::string target = platform::replacementTarget(path);
+  std::string temporary;
+  int error = 0;
+  platform::FileHandle file =
+      platform::FileHandle::createUnique(platform::directoryOfHostPath(target), temporary, error);
+  if (!file.isOpen()) {
+    warning(console, "Can't create file `qx-res.cfg'.");
+    return;
+  }
+  platform::IoResult written = file.write(content.data(), content.size());
+  int closed = file.close();
+  if (written.error != 0 || static_cast<std::size_t>(written.value) != content.size() || closed != 0) {
+    platform::removeHostFile(temporary);
+    warning(console, "Error writing file `qx-res.cfg'.");
+    return;
+  }
+  if (platform::replaceWith(temporary, target) != 0) {
+    platform::removeHostFile(temporary);
+    warning(console, "Can't create file `qx-res.cfg'.");
+  }
+}
+
+}  // namespace
+
+void registerOutputFile(std::string_view hostDirectory, std::string_view name,
+                        std::string_view comment, platform::Console& console) {
+  std::string key = upperCase(name);
+  std::string path = std::string(hostDirectory) + "qx-res.cfg";
+
+  std::string content;
+  bool opened = false;
+  int error = platform::readWholeFile(path, content, &opened);
+  if (!opened && !platform::isNotFound(error)) {
+    // It is there but cannot be read (a directory, say): replacing it would lose it.
+    warning(console, "Error reading file `qx-res.cfg'.");
+    return;
+  }
+  if (opened && error != 0) {
+    warning(console, "Error reading file `qx-res.cfg'.");
+    return;
+  }
+
+  DosTextLines text(content);
+  std::vector<std::string_view> lines;
+  std::string_view line;
+  while (text.next(line)) {
+    if (namesOutput(line, key)) return;  // registered already: the file stays as it is
+    lines.push_back(line);
+  }
+  if (lines.empty()) lines.push_back(kHeaderLine);
+
+  std::string entry = std::string(name) + kEntrySeparator + std::string(comment);
+  writeRegistrationFile(path, lines, entry, text.tail(), console);
+}
