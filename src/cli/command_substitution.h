@@ -4,8 +4,19 @@
 #include <string_view>
 
 #include "cli/argument_list.h"
+#include "cli/short_text.h"
 #include "platform/console.h"
 
 // text begins and ends with a backquote: runs the command between them and appends one
 // argument per line of its output. Throws ExpansionFailure when the command cannot be run.
 void substituteCommand(std::string_view text, ArgumentList& list, platform::Console& console);
+
+// The directory that holds a command's output while it runs, from the value of TEMP (empty
+// when unset): the value cut to 127 bytes; ".\" when that is empty or longer than 100 bytes;
+// else the value with a '\' appended unless it ends in ':' or '\'.
+PathText temporaryDirectory(std::string_view tempValue);
+
+// Appends one argument per line of a command's output: CR bytes are dropped, LF ends an
+// argument (an empty one too), a line is cut at 255 bytes, and a last line without LF counts
+// when it is not empty.
+void appendOutputLines(std::string_view output, ArgumentList& list);
