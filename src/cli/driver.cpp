@@ -3,12 +3,18 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/registration.h"
 #include "cli/messages.h"
 #include "cli/option_parser.h"
 #include "cli/usage.h"
+#include "pages/anchors.h"
 #include "pages/id_assignment.h"
 #include "pages/list_file.h"
 #include "res/stream.h"
+#include "res/host_resources.h"
+#include "run/conversion.h"
+#include "run/generated_pages.h"
+#include "run/output_file.h"
 #include "run/run.h"
 
 namespace {
@@ -20,6 +26,7 @@ void runPhases(Run& run) {
   Options& options = run.options;
   if (!options.listFile.empty()) readListFile(options.listFile, run.pages, options, run.console);
   if (run.pages.empty()) fatalError(run.console, "No file names specified.");
+  loadFontWidths(options, run.fontWidths, run.hostResources, run.console);
   run.indexPage = assignIds(run.pages, options, run.console);
   if (options.verbose) {
     printIdAssignments(run.pages, run.console);
@@ -28,6 +35,21 @@ void runPhases(Run& run) {
     }
     progress(run.console, "Output file: " + options.hostDirectory.str() + options.outputName.str());
   }
+  createOutput(run);
+  convertAll(run);
+  if (run.indexPage == nullptr) makeSectionContents(run);
+  if (options.newContentsPage) {
+    openAdditionalResources(options, run.hostResources, run.console);
+    makeNewContents(run);
+  }
+  closeOutput(run);
+  reportUndefinedAnchors(run.pages, options.verbose, run.console);
+  if (options.registerOutput) {
+    progress(run.console, "Registering file with Tarvo");
+    registerOutputFile(options.hostDirectory, options.outputName, run.runTitle, run.console);
+  }
+  // Without a protected-mode memory manager there is no memory report to give.
+  releaseHostResources(run.hostResources);
 }
 
 }  // namespace

@@ -6,8 +6,13 @@
 
 #include "cli/options.h"
 #include "cli/short_text.h"
+#include "format/font_widths.h"
+#include "format/formatter.h"
+#include "html/tokenizer.h"
 #include "pages/page_list.h"
 #include "platform/console.h"
+#include "res/host_resources.h"
+#include "run/output_file.h"
 
 struct Run {
   explicit Run(platform::Console& runConsole) : console(runConsole) {}
@@ -17,4 +22,9 @@ struct Run {
   Text runTitle = kDefaultRunTitle;  // the index page's title once the pages are converted
   PageList pages;
   PageEntry* indexPage = nullptr;  // null: the section contents page is generated
+  FontWidths fontWidths;           // Tarvo's font, 8 pixels a character until it is loaded
+  HostResources hostResources;     // QX.RES and the additional resource files
+  OutputFile output;               // the output file and its writer, outputWriter
+  Formatter formatter{fontWidths};
+  HtmlTokenizer tokenizer;
 };

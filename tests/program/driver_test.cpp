@@ -138,6 +138,7 @@ TEST_F(Driver, ListFileAssignsIdsAndWarns) {
       "PAGEPAK: warning: File intro.htm has already an Id number assigned\n"
       "PAGEPAK: warning: List file also specifies a section contents page\n"
       "PAGEPAK: warning: Multiple section contents pages specified in list file\n"
+      "PAGEPAK: warning: Can't open QX.RES -- continuing anyway.\n"
       "\xFE Id assignments:\n"
       "  - 15010: intro.htm\n"
       "  - 15000: main.htm\n"

@@ -1,0 +1,37 @@
+// Tarvo's resource files: the font widths from QX.RES, and the lookup chain of QX.RES and the
+// additional resource files that qx-res.cfg lists.
+//
+// The chain's head is the file searched first: the file listed last in qx-res.cfg, then the
+// earlier ones in reverse order, and QX.RES last.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "cli/options.h"
+#include "format/font_widths.h"
+#include "platform/console.h"
+#include "res/file_stream.h"
+#include "res/resource_reader.h"
+
+struct HostResources {
+  std::unique_ptr<ResourceReader> head;  // none when QX.RES could not be opened
+  bool additionalLoaded = false;         // openAdditionalResources has run
+};
+
+// A file stream open for reading, or none when the file cannot be opened.
+std::unique_ptr<FileStream> openForReading(std::string_view path);
+
+// Opens QX.RES in the host directory as the head of the chain and loads the widths of its font
+// (resource 3903). Without QX.RES the run ends, or with -f goes on with widths of 8 and no
+// chain.
+void loadFontWidths(const Options& options, FontWidths& widths, HostResources& resources,
+                    platform::Console& console);
+
+// Puts readers of the files that qx-res.cfg lists in front of the chain, once a run; the
+// output file itself is never one of them.
+void openAdditionalResources(const Options& options, HostResources& resources,
+                             platform::Console& console);
+
+// Closes every file of the chain.
+void releaseHostResources(HostResources& resources);

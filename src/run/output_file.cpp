@@ -1,0 +1,68 @@
+#include "run/output_file.h"
+
+#include <string>
+
+#include "cli/messages.h"
+#include "platform/file.h"
+#include "run/run.h"
+
+OutputFile::~OutputFile() {
+  writer.reset();  // closes the file, unfinished
+  if (!temporaryName.empty()) platform::removeHostFile(temporaryName);
+}
+
+namespace {
+
+// True when the output path is the same file on disk as one the run reads.
+bool isAnInput(const Run& run, const std::string& output) {
+  const Options& options = run.options;
+  const std::string host = options.hostDirectory.str();
+  if (platform::sameFile(output, host + "qx.res") || platform::sameFile(output, host + "qx-res.cfg")) {
+    return true;
+  }
+  if (!options.listFile.empty() && platform::sameFile(output, options.listFile)) return true;
+  for (const PageEntry* page = run.pages.head(); page != nullptr; page = page->next) {
+    if (platform::sameFile(output, page->fileName)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void createOutput(Run& run) {
+  const Options& options = run.options;
+  const std::string path = options.hostDirectory.str() + options.outputName.str();
+  const std::string cannotCreate = "Can't create output file `" + options.outputName.str() + "'";
+  if (isAnInput(run, path)) fatalError(run.console, cannotCreate);
+
+  OutputFile& output = run.output;
+  std::unique_ptr<FileStream> file;
+  if (platform::isSpecialFile(path)) {
+    file = std::make_unique<FileStream>(path, FileStream::Mode::create);
+  } else {
+    output.targetName = platform::replacementTarget(path);
+    int error = 0;
+    platform::FileHandle handle = platform::FileHandle::createUnique(
+        platform::directoryOfHostPath(output.targetName), output.temporaryName, error);
+    file = std::make_unique<FileStream>(std::move(handle));
+  }
+  if (file->status != 0) fatalError(run.console, cannotCreate);
+
+  output.writer = ResourceWriter::create(std::move(file));
+  if (!output.writer) fatalError(run.console, "Out of memory.");
+  if (options.verbose) progress(run.console, "Created output file " + options.outputName.str());
+}
+
+void closeOutput(Run& run) {
+  OutputFile& output = run.output;
+  const char* failed = "Error writing output file -- abort (file will be unusable)";
+  if (output.writer->status != 0) fatalError(run.console, failed);
+  if (!output.writer->close()) fatalError(run.console, failed);
+  output.writer.reset();
+  if (!output.temporaryName.empty()) {
+    if (platform::replaceWith(output.temporaryName, output.targetName) != 0) {
+      fatalError(run.console, failed);
+    }
+    output.temporaryName.clear();
+  }
+}
