@@ -1,0 +1,79 @@
+// The program's own wild cards, seen through the pages of a real run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "fixtures/program_runner.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// The file names of the verbose Id list ("  - 15001: a.htm"), in list order.
+Names pageNames(const std::string& out) {
+  Names names;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    std::size_t end = out.find('\n', start);
+    if (end == std::string::npos) end = out.size();
+    std::string line = out.substr(start, end - start);
+    if (line.starts_with("  - ")) {
+      std::size_t colon = line.find(": ");
+      if (colon != std::string::npos) names.push_back(line.substr(colon + 2));
+    }
+    start = end + 1;
+  }
+  return names;
+}
+
+// Runs pagepak verbosely on the arguments and gives the names of its pages.
+Names pagesOf(const std::filesystem::path& dir, std::vector<std::string> arguments) {
+  // -f: no QX.RES is needed; the output in a directory that does not exist ends the run with
+  // a fatal error right after the Id list, before any page is read or file written.
+  arguments.insert(arguments.begin(), {"-f", "-v", "-o", "missing\\out.res"});
+  fixtures::ProgramResult result = fixtures::runProgram(dir, arguments);
+  EXPECT_TRUE(result.out.starts_with(fixtures::kBanner)) << result.out << result.err;
+  EXPECT_EQ(result.err, "");
+  return pageNames(result.out);
+}
+
+}  // namespace
+
+TEST(Wildcards, SortedLowerCaseMatches) {
+  fixtures::TemporaryDirectory dir;
+  for (const char* name : {"B.HTM", "a.htm", "c.txt", "sub/D.Htm", "sub/c.htm", "sub/e.txt"}) {
+    fixtures::writeFile(dir.path() / name, "");
+  }
+  struct Case {
+    const char* pattern;
+    Names pages;
+  };
+  const Case cases[] = {
+      {"*.htm", {"a.htm", "b.htm"}},
+      {"*.HT?", {"a.htm", "b.htm"}},
+      {"sub\\*.htm", {"sub\\c.htm", "sub\\d.htm"}},
+      {"SUB/*.HTM", {"SUB/c.htm", "SUB/d.htm"}},
+      // No match, also in a directory that does not exist: the pattern as written.
+      {"*.Gif", {"*.Gif"}},
+      {"none\\*.htm", {"none\\*.htm"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pagesOf(dir.path(), {c.pattern}), c.pages) << c.pattern;
+}
+
+TEST(Wildcards, AllEntriesButDotNames) {
+  fixtures::TemporaryDirectory dir;
+  for (const char* name : {"a.htm", "README", ".profile", ".hidden.htm"}) {
+    fixtures::writeFile(dir.path() / name, "");
+  }
+  std::filesystem::create_directory(dir.path() / "Sub");
+  // "*.*" also stands for names without a dot, and directories count.
+  EXPECT_EQ(pagesOf(dir.path(), {"*.*"}), (Names{"a.htm", "readme", "sub"}));
+}
+
+TEST(Wildcards, FileNamesAreNeverPatternsOrCommands) {
+  fixtures::TemporaryDirectory dir;
+  // What a shell glob hands over when the directory holds such names.
+  for (const char* name : {"`touch ran`", "*.htm", "x.htm"}) fixtures::writeFile(dir.path() / name, "");
+  EXPECT_EQ(pagesOf(dir.path(), {"`touch ran`", "*.htm"}), (Names{"`touch ran`", "*.htm"}));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "ran"));
+}
