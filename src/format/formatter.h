@@ -1,0 +1,97 @@
+// Formatter: the line builder that turns words, white space and block boundaries into lines
+// of page text and writes each finished line to the output.
+//
+// Characters collect in the pending word; flushWord places it on the current line, one space
+// after the words before it, and wraps first when the line would grow wider than the page or
+// longer than a line may be. Every written line starts with the first-line prefix; after each
+// line the continuation prefix takes its place. A link that runs over a line break is closed
+// on the line that ends and reopened on the next. In preformatted text (a 'P' anywhere in the
+// context stack) words are not wrapped and the line ends come from the white space itself.
+//
+// One Formatter serves the whole run: resetFormatter before each page, finishPage after it.
+// Each line goes to the output with its LF in one writeExact, so a write error is recorded in
+// the stream's status for the caller to find later.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "cli/short_text.h"
+#include "format/font_widths.h"
+#include "format/page_text.h"
+#include "pages/page_list.h"
+#include "res/stream.h"
+
+// One letter per open element context, the top first.
+using ContextStack = Text;
+
+class Formatter {
+ public:
+  // The number of list depths that have a counter (depths 1 to 10).
+  static constexpr std::int16_t countedListDepths = 10;
+
+  // The widths must outlive the formatter; the output may be given later (setOutput).
+  explicit Formatter(const FontWidths& widths, Stream* output = nullptr)
+      : widths_(&widths), output_(output) {}
+
+  // The stream that receives the lines; it must be set before the first line is written.
+  void setOutput(Stream& output) { output_ = &output; }
+  Stream* output() const { return output_; }
+  const FontWidths& fontWidths() const { return *widths_; }
+
+  // Empties the lines, the prefixes, the link code and the contexts for a new page. The list
+  // counters keep their values: a list sets its own counter when it opens.
+  void resetFormatter();
+
+  void appendWord(std::string_view text) { pendingWord.append(text); }
+  void appendToLine(std::string_view text) { currentLine.append(text); }
+
+  // Places the pending word on the current line.
+  void flushWord();
+  // Ends the current line: writes it unless it has no width, carrying an open link over.
+  void breakLine();
+  // Writes a finished line (its prefix included, without LF), cut to the page width and to
+  // 254 bytes so that it never ends inside a code and holds at most 255 bytes with its LF.
+  void writeLine(std::string_view line);
+  // Separates words; in preformatted text every LF in it ends the line and what follows the
+  // last LF starts the next.
+  void addWhitespace(std::string_view whitespace);
+  // Ends the current block (with an empty line after it when one is wanted and the block had
+  // visible text) and sets the prefixes of the next one.
+  void startBlock(Text first, Text continuation, bool emptyLine);
+  // Begins a heading block of level 1, 2, or no heading prefix for any other level.
+  void startHeading(std::int16_t level);
+  // Two spaces for every open list above the first.
+  Text listIndent() const;
+  // Moves the first word of the text (without the white space around it) out of the text.
+  static Text nextWord(Text& text);
+  // Adds the words of the text, separated as white space separates them; the last word stays
+  // pending, so text that follows directly is glued to it.
+  void addText(std::string_view text);
+  // Writes what is left of the page.
+  void finishPage();
+  // Starts a link to the page (and the anchor, when not 0) in the pending word.
+  void openLink(PageId pageId, std::int16_t anchorNumber);
+
+  bool preformatted() const;
+  // The counter of the list at this depth, or null for a depth without one (below 1 or
+  // above 10).
+  std::int16_t* listCounter(std::int16_t depth);
+
+  ContextStack contextStack;
+  Text currentLine;         // the line being filled, without its prefix
+  Text pendingWord;         // the word being collected, codes glued to its characters
+  Text firstPrefix;         // written in front of the next line
+  Text continuationPrefix;  // becomes firstPrefix whenever a line ends
+  CodeText openLinkCode;    // the code of the link opened last; kept after it closes
+  std::int16_t listDepth = 0;
+  // Per depth 1 to 10 (index depth - 1): -1 for a bulleted list, else the last item number.
+  std::array<std::int16_t, countedListDepths> listCounters{};
+
+ private:
+  std::int32_t width(std::string_view text) const { return textWidth(text, *widths_); }
+
+  const FontWidths* widths_;
+  Stream* output_;
+};

@@ -1,0 +1,398 @@
+#include "format/formatter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+// Collects what is written, remembering each write on its own.
+class CollectingStream : public Stream {
+ public:
+  std::uint16_t read(void*, std::uint16_t) override { return 0; }
+  std::uint16_t write(const void* buffer, std::uint16_t count) override {
+    writes.emplace_back(static_cast<const char*>(buffer), count);
+    bytes.append(static_cast<const char*>(buffer), count);
+    return count;
+  }
+  void seek(std::int32_t) override {}
+  std::int32_t getPos() override { return static_cast<std::int32_t>(bytes.size()); }
+  std::int32_t getSize() override { return static_cast<std::int32_t>(bytes.size()); }
+
+  std::string bytes;
+  std::vector<std::string> writes;
+};
+
+class FormatterTest : public ::testing::Test {
+ protected:
+  FormatterTest() : formatter(widths, &output) { formatter.resetFormatter(); }
+
+  // Adds words the way text tokens and single spaces between them would.
+  void words(std::string_view text) { formatter.addText(text); }
+
+  std::vector<std::string> lines() {
+    std::vector<std::string> split;
+    std::size_t start = 0;
+    for (std::size_t lf = output.bytes.find('\n'); lf != std::string::npos;
+         lf = output.bytes.find('\n', start)) {
+      split.push_back(output.bytes.substr(start, lf - start));
+      start = lf + 1;
+    }
+    EXPECT_EQ(start, output.bytes.size()) << "page text ends with LF";
+    return split;
+  }
+
+  FontWidths widths;
+  CollectingStream output;
+  Formatter formatter;
+};
+
+TEST_F(FormatterTest, WrapCarriesTheLinkOverTheBreak) {
+  words("aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffffffff");
+  formatter.addWhitespace(" ");
+  formatter.openLink(15002, 0);
+  formatter.appendWord("ggggggggg");
+  formatter.addWhitespace(" ");
+  formatter.appendWord("hhhhhhhhh");
+  formatter.appendWord("\x10");  // the A end tag right after the word
+  formatter.flushWord();
+  formatter.addWhitespace(" ");
+  formatter.appendWord("iii");
+  formatter.finishPage();
+  EXPECT_EQ(output.bytes,
+            "aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffffffff \x11" "15002ggggggggg\x10\n"
+            "\x11" "15002hhhhhhhhh\x10 iii\n"s);
+  // Every line reaches the output in one write, its LF included.
+  ASSERT_EQ(output.writes.size(), 2u);
+  EXPECT_EQ(output.writes[1], "\x11" "15002hhhhhhhhh\x10 iii\n");
+}
+
+TEST_F(FormatterTest, SixWordsOfTenFillALine) {
+  std::string word(10, 'w');
+  for (int i = 0; i < 7; ++i) {
+    formatter.appendWord(word);
+    formatter.addWhitespace(" ");
+  }
+  formatter.finishPage();
+  std::vector<std::string> written = lines();
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0].size(), 6u * 10 + 5);  // 6 x 80 + 5 x 8 = 520 pixels
+  EXPECT_EQ(written[1], word);
+}
+
+TEST_F(FormatterTest, ALineOfExactlyThePageWidthIsNotWrapped) {
+  widths.widths['.'] = 3;
+  struct Case {
+    std::string lastWord;
+    std::size_t lines;
+  };
+  // 60 characters (480 pixels), a space (8) and the last word: 64 + 3 makes exactly 555.
+  const Case cases[] = {{"xxxxxxxx", 1}, {"xxxxxxxx.", 1}, {"xxxxxxxx..", 2}};
+  for (const Case& c : cases) {
+    output.bytes.clear();
+    formatter.resetFormatter();
+    formatter.appendWord(std::string(60, 'w'));
+    formatter.addWhitespace(" ");
+    formatter.appendWord(c.lastWord);
+    formatter.finishPage();
+    EXPECT_EQ(lines().size(), c.lines) << c.lastWord;
+  }
+  // The prefix counts too, also when the line is still empty: 3 + 8 + 552 = 563.
+  output.bytes.clear();
+  formatter.resetFormatter();
+  formatter.firstPrefix = ".";
+  formatter.appendWord(std::string(69, 'w'));
+  formatter.finishPage();
+  EXPECT_EQ(output.bytes, ".\n" + std::string(69, 'w') + "\n");
+}
+
+TEST_F(FormatterTest, WhitespaceSeparatesWordsByOneSpace) {
+  formatter.addWhitespace(" \t\r\n ");  // nothing before: no space at the start
+  formatter.appendWord("one");
+  formatter.addWhitespace("   \n\n\t");
+  formatter.appendWord("two");
+  formatter.appendWord("\x10");  // glued: no space in front of it
+  formatter.addWhitespace(" ");
+  formatter.appendWord("\x01" "01");  // an anchor mark glued to the next word
+  formatter.appendWord("three");
+  formatter.finishPage();
+  EXPECT_EQ(output.bytes, "one two\x10 \x01" "01three\n"s);
+}
+
+TEST_F(FormatterTest, NoSpaceAfterZeroWidthContent) {
+  formatter.appendWord("\x01" "05");
+  formatter.addWhitespace(" ");
+  formatter.appendWord("word");
+  formatter.finishPage();
+  EXPECT_EQ(output.bytes, "\x01" "05word\n"s);
+}
+
+TEST_F(FormatterTest, LinkStartAloneAtTheEndMovesToTheNextLine) {
+  words(std::string(60, 'a'));  // 480 pixels
+  formatter.addWhitespace(" ");
+  formatter.openLink(15001, 1);
+  formatter.addWhitespace(" ");  // white space between the A start tag and its text
+  formatter.appendWord("linktext");  // 480 + 8 + 64 = 552 plus the space: wraps
+  formatter.appendWord("\x10");
+  formatter.finishPage();
+  EXPECT_EQ(output.bytes, std::string(60, 'a') + " \n\x11" "01:15001linktext\x10\n");
+}
+
+TEST_F(FormatterTest, OverwideWordIsCutToThePageWidth) {
+  words(std::string(100, 'x'));
+  formatter.finishPage();
+  EXPECT_EQ(output.bytes, std::string(69, 'x') + "\n");
+
+  // The cut takes away the link end of a link that starts on the line: one is appended.
+  output.bytes.clear();
+  formatter.resetFormatter();
+  formatter.openLink(15001, 0);
+  formatter.appendWord(std::string(100, 'x'));
+  formatter.appendWord("\x10");
+  formatter.finishPage();
+  EXPECT_EQ(output.bytes, "\x11" "15001" + std::string(69, 'x') + "\x10\n");
+}
+
+TEST_F(FormatterTest, OverwideWordAfterVisiblePrefixWritesThePrefixAlone) {
+  formatter.startBlock("- ", "  ", false);
+  formatter.appendWord(std::string(80, 'x'));
+  formatter.finishPage();
+  EXPECT_EQ(output.bytes, "- \n  " + std::string(67, 'x') + "\n");
+}
+
+TEST_F(FormatterTest, StartBlockWritesOneEmptyLineBetweenBlocksWithText) {
+  formatter.startBlock("", "", true);  // top of the page: nothing
+  words("first");
+  formatter.startBlock("", "", true);
+  formatter.startBlock("", "", true);  // right after another block end: nothing
+  words("second");
+  formatter.startBlock("", "", false);
+  words("third");
+  formatter.finishPage();
+  EXPECT_EQ(output.bytes, "first\n\nsecond\nthird\n");
+}
+
+TEST_F(FormatterTest, StartBlockDoesNotReopenALink) {
+  formatter.openLink(15001, 0);
+  formatter.appendWord("linked");
+  formatter.startBlock("", "", false);
+  words("after");
+  formatter.finishPage();
+  EXPECT_EQ(output.bytes, "\x11" "15001linked\x10\nafter\n"s);
+}
+
+TEST_F(FormatterTest, StartBlockKeepsAZeroWidthLineForTheNextBlock) {
+  formatter.appendWord("\x01" "01");
+  formatter.startBlock("\x02", "\x02", true);
+  words("Heading");
+  formatter.finishPage();
+  EXPECT_EQ(output.bytes, "\x02\x01" "01Heading\n"s);
+}
+
+TEST_F(FormatterTest, PrefixesFirstAndContinuation) {
+  formatter.startBlock("\xFE ", "  ", true);
+  words("aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffffffff gggg hhhh");
+  formatter.finishPage();
+  EXPECT_EQ(output.bytes,
+            "\xFE aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffffffff gggg\n  hhhh\n");
+}
+
+TEST_F(FormatterTest, PreformattedTextKeepsItsLines) {
+  formatter.contextStack = "P";
+  formatter.appendWord("one");
+  formatter.addWhitespace("  \r\n");  // white space before the LF is dropped, CR vanishes
+  formatter.appendWord("two");
+  formatter.addWhitespace("\n\n  \t");  // two LFs: no empty line; the indent stays
+  formatter.appendWord("three");
+  formatter.addWhitespace("   ");
+  formatter.appendWord("four");
+  formatter.finishPage();
+  EXPECT_EQ(output.bytes, "one\ntwo\n  \tthree   four\n");
+}
+
+TEST_F(FormatterTest, PreformattedLineIsCutNotWrapped) {
+  formatter.contextStack = "P";
+  for (int i = 0; i < 20; ++i) {
+    formatter.appendWord("word");
+    formatter.addWhitespace(" ");
+  }
+  formatter.finishPage();
+  // 20 words and 20 spaces = 800 pixels, cut to 69 characters.
+  std::string expected;
+  for (int i = 0; i < 20; ++i) expected += "word ";
+  EXPECT_EQ(output.bytes, expected.substr(0, 69) + "\n");
+}
+
+TEST_F(FormatterTest, ZeroWidthLineSurvivesALineBreakThatWritesNothing) {
+  // An anchor mark right before a line end in preformatted text, and a link that spans an
+  // empty line: the mark and the link code carry on to the next line instead of vanishing.
+  formatter.contextStack = "P";
+  formatter.appendWord("\x01" "01");
+  formatter.addWhitespace("\n");
+  formatter.appendWord("code");
+  formatter.addWhitespace(" ");
+  formatter.openLink(15001, 0);
+  formatter.appendWord("foo");
+  formatter.addWhitespace("\n\n");
+  formatter.appendWord("bar\x10");
+  formatter.finishPage();
+  EXPECT_EQ(output.bytes, "\x01" "01code \x11" "15001foo\x10\n\x11" "15001bar\x10\n"s);
+}
+
+TEST_F(FormatterTest, ListIndentByDepth) {
+  const std::pair<std::int16_t, std::string> cases[] = {
+      {-3, ""}, {0, ""}, {1, ""}, {2, "  "}, {3, "    "}, {200, std::string(255, ' ')}};
+  for (const auto& [depth, indent] : cases) {
+    formatter.listDepth = depth;
+    EXPECT_EQ(formatter.listIndent().str(), indent) << depth;
+  }
+}
+
+TEST_F(FormatterTest, ListCountersOnlyForDepthsOneToTen) {
+  EXPECT_EQ(formatter.listCounter(0), nullptr);
+  EXPECT_EQ(formatter.listCounter(-32768), nullptr);
+  EXPECT_EQ(formatter.listCounter(11), nullptr);
+  EXPECT_EQ(formatter.listCounter(1), &formatter.listCounters[0]);
+  EXPECT_EQ(formatter.listCounter(10), &formatter.listCounters[9]);
+}
+
+TEST_F(FormatterTest, NextWordAndAddText) {
+  Text text = "  Pages \t of\r\n text  ";
+  EXPECT_EQ(Formatter::nextWord(text).str(), "Pages");
+  EXPECT_EQ(text.str(), "of\r\n text  ");
+  EXPECT_EQ(Formatter::nextWord(text).str(), "of");
+  EXPECT_EQ(Formatter::nextWord(text).str(), "text");
+  EXPECT_EQ(text.str(), "");
+  Text blank = " \t ";
+  EXPECT_EQ(Formatter::nextWord(blank).str(), "");
+  EXPECT_TRUE(blank.empty());
+
+  formatter.addText("  Pages   of  text   ");
+  EXPECT_EQ(formatter.currentLine.str(), "Pages of");
+  EXPECT_EQ(formatter.pendingWord.str(), "text");
+}
+
+TEST_F(FormatterTest, ResetLeavesNothingOfThePreviousPage) {
+  formatter.startBlock("\x02", "  ", true);
+  formatter.contextStack = "PU";
+  formatter.listDepth = 2;
+  formatter.listCounters[0] = 5;
+  formatter.openLink(15001, 0);
+  formatter.appendWord("pending");
+  formatter.resetFormatter();
+  EXPECT_TRUE(formatter.currentLine.empty());
+  EXPECT_TRUE(formatter.pendingWord.empty());
+  EXPECT_TRUE(formatter.firstPrefix.empty());
+  EXPECT_TRUE(formatter.continuationPrefix.empty());
+  EXPECT_TRUE(formatter.openLinkCode.empty());
+  EXPECT_TRUE(formatter.contextStack.empty());
+  EXPECT_EQ(formatter.listDepth, 0);
+  EXPECT_EQ(formatter.listCounters[0], 5);  // a list sets its counter when it opens
+  formatter.finishPage();
+  EXPECT_EQ(output.bytes, "");
+}
+
+TEST_F(FormatterTest, HeadingPrefixes) {
+  formatter.startHeading(1);
+  EXPECT_EQ(formatter.firstPrefix.str(), "\x02");
+  EXPECT_EQ(formatter.continuationPrefix.str(), "\x02");
+  formatter.startHeading(2);
+  EXPECT_EQ(formatter.firstPrefix.str(), "\x03<<< ");
+  EXPECT_EQ(formatter.continuationPrefix.str(), "\x03");
+  formatter.startHeading(3);
+  EXPECT_TRUE(formatter.firstPrefix.empty());
+  EXPECT_TRUE(formatter.continuationPrefix.empty());
+}
+
+// Links have no width, so a line of narrow links can grow long in bytes before it grows wide.
+TEST_F(FormatterTest, LineFullOfLinksStaysWithin255Bytes) {
+  for (int i = 0; i < 60; ++i) {
+    formatter.openLink(15001, static_cast<std::int16_t>(i + 1));
+    formatter.appendWord("x\x10");
+    formatter.addWhitespace(" ");
+  }
+  formatter.finishPage();
+  std::string all;
+  for (const std::string& line : lines()) {
+    EXPECT_LE(line.size() + 1, 255u);
+    EXPECT_FALSE(hasOpenLink(line)) << line;
+    all += line + " ";
+  }
+  // No link is lost: each of the 60 is there whole, with its text and its end.
+  std::string expected;
+  for (int i = 0; i < 60; ++i) {
+    expected += linkCode(15001, static_cast<std::int16_t>(i + 1)).str() + "x\x10 ";
+  }
+  EXPECT_EQ(all, expected);
+  EXPECT_GT(lines().size(), 2u);
+}
+
+TEST_F(FormatterTest, LongLineCutNeverSplitsACode) {
+  // A single word can still be too long: writeLine cuts it to 253 bytes, back before a code
+  // the cut would split, and closes the open link.
+  FontWidths narrow;
+  narrow.widths.fill(1);
+  Formatter cutter(narrow, &output);
+  for (std::size_t lead = 240; lead <= 252; ++lead) {
+    output.bytes.clear();
+    output.writes.clear();
+    std::string line(lead, 'x');
+    line += "\x11" "01:15001" "abc";  // a 9-byte link code, then its text
+    line += "\x01" "02" "def";
+    line += std::string(20, 'y');
+    cutter.writeLine(line);
+    ASSERT_EQ(output.writes.size(), 1u);
+    const std::string& written = output.writes[0];
+    EXPECT_LE(written.size(), 255u) << lead;
+    EXPECT_EQ(written.back(), '\n');
+    std::string text = written.substr(0, written.size() - 1);
+    EXPECT_FALSE(hasOpenLink(text)) << lead;
+    // Whatever was kept is a start of the line, apart from a link end added at the cut.
+    std::string kept = text;
+    if (!kept.empty() && kept.back() == '\x10') kept.pop_back();
+    EXPECT_EQ(line.compare(0, kept.size(), kept), 0) << lead;
+    // The kept part ends at a code boundary: measuring it skips nothing past its end.
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      std::size_t length = codeLength(kept, i);
+      if (length > 0) {
+        EXPECT_LE(i + length, kept.size()) << lead;
+        i += length - 1;
+      }
+    }
+    // The two sides of the link code's boundary: whole at 244, cut off at 245.
+    if (lead == 244) {
+      EXPECT_EQ(written, line.substr(0, 253) + "\x10\n");
+    }
+    if (lead == 245) {
+      EXPECT_EQ(written, std::string(245, 'x') + "\n");
+    }
+  }
+}
+
+TEST_F(FormatterTest, ByteTestBreaksBeforeTheJoinGetsTooLong) {
+  // Narrow words of 40 bytes each: six of them with their spaces make 245 bytes; the seventh
+  // would pass 253 and starts a new line.
+  std::string word;
+  for (int i = 0; i < 5; ++i) word += "\x11" "15001\x10";  // 35 bytes, no width
+  word += "\x01" "01" "zz";                                 // 5 bytes, 2 visible
+  for (int i = 0; i < 7; ++i) {
+    formatter.appendWord(word);
+    formatter.addWhitespace(" ");
+  }
+  formatter.finishPage();
+  std::vector<std::string> written = lines();
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0].size(), 6 * 40 + 5u);
+  EXPECT_EQ(written[1], word);
+}
+
+TEST_F(FormatterTest, WriteWithoutOutputIsAnError) {
+  Formatter unconnected(widths);
+  unconnected.appendWord("x");
+  EXPECT_THROW(unconnected.finishPage(), std::logic_error);
+}
+
+}  // namespace

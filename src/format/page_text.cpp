@@ -1,0 +1,114 @@
+#include "format/page_text.h"
+
+#include "cli/text_routines.h"
+
+namespace {
+
+// The codes that stand alone and have no width.
+bool isWidthlessMarker(char c) {
+  return c == kLinkEnd || c == kBracketEscape || c == kHeading1Marker || c == kHeading2Marker;
+}
+
+}  // namespace
+
+std::size_t codeLength(std::string_view text, std::size_t i) {
+  if (text[i] == kLinkStart) {
+    // The separator of an anchor part is always the third byte after the 17: the anchor
+    // code's own two characters may include ':' too.
+    return (i + 3 < text.size() && text[i + 3] == ':') ? 9 : 6;
+  }
+  if (text[i] == kAnchorMark) return 3;
+  return 0;
+}
+
+std::int32_t textWidth(std::string_view text, const FontWidths& widths) {
+  std::int32_t total = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    char c = text[i];
+    if (c == kLinkStart || c == kAnchorMark) {
+      i += codeLength(text, i);
+      continue;
+    }
+    if (!isWidthlessMarker(c)) {
+      total += widths[static_cast<unsigned char>(c)];
+    }
+    ++i;
+  }
+  return total;
+}
+
+std::size_t widthFit(std::string_view text, const FontWidths& widths, std::int32_t limit) {
+  // Widths only grow as bytes are added, so the longest fitting start ends right before the
+  // first visible byte that takes the sum past the limit.
+  std::int32_t total = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    char c = text[i];
+    if (c == kLinkStart || c == kAnchorMark) {
+      i += codeLength(text, i);
+      continue;
+    }
+    if (!isWidthlessMarker(c)) {
+      total += widths[static_cast<unsigned char>(c)];
+      if (total > limit) return i;
+    }
+    ++i;
+  }
+  return text.size();
+}
+
+bool hasOpenLink(std::string_view text) {
+  for (std::size_t i = text.size(); i > 0; --i) {
+    if (text[i - 1] == kLinkEnd) return false;
+    if (text[i - 1] == kLinkStart) return true;
+  }
+  return false;
+}
+
+ShortText<2> anchorCode(std::int16_t number) {
+  ShortText<2> code;
+  code.append(static_cast<char>(48 + number / 75));
+  code.append(static_cast<char>(48 + number % 75));
+  return code;
+}
+
+CodeText linkCode(PageId pageId, std::int16_t anchorNumber) {
+  CodeText digits = intToText(pageId);
+  CodeText code;
+  code.append(kLinkStart);
+  if (anchorNumber != 0) {
+    code.append(anchorCode(anchorNumber).view());
+    code.append(':');
+  }
+  for (std::size_t n = digits.size(); n < 5; ++n) code.append('0');
+  code.append(digits.view());
+  return code;
+}
+
+Text escapeBrackets(std::string_view text) {
+  Text escaped;
+  for (char c : text) {
+    if (c == '[') escaped.append(kBracketEscape);
+    escaped.append(c);
+  }
+  return escaped;
+}
+
+Text dropPageCodes(std::string_view text) {
+  Text kept;
+  for (char c : text) {
+    switch (c) {
+      case kAnchorMark:
+      case kHeading1Marker:
+      case kHeading2Marker:
+      case kBracketEscape:
+      case kLinkEnd:
+      case kLinkStart:
+        break;
+      default:
+        kept.append(c);
+    }
+  }
+  return kept;
+}

@@ -1,0 +1,366 @@
+#include "format/tag_conversion.h"
+
+#include <string_view>
+
+#include "cli/text_routines.h"
+#include "format/page_text.h"
+#include "html/char_refs.h"
+#include "pages/anchors.h"
+
+namespace {
+
+enum class StartAction {
+  Heading1,
+  Heading2,
+  Heading3,
+  Paragraph,
+  Big,
+  Table,
+  Link,
+  Frame,
+  Center,
+  NumberedList,
+  BulletedList,
+  ListItem,
+  Term,
+  LineBreak,
+  Preformatted,
+};
+
+enum class EndAction {
+  EndHeading2,
+  EndHeading,
+  EndBig,
+  EndLink,
+  EndList,
+  EndPreformatted,
+  EndRow,
+  EndTable,
+  EndCenter,
+  EndParagraph,
+};
+
+struct StartTagRow {
+  std::string_view name;
+  StartAction action;
+};
+
+struct EndTagRow {
+  std::string_view name;
+  EndAction action;
+};
+
+// Every start tag that has an effect; all others are dropped.
+constexpr StartTagRow kStartTags[] = {
+    {"H1", StartAction::Heading1},         {"H2", StartAction::Heading2},
+    {"H3", StartAction::Heading3},         {"H4", StartAction::Heading3},
+    {"H5", StartAction::Heading3},         {"H6", StartAction::Heading3},
+    {"P", StartAction::Paragraph},         {"BIG", StartAction::Big},
+    {"TABLE", StartAction::Table},         {"A", StartAction::Link},
+    {"FRAME", StartAction::Frame},         {"CENTER", StartAction::Center},
+    {"OL", StartAction::NumberedList},     {"UL", StartAction::BulletedList},
+    {"DL", StartAction::BulletedList},     {"LI", StartAction::ListItem},
+    {"DT", StartAction::Term},             {"BR", StartAction::LineBreak},
+    {"DD", StartAction::LineBreak},        {"TR", StartAction::LineBreak},
+    {"OPTION", StartAction::LineBreak},    {"PRE", StartAction::Preformatted},
+};
+
+// Every end tag that has an effect; LI, DT, DD, BR, FRAME, TD and all others have none.
+constexpr EndTagRow kEndTags[] = {
+    {"H2", EndAction::EndHeading2},    {"H1", EndAction::EndHeading},
+    {"H3", EndAction::EndHeading},     {"H4", EndAction::EndHeading},
+    {"H5", EndAction::EndHeading},     {"H6", EndAction::EndHeading},
+    {"BIG", EndAction::EndBig},        {"A", EndAction::EndLink},
+    {"UL", EndAction::EndList},        {"OL", EndAction::EndList},
+    {"DL", EndAction::EndList},        {"PRE", EndAction::EndPreformatted},
+    {"TR", EndAction::EndRow},         {"TABLE", EndAction::EndTable},
+    {"CENTER", EndAction::EndCenter},  {"P", EndAction::EndParagraph},
+};
+
+// The marker of a bulleted list item by list depth (4 and deeper share the last).
+constexpr std::string_view kItemMarkers[] = {"\xFE ", "- ", "+ ", "o "};
+
+bool hasContext(const Formatter& formatter, char letter) {
+  return formatter.contextStack.view().find(letter) != std::string_view::npos;
+}
+
+bool isHeadingLetter(char letter) { return letter == '1' || letter == '2' || letter == '3'; }
+
+Text singleByte(char c) { return Text(std::string_view(&c, 1)); }
+
+void startListItem(Formatter& formatter, bool term) {
+  Text indent = formatter.listIndent();
+  Text continuation = indent;
+  continuation.append("  ");
+  if (term) {
+    formatter.startBlock(indent, continuation, true);
+    return;
+  }
+  std::int16_t* counter = formatter.listCounter(formatter.listDepth);
+  if (counter != nullptr && *counter >= 0) {
+    *counter = static_cast<std::int16_t>(*counter + 1);
+    Text first = indent;
+    first.append(intToText(*counter).view()).append(". ");
+    formatter.startBlock(first, continuation, true);
+    return;
+  }
+  std::size_t level = formatter.listDepth < 4 ? static_cast<std::size_t>(formatter.listDepth) : 4;
+  Text first = indent;
+  first.append(kItemMarkers[level - 1]);
+  // Only the items of an outermost bulleted list are set apart by empty lines.
+  formatter.startBlock(first, continuation, formatter.listDepth == 1);
+}
+
+void openList(Formatter& formatter, std::int16_t counterStart) {
+  formatter.listDepth = static_cast<std::int16_t>(formatter.listDepth + 1);
+  pushContext(formatter, 'U');
+  if (std::int16_t* counter = formatter.listCounter(formatter.listDepth)) *counter = counterStart;
+}
+
+// BIG acts only at the start of a line: it begins a level-3 heading outside any context and
+// promotes a heading by one level (a level-1 heading stays one). With another context open it
+// clears the line's prefixes, so a list item's marker is not written.
+void startBig(Formatter& formatter) {
+  ShortText<2 * 255> start(formatter.currentLine);
+  start.append(formatter.pendingWord.view());
+  if (textWidth(start, formatter.fontWidths()) != 0) return;
+  ContextStack& stack = formatter.contextStack;
+  if (stack.empty()) {
+    stack = "3";
+  } else if (stack == "3") {
+    stack = "2";
+  } else if (stack == "2") {
+    stack = "1";
+  }
+  char top = stack[0];
+  formatter.startHeading(isHeadingLetter(top) ? static_cast<std::int16_t>(top - '0') : 0);
+}
+
+void startLink(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
+  Formatter& formatter = conversion.formatter;
+  // Links do not nest: an open one ends here.
+  if (hasContext(formatter, 'A')) closeUntil(formatter, 'A');
+  Text name = tokenizer.getAttribute("NAME");
+  if (!name.empty() && conversion.namedAnchors) {
+    std::int16_t number = anchorNumber(conversion.page, name, AnchorMark::Defined);
+    // A name beyond the page's last anchor number has no code to mark it with.
+    if (number != 0) {
+      Text mark = singleByte(kAnchorMark);
+      mark.append(anchorCode(number).view());
+      formatter.appendWord(mark);
+    }
+  }
+  LinkTarget target = resolveLink(tokenizer.getAttribute("HREF"), conversion.page,
+                                  conversion.pages, conversion.namedAnchors);
+  if (target.pageId != 0) {
+    formatter.openLink(target.pageId, target.anchorNumber);
+    pushContext(formatter, 'A');
+  }
+}
+
+// A frame becomes an entry of its own: "- ", a link, "Frame" and the frame's name. The link
+// stays open until the entry's line is written, which then ends it.
+void startFrame(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
+  Formatter& formatter = conversion.formatter;
+  LinkTarget target = resolveLink(tokenizer.getAttribute("SRC"), conversion.page,
+                                  conversion.pages, conversion.namedAnchors);
+  if (target.pageId == 0) return;
+  formatter.startBlock("- ", "  ", true);
+  formatter.openLink(target.pageId, target.anchorNumber);
+  formatter.appendWord("Frame");
+  Text name = tokenizer.getAttribute("NAME");
+  if (!name.empty()) {
+    formatter.addWhitespace(" ");
+    formatter.addText(dropPageCodes(decodeText(name)));
+  }
+}
+
+void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
+  const StartTagRow* row = nullptr;
+  for (const StartTagRow& candidate : kStartTags) {
+    if (candidate.name == tokenizer.tokenText().view()) {
+      row = &candidate;
+      break;
+    }
+  }
+  if (row == nullptr) return;
+  Formatter& formatter = conversion.formatter;
+  switch (row->action) {
+    case StartAction::Heading1:
+    case StartAction::Heading2:
+    case StartAction::Heading3: {
+      char letter = row->action == StartAction::Heading1   ? '1'
+                    : row->action == StartAction::Heading2 ? '2'
+                                                           : '3';
+      closeUntil(formatter, 0);
+      formatter.startHeading(static_cast<std::int16_t>(letter - '0'));
+      pushContext(formatter, letter);
+      break;
+    }
+    case StartAction::Paragraph:
+      formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, true);
+      break;
+    case StartAction::Big:
+      startBig(formatter);
+      break;
+    case StartAction::Table:
+      pushContext(formatter, 'T');
+      break;
+    case StartAction::Link:
+      startLink(tokenizer, conversion);
+      break;
+    case StartAction::Frame:
+      startFrame(tokenizer, conversion);
+      break;
+    case StartAction::Center:
+      if (!hasContext(formatter, 'T')) {
+        closeUntil(formatter, 0);
+        formatter.startBlock(singleByte(kHeading2Marker), singleByte(kHeading2Marker), true);
+      }
+      break;
+    case StartAction::NumberedList:
+      openList(formatter, 0);
+      break;
+    case StartAction::BulletedList:
+      openList(formatter, -1);
+      break;
+    case StartAction::ListItem:
+    case StartAction::Term:
+      if (formatter.listDepth >= 1) startListItem(formatter, row->action == StartAction::Term);
+      break;
+    case StartAction::LineBreak:
+      // A level-1 or level-2 heading stays on one line: its parts are joined by " - ".
+      if (hasContext(formatter, '2') || hasContext(formatter, '1')) {
+        formatter.addWhitespace(" ");
+        formatter.appendWord("-");
+        formatter.addWhitespace(" ");
+      } else {
+        formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, false);
+      }
+      break;
+    case StartAction::Preformatted:
+      formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, false);
+      pushContext(formatter, 'P');
+      break;
+  }
+}
+
+void convertEndTag(const HtmlTokenizer& tokenizer, Formatter& formatter) {
+  const EndTagRow* row = nullptr;
+  for (const EndTagRow& candidate : kEndTags) {
+    if (candidate.name == tokenizer.tokenText().view()) {
+      row = &candidate;
+      break;
+    }
+  }
+  if (row == nullptr) return;
+  switch (row->action) {
+    case EndAction::EndHeading2:
+      closeUntil(formatter, '2');
+      formatter.startBlock(Text(), Text(), true);
+      break;
+    case EndAction::EndHeading:
+      closeUntil(formatter, 0);
+      formatter.startBlock(Text(), Text(), true);
+      break;
+    case EndAction::EndBig: {
+      const ContextStack& stack = formatter.contextStack;
+      if (!stack.empty() && isHeadingLetter(stack.back())) closeUntil(formatter, 0);
+      formatter.startBlock(Text(), Text(), true);
+      break;
+    }
+    case EndAction::EndLink:
+      if (hasContext(formatter, 'A')) closeUntil(formatter, 'A');
+      break;
+    case EndAction::EndList:
+      closeUntil(formatter, 'U');
+      break;
+    case EndAction::EndPreformatted:
+      closeUntil(formatter, 'P');
+      break;
+    case EndAction::EndRow:
+      formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, false);
+      break;
+    case EndAction::EndTable:
+      closeUntil(formatter, 'T');
+      break;
+    case EndAction::EndCenter:
+      if (!hasContext(formatter, 'T')) formatter.startBlock(Text(), Text(), true);
+      break;
+    case EndAction::EndParagraph:
+      formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, true);
+      break;
+  }
+}
+
+}  // namespace
+
+void pushContext(Formatter& formatter, char letter) {
+  formatter.contextStack.insert(0, std::string_view(&letter, 1));
+}
+
+void closeContext(Formatter& formatter) {
+  ContextStack& stack = formatter.contextStack;
+  if (stack.empty()) return;
+  switch (stack[0]) {
+    case '1':
+    case '3':
+      formatter.flushWord();
+      formatter.breakLine();
+      formatter.writeLine({});
+      break;
+    case '2':
+      formatter.addWhitespace(" ");
+      formatter.appendWord(">>>");
+      formatter.flushWord();
+      formatter.breakLine();
+      formatter.writeLine({});
+      break;
+    case 'A':
+      formatter.appendWord(std::string_view(&kLinkEnd, 1));
+      formatter.flushWord();
+      break;
+    case 'P':
+      formatter.flushWord();
+      formatter.breakLine();
+      break;
+    case 'U':
+      formatter.flushWord();
+      formatter.breakLine();
+      formatter.writeLine({});
+      // The enclosing list's items continue: the indent of the closed list's depth.
+      formatter.continuationPrefix = formatter.listIndent();
+      formatter.firstPrefix = formatter.continuationPrefix;
+      formatter.listDepth = static_cast<std::int16_t>(formatter.listDepth - 1);
+      break;
+    default:  // 'T' closes without writing anything
+      break;
+  }
+  stack.erase(0, 1);
+}
+
+void closeUntil(Formatter& formatter, char letter) {
+  ContextStack& stack = formatter.contextStack;
+  while (!stack.empty() && stack[0] != letter) closeContext(formatter);
+  closeContext(formatter);
+}
+
+void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
+  Formatter& formatter = conversion.formatter;
+  switch (tokenizer.tokenKind()) {
+    case TokenText:
+      formatter.appendWord(escapeBrackets(dropPageCodes(decodeText(tokenizer.tokenText()))));
+      break;
+    case TokenSpace:
+      formatter.addWhitespace(tokenizer.tokenText());
+      break;
+    case TokenStartTag:
+      convertStartTag(tokenizer, conversion);
+      break;
+    case TokenEndTag:
+      convertEndTag(tokenizer, formatter);
+      break;
+    case TokenEnd:
+      break;
+  }
+}

@@ -1,0 +1,219 @@
+#include "format/tag_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "format/page_text.h"
+#include "pages/anchors.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+class CollectingStream : public Stream {
+ public:
+  std::uint16_t read(void*, std::uint16_t) override { return 0; }
+  std::uint16_t write(const void* buffer, std::uint16_t count) override {
+    bytes.append(static_cast<const char*>(buffer), count);
+    return count;
+  }
+  void seek(std::int32_t) override {}
+  std::int32_t getPos() override { return static_cast<std::int32_t>(bytes.size()); }
+  std::int32_t getSize() override { return static_cast<std::int32_t>(bytes.size()); }
+
+  std::string bytes;
+};
+
+// Converts page bodies of page.htm (Id 15000) in a set with b.htm (15001) and c.htm (15002).
+class TagConversionTest : public ::testing::Test {
+ protected:
+  TagConversionTest() : formatter(widths, &output) {
+    const char* names[] = {"page.htm", "b.htm", "c.htm"};
+    PageId id = 15000;
+    for (const char* name : names) {
+      pages.addPage(name);
+      pages.findPage(name)->id = id++;
+    }
+  }
+
+  PageEntry& page(const char* name) { return *pages.findPage(name); }
+
+  // Hands every token of the body to the conversion, as the run does.
+  void feed(std::string_view body, bool namedAnchors = true) {
+    HtmlTokenizer tokenizer;
+    tokenizer.openHtmlBytes(body);
+    PageConversion conversion{page("page.htm"), formatter, pages, namedAnchors};
+    while (tokenizer.nextToken() != TokenEnd) convertToken(tokenizer, conversion);
+    tokenizer.closeHtml();
+  }
+
+  // The page text of a whole body.
+  std::string convert(std::string_view body, bool namedAnchors = true) {
+    output.bytes.clear();
+    formatter.resetFormatter();
+    feed(body, namedAnchors);
+    formatter.finishPage();
+    return output.bytes;
+  }
+
+  FontWidths widths;
+  CollectingStream output;
+  Formatter formatter;
+  PageList pages;
+};
+
+TEST_F(TagConversionTest, PageWithHeadingLinkAndBrackets) {
+  anchorNumber(page("b.htm"), "x", AnchorMark::Defined);
+  std::string text = convert("<H1>Welcome</H1><BR><P>See <A HREF=b.htm#x>the list</A> [1].");
+  EXPECT_EQ(text,
+            "\x02Welcome\n"
+            "\n"
+            "See \x11" "01:15001the list\x10 \x0b[1].\n"s);
+  EXPECT_EQ(text.size(), 39u);
+}
+
+TEST_F(TagConversionTest, NestedListsWithHeading) {
+  EXPECT_EQ(convert("<h2>Options</h2><ul><li>First item<li>Second<ol><li>Sub one<li>Sub two"
+                    "</ol></ul><p>End."),
+            "\x03<<< Options >>>\n"
+            "\n"
+            "\xFE First item\n"
+            "\n"
+            "\xFE Second\n"
+            "\n"
+            "  1. Sub one\n"
+            "\n"
+            "  2. Sub two\n"
+            "\n"
+            "  \n"
+            "\n"
+            "End.\n");
+}
+
+TEST_F(TagConversionTest, Bodies) {
+  struct Case {
+    const char* body;
+    std::string text;
+  };
+  const Case cases[] = {
+      // White space and glue.
+      {"  one \r\n two   three ", "one two three\n"},
+      // The end tag places the word; what follows it is a word of its own.
+      {"word<a href=b.htm>link</a>more", "word\x11" "15001link\x10 more\n"},
+      {"<table><tr><td>a</td><td>b</td></tr></table>next", "ab\nnext\n"},
+      {"AT&amp;T &lt;b&gt; [x]", "AT&T <b> \x0b[x]\n"},
+      // Headings.
+      {"<h1>One<br>Two<dd>Three</h1>", "\x02One - Two - Three\n\n"},
+      {"<h2>One<tr>Two</h2>", "\x03<<< One - Two >>>\n\n"},
+      {"<h3>One<option>Two</h3>", "One\nTwo\n\n"},
+      {"<h4>Four</h4><h5>Five</h5><h6>Six</h6>", "Four\n\nFive\n\nSix\n\n"},
+      {"<h1>First<h2>Second", "\x02" "First\n\n\x03<<< Second\n"},
+      {"<h2>Open", "\x03<<< Open\n"},  // no closing text at the end of the page
+      {"<h1>T</h1 >x", "\x02Tx\n"},    // an end tag with a space matches nothing
+      // Links.
+      {"<a href=b.htm>one <a href=c.htm>two</a>", "\x11" "15001one \x10 \x11" "15002two\x10\n"},
+      {"<a href=b.htm>one<p>two</a>", "\x11" "15001one\x10\n\ntwo\x10\n"},
+      {"<a href=b.htm>one<br>two</a>", "\x11" "15001one\x10\ntwo\x10\n"},
+      {"<a href=nowhere.htm>text</a> more", "text more\n"},
+      {"<a href=QX-12.htm>help</a>", "\x11" "00012help\x10\n"},
+      {"<a>plain</a>", "plain\n"},
+      // Stray end tags close every context.
+      {"<h2>Head</ul>more", "\x03<<< Head >>>\n\n\x03more\n"},
+      {"<ul><li>item</table>after", "\xFE item\n\nafter\n"},
+      {"<h1>Head</pre>more", "\x02Head\n\n\x02more\n"},
+      {"<h3>Head</h2>more", "Head\n\nmore\n"},
+      // Centred blocks.
+      {"<h1>T<center>x</center>y", "\x02T\n\n\x03x\n\ny\n"},
+      {"<table><center>x</center>y</table>", "xy\n"},
+      // Lists.
+      {"a <li>b", "a b\n"},
+      {"<ul><li>a<ul><li>b<li>c</ul></ul>", "\xFE a\n  - b\n  - c\n\n  \n\n"},
+      {"<ul><ul><ul><li>c<ul><li>d</ul></ul></ul></ul>",
+       "    + c\n      o d\n\n      \n\n    \n\n  \n\n"},
+      {"<ol><li>a<li>b</ol><ol><li>c</ol>", "1. a\n\n2. b\n\n1. c\n\n"},
+      {"<ul><li>a<li></ul>", "\xFE a\n\n\xFE \n\n"},
+      {"<dl><dt>Term<dd>Definition text</dl>", "Term\n  Definition text\n\n"},
+      {"<ol><li>one two three four five six seven eight nine ten eleven twelve thirteen",
+       "1. one two three four five six seven eight nine ten eleven twelve\n  thirteen\n"},
+      // BIG.
+      {"word <big>x</big> y", "word x\n\ny\n"},
+      {"<big>Title</big>text", "Title\n\ntext\n"},
+      {"<h3><big>T</big></h3>", "\x03<<< T >>>\n\n"},
+      {"<h3><big><big>T</big></big></h3>", "\x02T\n\n"},
+      {"<h1><big>T</big></h1>", "\x02T\n\n"},
+      {"<ul><li><big>T</big>", "T\n\n"},
+      // Preformatted text.
+      {"<pre>a  b\r\n  c</pre>d", "a  b\n  c\nd\n"},
+      {"x<pre>\n\n  y\n</pre>", "x\n  y\n"},
+      // Frames.
+      {"<frame src=b.htm name=\"Main frame\"><frame src=c.htm><frame src=nowhere.htm>",
+       "- \x11" "15001Frame Main frame\x10\n\n- \x11" "15002Frame\x10\n"},
+      // Control bytes never come from the document.
+      {"a\x11" "15001b\x02" "c\x01" "01d\x03\x0b\x10" "e", "a15001bc01de\n"},
+      {"<frame src=b.htm name=\"x\x11" "y\x10\">", "- \x11" "15001Frame xy\x10\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(convert(c.body), c.text) << c.body;
+}
+
+TEST_F(TagConversionTest, NamedAnchors) {
+  EXPECT_EQ(convert("<a name=top></a>Text <a name=t2>more"), "\x01" "01Text \x01" "02more\n"s);
+  EXPECT_EQ(convert("<h1><a name=n>T</a></h1>"), "\x02\x01" "03T\n\n"s);
+  // A link to a name of the page itself before its definition uses the same number.
+  EXPECT_EQ(convert("<a href=#later>go</a> <a name=later>here"),
+            "\x11" "04:15000go\x10 \x01" "04here\n"s);
+  EXPECT_TRUE(page("page.htm").anchors->defined);
+  EXPECT_TRUE(page("page.htm").anchors->used);
+  // Without anchors: names write nothing and links to them lead to the page or nowhere.
+  EXPECT_EQ(convert("<a name=off>x <a href=#off>y</a> <a href=b.htm#z>z</a>", false),
+            "x y \x11" "15001z\x10\n");
+  EXPECT_EQ(page("b.htm").anchorCount, 0);
+}
+
+TEST_F(TagConversionTest, NameBeyondTheLastAnchorNumberWritesNoMark) {
+  for (int i = 1; i <= kMaxAnchorsPerPage; ++i) {
+    anchorNumber(page("page.htm"), "n" + std::to_string(i), AnchorMark::Defined);
+  }
+  EXPECT_EQ(convert("<a name=n5624>a</a> <a name=extra>b</a>"), "\x01zza b\n"s);
+  EXPECT_EQ(convert("<a href=#extra>c</a>"), "\x11" "15000c\x10\n"s);
+}
+
+TEST_F(TagConversionTest, ListsDeeperThanTenAreBulleted) {
+  std::string body;
+  for (int depth = 1; depth <= 11; ++depth) body += "<ol>";
+  body += "<li>deep";
+  EXPECT_EQ(convert(body), std::string(20, ' ') + "o deep\n");
+  EXPECT_EQ(formatter.listDepth, 11);
+  EXPECT_EQ(formatter.listCounters[9], 0);
+}
+
+TEST_F(TagConversionTest, ListDepthThatWrapsHasNoCounter) {
+  formatter.resetFormatter();
+  output.bytes.clear();
+  formatter.listCounters.fill(7);
+  formatter.listDepth = 32767;
+  feed("<ol><li>item");  // the depth wraps to -32768: no counter, and LI outside any list
+  formatter.finishPage();
+  EXPECT_EQ(formatter.listDepth, -32768);
+  for (std::int16_t counter : formatter.listCounters) EXPECT_EQ(counter, 7);
+  EXPECT_EQ(output.bytes, "item\n");
+}
+
+TEST_F(TagConversionTest, ContextStack) {
+  formatter.resetFormatter();
+  pushContext(formatter, 'T');
+  pushContext(formatter, 'U');
+  pushContext(formatter, 'P');
+  EXPECT_EQ(formatter.contextStack.str(), "PUT");
+  closeUntil(formatter, 'U');  // closes P and U, keeps T
+  EXPECT_EQ(formatter.contextStack.str(), "T");
+  closeContext(formatter);
+  closeContext(formatter);  // nothing left: nothing happens
+  EXPECT_TRUE(formatter.contextStack.empty());
+  for (int i = 0; i < 300; ++i) pushContext(formatter, 'T');
+  EXPECT_EQ(formatter.contextStack.size(), 255u);
+  closeUntil(formatter, 'A');  // not on the stack: everything closes
+  EXPECT_TRUE(formatter.contextStack.empty());
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "pages/anchors.h"
+
+#include <string>
+
+#include "cli/messages.h"
+#include "cli/text_routines.h"
+
+namespace {
+
+// Tarvo's own help page n, written as "QX-" and n with no extension or one beginning with
+// HTM; 0 when the file part has another form.
+PageId builtInPage(std::string_view filePart) {
+  std::string name = upperCase(filePart);
+  std::size_t dot = name.find('.');
+  if (dot != std::string::npos) {
+    if (name.compare(dot + 1, 3, "HTM") != 0) return 0;
+    name.resize(dot);
+  }
+  if (name.compare(0, 3, "QX-") != 0) return 0;
+  std::optional<std::int32_t> number = parseWholeNumber(std::string_view(name).substr(3));
+  if (!number || *number < 1 || *number > 32767) return 0;
+  return static_cast<PageId>(*number);
+}
+
+// The page a non-empty file part names, with the 8.3 fallback for long names.
+PageEntry* findTargetPage(std::string_view filePart, const PageList& pages) {
+  if (PageEntry* page = pages.findPage(filePart)) return page;
+  std::string key = normalizeFileName(filePart);
+  std::string shortKey = shortFileName(key);
+  if (shortKey.size() < key.size()) return pages.findPage(shortKey);
+  return nullptr;
+}
+
+}  // namespace
+
+std::int16_t anchorNumber(PageEntry& page, std::string_view name, AnchorMark mark) {
+  AnchorName cutName(name);
+  AnchorEntry* entry;
+  auto found = page.anchorIndex.find(cutName.view());
+  if (found != page.anchorIndex.end()) {
+    entry = found->second;
+  } else {
+    auto made = std::make_unique<AnchorEntry>();
+    made->name = cutName;
+    if (page.anchorCount < kMaxAnchorsPerPage) {
+      ++page.anchorCount;
+      made->number = page.anchorCount;
+    }
+    // A name beyond the last number keeps the number 0 but is still recorded, so that its
+    // flags are kept and a link to it that no definition matches is still reported.
+    made->next = std::move(page.anchors);
+    page.anchors = std::move(made);
+    entry = page.anchors.get();
+    page.anchorIndex.emplace(entry->name.view(), entry);
+  }
+  if (mark == AnchorMark::Defined) {
+    entry->defined = true;
+  } else {
+    entry->used = true;
+  }
+  return entry->number;
+}
+
+LinkTarget resolveLink(std::string_view href, PageEntry& currentPage, const PageList& pages,
+                       bool namedAnchors) {
+  LinkTarget target;
+  std::string_view filePart = href;
+  TitleText anchorPart;
+  std::size_t hash = href.find('#');
+  if (hash != std::string_view::npos) {
+    filePart = href.substr(0, hash);
+    anchorPart = href.substr(hash + 1);
+  }
+  if (!namedAnchors) anchorPart.clear();
+  if (!filePart.empty() || !anchorPart.empty()) {
+    PageEntry* page = filePart.empty() ? &currentPage : findTargetPage(filePart, pages);
+    if (page != nullptr) {
+      target.pageId = page->id;
+      if (!anchorPart.empty()) {
+        target.anchorNumber = anchorNumber(*page, anchorPart, AnchorMark::Used);
+      }
+      return target;
+    }
+  }
+  target.pageId = builtInPage(filePart);
+  return target;
+}
+
+void reportUndefinedAnchors(const PageList& pages, bool verbose, platform::Console& console) {
+  bool undefinedSeen = false;
+  for (const PageEntry* page = pages.head(); page != nullptr; page = page->next) {
+    for (const AnchorEntry* anchor = page->anchors.get(); anchor != nullptr;
+         anchor = anchor->next.get()) {
+      if (!anchor->used || anchor->defined) continue;
+      if (verbose) {
+        std::string message = "Anchor \"";
+        message.append(page->fileName.view()).append("#").append(anchor->name.view());
+        message.append("\" used but never defined");
+        warning(console, message);
+      } else {
+        undefinedSeen = true;
+      }
+    }
+  }
+  if (undefinedSeen) {
+    warning(console, "There were undefined internal links (anchors).");
+    warning(console, "  Use `pagepak -v' to see them.");
+  }
+}
