@@ -1,0 +1,245 @@
+#include "res/file_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "fixtures/rz_builder.h"
+#include "fixtures/scratch_dir.h"
+
+namespace {
+
+using fixtures::readFile;
+using fixtures::writeFile;
+
+TEST(FileStreamOpen, MissingFileGivesOpenErrorAndNoFile) {
+  fixtures::ScratchDir dir;
+  FileStream stream(dir.file("missing.res"), FileStream::Mode::read);
+  EXPECT_EQ(stream.status, StreamOpenError);
+  EXPECT_EQ(stream.errorInfo, ENOENT);
+  EXPECT_FALSE(stream.isOpen());
+  EXPECT_FALSE(stream.close());
+}
+
+TEST(FileStreamOpen, DirectoryIsNotAFile) {
+  fixtures::ScratchDir dir;
+  FileStream reading(dir.path(), FileStream::Mode::read);
+  EXPECT_EQ(reading.status, StreamOpenError);
+  FileStream creating(dir.path(), FileStream::Mode::create);
+  EXPECT_EQ(creating.status, StreamOpenError);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path()));
+}
+
+TEST(FileStreamOpen, CreateEmptiesAnExistingFileAndCanReadBack) {
+  fixtures::ScratchDir dir;
+  writeFile(dir.file("out.res"), "old contents");
+  FileStream stream(dir.file("out.res"), FileStream::Mode::create);
+  ASSERT_EQ(stream.status, 0);
+  EXPECT_EQ(stream.getSize(), 0);
+  stream.writeExact("new", 3);
+  stream.seek(0);
+  char buffer[3];
+  stream.readExact(buffer, 3);
+  EXPECT_EQ(std::string(buffer, 3), "new");
+  EXPECT_TRUE(stream.close());
+  EXPECT_EQ(readFile(dir.file("out.res")), "new");
+}
+
+TEST(FileStreamOpen, NameIsCutAt4095Bytes) {
+  fixtures::ScratchDir dir;
+  // Directories of 200-byte names until the path of a file in them is exactly 4095 bytes.
+  std::string path = dir.path();
+  while (path.size() + 1 + 200 + 1 + 200 < 4095) {
+    path += "/" + std::string(200, 'd');
+    std::filesystem::create_directory(path);
+  }
+  path += "/";
+  path += std::string(4095 - path.size(), 'f');
+  ASSERT_EQ(path.size(), 4095u);
+  writeFile(path, "kept");
+
+  FileStream stream(path + "-more-bytes", FileStream::Mode::read);
+  ASSERT_EQ(stream.status, 0);
+  char buffer[4];
+  stream.readExact(buffer, 4);
+  EXPECT_EQ(std::string(buffer, 4), "kept");
+}
+
+TEST(FileStreamOpen, TakesAHandleOpenedElsewhere) {
+  fixtures::ScratchDir dir;
+  int failure = 0;
+  FileStream stream(platform::FileHandle::create(dir.file("temp.res"), failure));
+  ASSERT_EQ(stream.status, 0);
+  stream.writeExact("abc", 3);
+  EXPECT_TRUE(stream.close());
+  EXPECT_EQ(readFile(dir.file("temp.res")), "abc");
+
+  FileStream none{platform::FileHandle()};
+  EXPECT_EQ(none.status, StreamOpenError);
+  EXPECT_FALSE(none.isOpen());
+}
+
+TEST(FileStreamRead, ShortReadAtTheEndIsNoErrorButReadExactZeroesAndRecords) {
+  fixtures::ScratchDir dir;
+  writeFile(dir.file("f"), "0123456789");
+  FileStream stream(dir.file("f"), FileStream::Mode::read);
+  stream.seek(7);
+  char buffer[8];
+  EXPECT_EQ(stream.read(buffer, 8), 3);
+  EXPECT_EQ(std::string(buffer, 3), "789");
+  EXPECT_EQ(stream.read(buffer, 8), 0);
+  EXPECT_EQ(stream.status, 0);
+
+  stream.seek(7);  // 3 bytes before the end
+  std::memset(buffer, 'x', sizeof buffer);
+  stream.readExact(buffer, 8);
+  EXPECT_EQ(std::string(buffer, 8), std::string(8, '\0'));
+  EXPECT_EQ(stream.status, StreamReadError);
+  EXPECT_EQ(stream.errorInfo, 0);
+  std::memset(buffer, 'x', sizeof buffer);
+  stream.readExact(buffer, 8);
+  EXPECT_EQ(std::string(buffer, 8), std::string(8, '\0'));
+  EXPECT_EQ(stream.status, StreamReadError);
+}
+
+TEST(FileStreamSeek, NegativePositionGoesToTheStart) {
+  fixtures::ScratchDir dir;
+  writeFile(dir.file("f"), "0123456789");
+  FileStream stream(dir.file("f"), FileStream::Mode::read);
+  stream.seek(6);
+  stream.seek(-5);
+  EXPECT_EQ(stream.status, 0);
+  EXPECT_EQ(stream.getPos(), 0);
+  char byte;
+  stream.readExact(&byte, 1);
+  EXPECT_EQ(byte, '0');
+}
+
+TEST(FileStreamSize, SizeLeavesThePositionAndCountsHeldWrites) {
+  fixtures::ScratchDir dir;
+  FileStream stream(dir.file("f"), FileStream::Mode::create);
+  stream.writeExact("0123456789", 10);
+  EXPECT_EQ(stream.getPos(), 10);
+  stream.seek(3);
+  stream.writeExact("ab", 2);
+  EXPECT_EQ(stream.getSize(), 10);
+  EXPECT_EQ(stream.getPos(), 5);
+  stream.truncate();
+  EXPECT_EQ(stream.getSize(), 5);
+  EXPECT_EQ(stream.getPos(), 5);
+  EXPECT_EQ(stream.status, 0);
+  EXPECT_TRUE(stream.close());
+  EXPECT_EQ(readFile(dir.file("f")), "012ab");
+}
+
+TEST(FileStreamWrite, LargeAndSmallWritesKeepTheirOrder) {
+  fixtures::ScratchDir dir;
+  std::string expected;
+  {
+    FileStream stream(dir.file("f"), FileStream::Mode::create);
+    std::string big(40000, 'B');
+    for (int round = 0; round < 3; ++round) {
+      std::string line = "line " + std::to_string(round) + "\n";
+      stream.writeExact(line.data(), static_cast<std::uint16_t>(line.size()));
+      stream.writeExact(big.data(), static_cast<std::uint16_t>(big.size()));
+      expected += line + big;
+    }
+    for (int i = 0; i < 5000; ++i) {
+      stream.writeExact("0123456789", 10);
+      expected += "0123456789";
+    }
+    EXPECT_EQ(stream.getSize(), static_cast<std::int32_t>(expected.size()));
+    EXPECT_EQ(stream.status, 0);
+    // The destructor hands over what is held, as a close would.
+  }
+  EXPECT_EQ(readFile(dir.file("f")), expected);
+}
+
+TEST(FileStreamErrors, AfterAnErrorEveryOperationIsSkipped) {
+  fixtures::ScratchDir dir;
+  writeFile(dir.file("f"), "0123456789");
+  FileStream stream(dir.file("f"), FileStream::Mode::create);
+  stream.writeExact("abcdef", 6);
+  stream.seek(2);
+  stream.error(StreamSeekError, 99);
+
+  char buffer[4] = {'x', 'x', 'x', 'x'};
+  EXPECT_EQ(stream.getPos(), -1);
+  EXPECT_EQ(stream.getSize(), -1);
+  EXPECT_EQ(stream.read(buffer, 4), 0);
+  EXPECT_EQ(std::string(buffer, 4), "xxxx");
+  EXPECT_EQ(stream.write("zz", 2), 0);
+  stream.seek(0);
+  stream.truncate();
+  EXPECT_EQ(stream.status, StreamSeekError);
+  EXPECT_EQ(stream.errorInfo, 99);
+  EXPECT_FALSE(stream.close());
+  EXPECT_EQ(readFile(dir.file("f")), "abcdef");
+}
+
+TEST(FileStreamErrors, ReadingAFileOpenedForReadingOnlyCannotWrite) {
+  fixtures::ScratchDir dir;
+  writeFile(dir.file("f"), "0123456789");
+  FileStream stream(dir.file("f"), FileStream::Mode::read);
+  stream.writeExact("ab", 2);
+  // The write may be held back; the failure is recorded by the next operation at the latest.
+  EXPECT_EQ(stream.getPos(), -1);
+  EXPECT_EQ(stream.status, StreamWriteError);
+  EXPECT_EQ(stream.errorInfo, EBADF);
+  EXPECT_EQ(readFile(dir.file("f")), "0123456789");
+}
+
+TEST(FileStreamErrors, AFullDeviceFailsTheWriteBeforeAnyResult) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  {
+    FileStream stream("/dev/full", FileStream::Mode::create);
+    ASSERT_EQ(stream.status, 0);
+    EXPECT_EQ(stream.write("abc", 3), 3);  // held back
+    EXPECT_EQ(stream.getSize(), -1);
+    EXPECT_EQ(stream.status, StreamWriteError);
+    EXPECT_EQ(stream.errorInfo, ENOSPC);
+  }
+  {
+    FileStream stream("/dev/full", FileStream::Mode::create);
+    stream.writeExact("abc", 3);
+    EXPECT_FALSE(stream.close());
+    EXPECT_EQ(stream.status, StreamWriteError);
+  }
+  {
+    FileStream stream("/dev/full", FileStream::Mode::create);
+    std::string big(40000, 'B');
+    stream.writeExact(big.data(), static_cast<std::uint16_t>(big.size()));
+    EXPECT_EQ(stream.status, StreamWriteError);
+  }
+}
+
+TEST(FileStreamPositions, PositionsBeyond32BitsReadNothingAndAreNotReportedWrapped) {
+  fixtures::ScratchDir dir;
+  writeFile(dir.file("f"), "0123456789");
+  FileStream stream(dir.file("f"), FileStream::Mode::read);
+  const std::int64_t far = 0x100000004LL;  // 4 beyond 2^32: a wrapped position would be 4
+  stream.seek64(far);
+  EXPECT_EQ(stream.status, 0);
+  EXPECT_EQ(stream.getPos64(), far);
+  char buffer[4] = {'x', 'x', 'x', 'x'};
+  EXPECT_EQ(stream.read(buffer, 4), 0);
+  EXPECT_EQ(stream.status, 0);
+  EXPECT_EQ(stream.getPos(), -1);
+  EXPECT_EQ(stream.status, StreamPositionError);
+}
+
+TEST(FileStreamPositions, SizeBeyond31BitsIsAnError) {
+  fixtures::ScratchDir dir;
+  FileStream stream(dir.file("sparse"), FileStream::Mode::create);
+  stream.seek64(0x80000000LL);  // 2^31: no longer a non-negative 32-bit size
+  stream.truncate();
+  if (stream.status != 0) GTEST_SKIP() << "no large sparse files here";
+  EXPECT_EQ(stream.getSize(), -1);
+  EXPECT_EQ(stream.status, StreamPositionError);
+  EXPECT_EQ(stream.errorInfo, EOVERFLOW);
+}
+
+}  // namespace
