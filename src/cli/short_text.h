@@ -55,7 +55,7 @@ class ShortText {
 
   void assign(std::string_view text) {
     std::size_t n = text.size() < Capacity ? text.size() : Capacity;
-    std::memmove(bytes_, text.data(), n);
+    if (n > 0) std::memmove(bytes_, text.data(), n);  // an empty view may hold no pointer
     length_ = static_cast<std::uint16_t>(n);
   }
 
@@ -63,7 +63,7 @@ class ShortText {
   ShortText& append(std::string_view text) {
     std::size_t room = Capacity - length_;
     std::size_t n = text.size() < room ? text.size() : room;
-    std::memmove(bytes_ + length_, text.data(), n);
+    if (n > 0) std::memmove(bytes_ + length_, text.data(), n);
     length_ = static_cast<std::uint16_t>(length_ + n);
     return *this;
   }
