@@ -18,8 +18,8 @@ constexpr std::size_t kMaxJoinedBytes = 253;
 constexpr std::size_t kMaxLineText = 254;
 constexpr std::size_t kLineCut = 253;
 
-JoinedText join(std::string_view a, std::string_view b, std::string_view c = {},
-                std::string_view d = {}) {
+JoinedText join(std::string_view a, std::string_view b, std::string_view c = "",
+                std::string_view d = "") {
   JoinedText joined(a);
   joined.append(b).append(c).append(d);
   return joined;
@@ -104,7 +104,9 @@ void Formatter::writeLine(std::string_view line) {
     kept = kept.substr(0, cut);
     closeLink = hasOpenLink(kept);
   }
-  ShortText<255> written(kept);
+  ShortText<255> written;
+  // An empty line may come as a view without bytes at all; copy only what there is.
+  if (!kept.empty()) written.assign(kept);
   if (closeLink) written.append(kLinkEnd);
   written.append('\n');
   if (output_ == nullptr) throw std::logic_error("Formatter: a line is written with no output");
@@ -131,7 +133,7 @@ void Formatter::startBlock(Text first, Text continuation, bool emptyLine) {
   flushWord();
   if (width(currentLine) > 0) {
     breakLine();
-    if (emptyLine) writeLine({});
+    if (emptyLine) writeLine("");
     // A link open on the line just written is not reopened in the new block.
     currentLine.clear();
   }
@@ -170,9 +172,9 @@ Text Formatter::nextWord(Text& text) {
   rest.remove_prefix(start);
   std::size_t end = rest.find_first_of(kWhitespace);
   Text word(rest.substr(0, end));
-  rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
+  rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
   std::size_t next = rest.find_first_not_of(kWhitespace);
-  rest = next == std::string_view::npos ? std::string_view() : rest.substr(next);
+  rest.remove_prefix(next == std::string_view::npos ? rest.size() : next);
   text = Text(rest);
   return word;
 }

@@ -307,14 +307,14 @@ void closeContext(Formatter& formatter) {
     case '3':
       formatter.flushWord();
       formatter.breakLine();
-      formatter.writeLine({});
+      formatter.writeLine("");
       break;
     case '2':
       formatter.addWhitespace(" ");
       formatter.appendWord(">>>");
       formatter.flushWord();
       formatter.breakLine();
-      formatter.writeLine({});
+      formatter.writeLine("");
       break;
     case 'A':
       formatter.appendWord(std::string_view(&kLinkEnd, 1));
@@ -327,7 +327,7 @@ void closeContext(Formatter& formatter) {
     case 'U':
       formatter.flushWord();
       formatter.breakLine();
-      formatter.writeLine({});
+      formatter.writeLine("");
       // The enclosing list's items continue: the indent of the closed list's depth.
       formatter.continuationPrefix = formatter.listIndent();
       formatter.firstPrefix = formatter.continuationPrefix;
