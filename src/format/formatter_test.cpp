@@ -389,6 +389,36 @@ TEST_F(FormatterTest, ByteTestBreaksBeforeTheJoinGetsTooLong) {
   EXPECT_EQ(written[1], word);
 }
 
+TEST_F(FormatterTest, OpenLinkAppendsExactlyItsCode) {
+  formatter.appendWord("see");
+  formatter.openLink(15001, 76);
+  EXPECT_EQ(formatter.openLinkCode.str(), "\x11" "11:15001");
+  EXPECT_EQ(formatter.pendingWord.str(), "see\x11" "11:15001");
+  formatter.openLink(7, 0);
+  EXPECT_EQ(formatter.openLinkCode.str(), "\x11" "00007");
+}
+
+// A stream that takes nothing: every write comes up short.
+class FullStream : public CollectingStream {
+ public:
+  std::uint16_t write(const void*, std::uint16_t) override {
+    ++attempts;
+    return 0;
+  }
+  int attempts = 0;
+};
+
+TEST_F(FormatterTest, FailedWritesAreLeftInTheStreamStatus) {
+  FullStream full;
+  formatter.setOutput(full);
+  formatter.addText("one");
+  formatter.startBlock("", "", true);
+  formatter.addText("two");
+  formatter.finishPage();
+  EXPECT_EQ(full.status, StreamWriteError);
+  EXPECT_EQ(full.attempts, 3);  // the builder writes on as if nothing had happened
+}
+
 TEST_F(FormatterTest, WriteWithoutOutputIsAnError) {
   Formatter unconnected(widths);
   unconnected.appendWord("x");

@@ -170,6 +170,11 @@ TEST_F(TagConversionTest, NamedAnchors) {
   EXPECT_EQ(page("b.htm").anchorCount, 0);
 }
 
+TEST_F(TagConversionTest, AnchorBeforeAPreformattedBlockIsKept) {
+  // The LF that opens the block ends a line holding only the mark; the mark is not lost.
+  EXPECT_EQ(convert("<a name=example></a><pre>\ncode</pre>"), "\x01" "01code\n"s);
+}
+
 TEST_F(TagConversionTest, NameBeyondTheLastAnchorNumberWritesNoMark) {
   for (int i = 1; i <= kMaxAnchorsPerPage; ++i) {
     anchorNumber(page("page.htm"), "n" + std::to_string(i), AnchorMark::Defined);
