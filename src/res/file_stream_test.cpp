@@ -8,16 +8,21 @@
 #include <string>
 
 #include "fixtures/rz_builder.h"
-#include "fixtures/scratch_dir.h"
+#include "fixtures/program_runner.h"
 
 namespace {
+
+// The path of an entry of the directory.
+std::string inDir(const fixtures::TemporaryDirectory& dir, std::string_view name) {
+  return (dir.path() / name).string();
+}
 
 using fixtures::readFile;
 using fixtures::writeFile;
 
 TEST(FileStreamOpen, MissingFileGivesOpenErrorAndNoFile) {
-  fixtures::ScratchDir dir;
-  FileStream stream(dir.file("missing.res"), FileStream::Mode::read);
+  fixtures::TemporaryDirectory dir;
+  FileStream stream(inDir(dir, "missing.res"), FileStream::Mode::read);
   EXPECT_EQ(stream.status, StreamOpenError);
   EXPECT_EQ(stream.errorInfo, ENOENT);
   EXPECT_FALSE(stream.isOpen());
@@ -25,18 +30,18 @@ TEST(FileStreamOpen, MissingFileGivesOpenErrorAndNoFile) {
 }
 
 TEST(FileStreamOpen, DirectoryIsNotAFile) {
-  fixtures::ScratchDir dir;
-  FileStream reading(dir.path(), FileStream::Mode::read);
+  fixtures::TemporaryDirectory dir;
+  FileStream reading(dir.path().string(), FileStream::Mode::read);
   EXPECT_EQ(reading.status, StreamOpenError);
-  FileStream creating(dir.path(), FileStream::Mode::create);
+  FileStream creating(dir.path().string(), FileStream::Mode::create);
   EXPECT_EQ(creating.status, StreamOpenError);
   EXPECT_TRUE(std::filesystem::is_directory(dir.path()));
 }
 
 TEST(FileStreamOpen, CreateEmptiesAnExistingFileAndCanReadBack) {
-  fixtures::ScratchDir dir;
-  writeFile(dir.file("out.res"), "old contents");
-  FileStream stream(dir.file("out.res"), FileStream::Mode::create);
+  fixtures::TemporaryDirectory dir;
+  writeFile(inDir(dir, "out.res"), "old contents");
+  FileStream stream(inDir(dir, "out.res"), FileStream::Mode::create);
   ASSERT_EQ(stream.status, 0);
   EXPECT_EQ(stream.getSize(), 0);
   stream.writeExact("new", 3);
@@ -45,13 +50,13 @@ TEST(FileStreamOpen, CreateEmptiesAnExistingFileAndCanReadBack) {
   stream.readExact(buffer, 3);
   EXPECT_EQ(std::string(buffer, 3), "new");
   EXPECT_TRUE(stream.close());
-  EXPECT_EQ(readFile(dir.file("out.res")), "new");
+  EXPECT_EQ(readFile(inDir(dir, "out.res")), "new");
 }
 
 TEST(FileStreamOpen, NameIsCutAt4095Bytes) {
-  fixtures::ScratchDir dir;
+  fixtures::TemporaryDirectory dir;
   // Directories of 200-byte names until the path of a file in them is exactly 4095 bytes.
-  std::string path = dir.path();
+  std::string path = dir.path().string();
   while (path.size() + 1 + 200 + 1 + 200 < 4095) {
     path += "/" + std::string(200, 'd');
     std::filesystem::create_directory(path);
@@ -69,13 +74,13 @@ TEST(FileStreamOpen, NameIsCutAt4095Bytes) {
 }
 
 TEST(FileStreamOpen, TakesAHandleOpenedElsewhere) {
-  fixtures::ScratchDir dir;
+  fixtures::TemporaryDirectory dir;
   int failure = 0;
-  FileStream stream(platform::FileHandle::create(dir.file("temp.res"), failure));
+  FileStream stream(platform::FileHandle::create(inDir(dir, "temp.res"), failure));
   ASSERT_EQ(stream.status, 0);
   stream.writeExact("abc", 3);
   EXPECT_TRUE(stream.close());
-  EXPECT_EQ(readFile(dir.file("temp.res")), "abc");
+  EXPECT_EQ(readFile(inDir(dir, "temp.res")), "abc");
 
   FileStream none{platform::FileHandle()};
   EXPECT_EQ(none.status, StreamOpenError);
@@ -83,9 +88,9 @@ TEST(FileStreamOpen, TakesAHandleOpenedElsewhere) {
 }
 
 TEST(FileStreamRead, ShortReadAtTheEndIsNoErrorButReadExactZeroesAndRecords) {
-  fixtures::ScratchDir dir;
-  writeFile(dir.file("f"), "0123456789");
-  FileStream stream(dir.file("f"), FileStream::Mode::read);
+  fixtures::TemporaryDirectory dir;
+  writeFile(inDir(dir, "f"), "0123456789");
+  FileStream stream(inDir(dir, "f"), FileStream::Mode::read);
   stream.seek(7);
   char buffer[8];
   EXPECT_EQ(stream.read(buffer, 8), 3);
@@ -106,9 +111,9 @@ TEST(FileStreamRead, ShortReadAtTheEndIsNoErrorButReadExactZeroesAndRecords) {
 }
 
 TEST(FileStreamSeek, NegativePositionGoesToTheStart) {
-  fixtures::ScratchDir dir;
-  writeFile(dir.file("f"), "0123456789");
-  FileStream stream(dir.file("f"), FileStream::Mode::read);
+  fixtures::TemporaryDirectory dir;
+  writeFile(inDir(dir, "f"), "0123456789");
+  FileStream stream(inDir(dir, "f"), FileStream::Mode::read);
   stream.seek(6);
   stream.seek(-5);
   EXPECT_EQ(stream.status, 0);
@@ -119,8 +124,8 @@ TEST(FileStreamSeek, NegativePositionGoesToTheStart) {
 }
 
 TEST(FileStreamSize, SizeLeavesThePositionAndCountsHeldWrites) {
-  fixtures::ScratchDir dir;
-  FileStream stream(dir.file("f"), FileStream::Mode::create);
+  fixtures::TemporaryDirectory dir;
+  FileStream stream(inDir(dir, "f"), FileStream::Mode::create);
   stream.writeExact("0123456789", 10);
   EXPECT_EQ(stream.getPos(), 10);
   stream.seek(3);
@@ -132,14 +137,14 @@ TEST(FileStreamSize, SizeLeavesThePositionAndCountsHeldWrites) {
   EXPECT_EQ(stream.getPos(), 5);
   EXPECT_EQ(stream.status, 0);
   EXPECT_TRUE(stream.close());
-  EXPECT_EQ(readFile(dir.file("f")), "012ab");
+  EXPECT_EQ(readFile(inDir(dir, "f")), "012ab");
 }
 
 TEST(FileStreamWrite, LargeAndSmallWritesKeepTheirOrder) {
-  fixtures::ScratchDir dir;
+  fixtures::TemporaryDirectory dir;
   std::string expected;
   {
-    FileStream stream(dir.file("f"), FileStream::Mode::create);
+    FileStream stream(inDir(dir, "f"), FileStream::Mode::create);
     std::string big(40000, 'B');
     for (int round = 0; round < 3; ++round) {
       std::string line = "line " + std::to_string(round) + "\n";
@@ -155,13 +160,13 @@ TEST(FileStreamWrite, LargeAndSmallWritesKeepTheirOrder) {
     EXPECT_EQ(stream.status, 0);
     // The destructor hands over what is held, as a close would.
   }
-  EXPECT_EQ(readFile(dir.file("f")), expected);
+  EXPECT_EQ(readFile(inDir(dir, "f")), expected);
 }
 
 TEST(FileStreamErrors, AfterAnErrorEveryOperationIsSkipped) {
-  fixtures::ScratchDir dir;
-  writeFile(dir.file("f"), "0123456789");
-  FileStream stream(dir.file("f"), FileStream::Mode::create);
+  fixtures::TemporaryDirectory dir;
+  writeFile(inDir(dir, "f"), "0123456789");
+  FileStream stream(inDir(dir, "f"), FileStream::Mode::create);
   stream.writeExact("abcdef", 6);
   stream.seek(2);
   stream.error(StreamSeekError, 99);
@@ -177,19 +182,19 @@ TEST(FileStreamErrors, AfterAnErrorEveryOperationIsSkipped) {
   EXPECT_EQ(stream.status, StreamSeekError);
   EXPECT_EQ(stream.errorInfo, 99);
   EXPECT_FALSE(stream.close());
-  EXPECT_EQ(readFile(dir.file("f")), "abcdef");
+  EXPECT_EQ(readFile(inDir(dir, "f")), "abcdef");
 }
 
 TEST(FileStreamErrors, ReadingAFileOpenedForReadingOnlyCannotWrite) {
-  fixtures::ScratchDir dir;
-  writeFile(dir.file("f"), "0123456789");
-  FileStream stream(dir.file("f"), FileStream::Mode::read);
+  fixtures::TemporaryDirectory dir;
+  writeFile(inDir(dir, "f"), "0123456789");
+  FileStream stream(inDir(dir, "f"), FileStream::Mode::read);
   stream.writeExact("ab", 2);
   // The write may be held back; the failure is recorded by the next operation at the latest.
   EXPECT_EQ(stream.getPos(), -1);
   EXPECT_EQ(stream.status, StreamWriteError);
   EXPECT_EQ(stream.errorInfo, EBADF);
-  EXPECT_EQ(readFile(dir.file("f")), "0123456789");
+  EXPECT_EQ(readFile(inDir(dir, "f")), "0123456789");
 }
 
 TEST(FileStreamErrors, AFullDeviceFailsTheWriteBeforeAnyResult) {
@@ -217,9 +222,9 @@ TEST(FileStreamErrors, AFullDeviceFailsTheWriteBeforeAnyResult) {
 }
 
 TEST(FileStreamPositions, PositionsBeyond32BitsReadNothingAndAreNotReportedWrapped) {
-  fixtures::ScratchDir dir;
-  writeFile(dir.file("f"), "0123456789");
-  FileStream stream(dir.file("f"), FileStream::Mode::read);
+  fixtures::TemporaryDirectory dir;
+  writeFile(inDir(dir, "f"), "0123456789");
+  FileStream stream(inDir(dir, "f"), FileStream::Mode::read);
   const std::int64_t far = 0x100000004LL;  // 4 beyond 2^32: a wrapped position would be 4
   stream.seek64(far);
   EXPECT_EQ(stream.status, 0);
@@ -232,8 +237,8 @@ TEST(FileStreamPositions, PositionsBeyond32BitsReadNothingAndAreNotReportedWrapp
 }
 
 TEST(FileStreamPositions, SizeBeyond31BitsIsAnError) {
-  fixtures::ScratchDir dir;
-  FileStream stream(dir.file("sparse"), FileStream::Mode::create);
+  fixtures::TemporaryDirectory dir;
+  FileStream stream(inDir(dir, "sparse"), FileStream::Mode::create);
   stream.seek64(0x80000000LL);  // 2^31: no longer a non-negative 32-bit size
   stream.truncate();
   if (stream.status != 0) GTEST_SKIP() << "no large sparse files here";

@@ -33,6 +33,7 @@ void readDirectory(FileStream& file, DirectoryEntry* entries, std::size_t count)
 }  // namespace
 
 std::unique_ptr<ResourceReader> ResourceReader::open(std::unique_ptr<FileStream> file) {
+  if (!file) return nullptr;
   unsigned char header[rzHeaderSize];
   file->readExact(header, sizeof header);  // a short header reads as zeros: no entries
   RzHeader fields = decodeRzHeader(header);

@@ -9,9 +9,14 @@
 #include <vector>
 
 #include "fixtures/rz_builder.h"
-#include "fixtures/scratch_dir.h"
+#include "fixtures/program_runner.h"
 
 namespace {
+
+// The path of an entry of the directory.
+std::string inDir(const fixtures::TemporaryDirectory& dir, std::string_view name) {
+  return (dir.path() / name).string();
+}
 
 using fixtures::buildRz;
 using fixtures::le16;
@@ -23,10 +28,10 @@ std::unique_ptr<ResourceReader> openReader(const std::string& path) {
 }
 
 // A reader on a file holding these bytes.
-std::unique_ptr<ResourceReader> readerOn(const fixtures::ScratchDir& dir, const std::string& name,
+std::unique_ptr<ResourceReader> readerOn(const fixtures::TemporaryDirectory& dir, const std::string& name,
                                          const std::string& bytes) {
-  fixtures::writeFile(dir.file(name), bytes);
-  std::unique_ptr<ResourceReader> reader = openReader(dir.file(name));
+  fixtures::writeFile(inDir(dir, name), bytes);
+  std::unique_ptr<ResourceReader> reader = openReader(inDir(dir, name));
   EXPECT_TRUE(reader);
   return reader;
 }
@@ -38,7 +43,7 @@ std::string readBytes(Stream& stream, std::uint16_t count) {
 }
 
 TEST(ResourceReaderSelect, FindsEachResourceWithItsSizeAtItsFirstByte) {
-  fixtures::ScratchDir dir;
+  fixtures::TemporaryDirectory dir;
   auto reader = readerOn(dir, "a.res",
                          buildRz({{15000, "0123456789"}, {15001, ""}, {11111, "abcde"}}));
   EXPECT_EQ(reader->entryCount(), 3);
@@ -61,7 +66,7 @@ TEST(ResourceReaderSelect, FindsEachResourceWithItsSizeAtItsFirstByte) {
 }
 
 TEST(ResourceReaderSelect, FirstOfTwoEntriesWithOneIdWins) {
-  fixtures::ScratchDir dir;
+  fixtures::TemporaryDirectory dir;
   auto reader = readerOn(dir, "a.res", buildRz({{11111, "first"}, {7, "x"}, {11111, "later!"}}));
   ASSERT_TRUE(reader->selectResource(11111));
   EXPECT_EQ(reader->getSize(), 5);
@@ -69,7 +74,7 @@ TEST(ResourceReaderSelect, FirstOfTwoEntriesWithOneIdWins) {
 }
 
 TEST(ResourceReaderSelect, ReadingGoesOnPastTheResourceEnd) {
-  fixtures::ScratchDir dir;
+  fixtures::TemporaryDirectory dir;
   auto reader = readerOn(dir, "a.res", buildRz({{1, "abc"}, {2, "defg"}}));
   ASSERT_TRUE(reader->selectResource(1));
   EXPECT_EQ(readBytes(*reader, 7), "abcdefg");
@@ -78,7 +83,7 @@ TEST(ResourceReaderSelect, ReadingGoesOnPastTheResourceEnd) {
 }
 
 TEST(ResourceReaderSelect, MissingIdKeepsTheEarlierSelection) {
-  fixtures::ScratchDir dir;
+  fixtures::TemporaryDirectory dir;
   auto reader = readerOn(dir, "a.res", buildRz({{1, "abc"}, {2, "defg"}}));
   ASSERT_TRUE(reader->selectResource(2));
   EXPECT_FALSE(reader->selectResource(3));
@@ -88,7 +93,7 @@ TEST(ResourceReaderSelect, MissingIdKeepsTheEarlierSelection) {
 }
 
 TEST(ResourceReaderSelect, DirectoryBeyond6553EntriesIsHeldWhole) {
-  fixtures::ScratchDir dir;
+  fixtures::TemporaryDirectory dir;
   std::vector<RzResource> resources;
   for (int i = 0; i < 7000; ++i) {
     resources.push_back({static_cast<std::int16_t>(i + 1), std::to_string(i + 1)});
@@ -114,7 +119,7 @@ class ResourceReaderChain : public ::testing::Test {
     chainReader(*head, std::move(b));
   }
 
-  fixtures::ScratchDir dir;
+  fixtures::TemporaryDirectory dir;
   std::unique_ptr<ResourceReader> head;
 };
 
@@ -156,7 +161,7 @@ TEST_F(ResourceReaderChain, ChainingAppendsAtTheEnd) {
 }
 
 TEST(ResourceReaderShortReads, ReadExactPastTheFileZeroesAndRecordsInTheReader) {
-  fixtures::ScratchDir dir;
+  fixtures::TemporaryDirectory dir;
   auto reader = readerOn(dir, "a.res", buildRz({{1, "abc"}, {2, "defg"}}));
   ASSERT_TRUE(reader->selectResource(2));
   reader->seek(4 + 10 * 2 - 3);  // three bytes before the end of the file
@@ -172,7 +177,7 @@ TEST(ResourceReaderShortReads, ReadExactPastTheFileZeroesAndRecordsInTheReader) 
 }
 
 TEST(ResourceReaderShortReads, OffsetsNear2To32ReadNothingInsteadOfWrapping) {
-  fixtures::ScratchDir dir;
+  fixtures::TemporaryDirectory dir;
   // A resource that claims its records lie at X + 6 with X near 2^32: wrapped in 32 bits, the
   // position would land on the resource's own first bytes.
   std::string resource = "HEAD" + le32(0xFFFFFFFAu) + "recordsrecords";
@@ -190,7 +195,7 @@ TEST(ResourceReaderShortReads, OffsetsNear2To32ReadNothingInsteadOfWrapping) {
 }
 
 TEST(ResourceReaderDamaged, EmptyFileGivesAnEmptyDirectoryThatPassesDownTheChain) {
-  fixtures::ScratchDir dir;
+  fixtures::TemporaryDirectory dir;
   auto reader = readerOn(dir, "empty.res", "");
   EXPECT_EQ(reader->entryCount(), 0);
   EXPECT_FALSE(reader->selectResource(1));
@@ -203,8 +208,8 @@ TEST(ResourceReaderDamaged, EmptyFileGivesAnEmptyDirectoryThatPassesDownTheChain
 }
 
 TEST(ResourceReaderDamaged, FileThatCannotBeOpenedStillGivesAReader) {
-  fixtures::ScratchDir dir;
-  auto reader = openReader(dir.file("missing.res"));
+  fixtures::TemporaryDirectory dir;
+  auto reader = openReader(inDir(dir, "missing.res"));
   ASSERT_TRUE(reader);
   EXPECT_EQ(reader->entryCount(), 0);
   EXPECT_FALSE(reader->selectResource(1));
@@ -225,7 +230,7 @@ TEST(ResourceReaderDamaged, HeadersThatDoNotFitTheFileGiveNoResources) {
       {"directory cut short", "RZ" + le32(18) + le16(1) + data + directory.substr(0, 9)},
   };
   for (const Case& c : cases) {
-    fixtures::ScratchDir dir;
+    fixtures::TemporaryDirectory dir;
     auto reader = readerOn(dir, "bad.res", c.bytes);
     ASSERT_TRUE(reader) << c.what;
     EXPECT_FALSE(reader->selectResource(5)) << c.what;
@@ -233,7 +238,7 @@ TEST(ResourceReaderDamaged, HeadersThatDoNotFitTheFileGiveNoResources) {
 }
 
 TEST(ResourceReaderDamaged, EntriesBeyond2To31ReadAsZerosOrNegativeSizes) {
-  fixtures::ScratchDir dir;
+  fixtures::TemporaryDirectory dir;
   std::string data = "0123456789";
   std::string bytes = "RZ" + le32(18) + le16(3) + data +      //
                       le16(1) + le32(0x80000004u) + le32(4) +  // wraps to -2^31 + 4
@@ -260,7 +265,7 @@ TEST(ResourceReaderDamaged, EntriesBeyond2To31ReadAsZerosOrNegativeSizes) {
 TEST(ResourceReaderDamaged, EveryTruncationOfAFileIsSafe) {
   const std::string whole = buildRz({{1, "first"}, {2, "second"}, {3, "third"}});
   for (std::size_t length = 0; length <= whole.size(); ++length) {
-    fixtures::ScratchDir dir;
+    fixtures::TemporaryDirectory dir;
     auto reader = readerOn(dir, "cut.res", whole.substr(0, length));
     ASSERT_TRUE(reader);
     bool complete = length == whole.size();
@@ -280,7 +285,7 @@ TEST(ResourceReaderDamaged, GarbageFilesNeverReadOutsideTheirBuffers) {
       bytes[6] = static_cast<char>(random() % 8);  // a small count, so entries get read
       bytes[7] = 0;
     }
-    fixtures::ScratchDir dir;
+    fixtures::TemporaryDirectory dir;
     auto reader = readerOn(dir, "junk.res", bytes);
     ASSERT_TRUE(reader);
     for (int lookup = 0; lookup < 4; ++lookup) {
@@ -293,7 +298,7 @@ TEST(ResourceReaderDamaged, GarbageFilesNeverReadOutsideTheirBuffers) {
 }
 
 TEST(ResourceReaderFixture, QxResImageHoldsTheFontWhereItsRecordsAreLookedFor) {
-  fixtures::ScratchDir dir;
+  fixtures::TemporaryDirectory dir;
   fixtures::FontWidthTable widths = fixtures::sampleWidths();
   widths[65] = 0;
   widths[66] = 256;

@@ -73,10 +73,18 @@ std::uint16_t ResourceStream::read(void* buffer, std::uint16_t count) {
 void ResourceStream::seek(std::int32_t position) { seek64(position); }
 
 void ResourceStream::seek64(std::int64_t position) {
-  // start lies below 2^32, so only an absurd position could overflow the sum: it goes as far
-  // as a position can, where nothing can be read.
-  constexpr std::int64_t farthest = std::numeric_limits<std::int64_t>::max();
-  std::int64_t target = position > farthest - start ? farthest : start + position;
+  // start lies between -1 (a writer whose file failed) and 2^32, so only an absurd position
+  // could overflow the sum: it stops at the limit (far beyond the end, or before the start).
+  constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t smallest = std::numeric_limits<std::int64_t>::min();
+  std::int64_t target;
+  if (start > 0 && position > largest - start) {
+    target = largest;
+  } else if (start < 0 && position < smallest - start) {
+    target = smallest;
+  } else {
+    target = start + position;
+  }
   if (current == next.get()) {
     next->seek64(target);
   } else {

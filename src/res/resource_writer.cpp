@@ -25,6 +25,7 @@ std::unique_ptr<DirectoryBlock> DirectoryBlock::make() {
 }
 
 std::unique_ptr<ResourceWriter> ResourceWriter::create(std::unique_ptr<FileStream> file) {
+  if (!file) return nullptr;
   std::unique_ptr<DirectoryBlock> block = DirectoryBlock::make();
   if (!block) return nullptr;  // the file stream goes with the argument, closing the file
   return std::unique_ptr<ResourceWriter>(

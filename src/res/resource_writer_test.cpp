@@ -10,10 +10,15 @@
 #include <vector>
 
 #include "fixtures/rz_builder.h"
-#include "fixtures/scratch_dir.h"
+#include "fixtures/program_runner.h"
 #include "res/resource_reader.h"
 
 namespace {
+
+// The path of an entry of the directory.
+std::string inDir(const fixtures::TemporaryDirectory& dir, std::string_view name) {
+  return (dir.path() / name).string();
+}
 
 using fixtures::le16;
 using fixtures::le32;
@@ -48,14 +53,14 @@ std::string writeResources(const std::string& path, const std::vector<RzResource
 }
 
 TEST(ResourceWriterFile, WithoutResourcesTheFileIsTheHeaderAlone) {
-  fixtures::ScratchDir dir;
-  EXPECT_EQ(writeResources(dir.file("out.res"), {}), "RZ" + le32(8) + le16(0));
+  fixtures::TemporaryDirectory dir;
+  EXPECT_EQ(writeResources(inDir(dir, "out.res"), {}), "RZ" + le32(8) + le16(0));
 }
 
 TEST(ResourceWriterFile, ThreeResourcesGiveTheirEntriesInTheOrderBegun) {
-  fixtures::ScratchDir dir;
+  fixtures::TemporaryDirectory dir;
   std::string data = writeResources(
-      dir.file("out.res"), {{15000, "0123456789"}, {15001, ""}, {11111, "abcde"}});
+      inDir(dir, "out.res"), {{15000, "0123456789"}, {15001, ""}, {11111, "abcde"}});
   std::string expected = "RZ" + le32(23) + le16(3) + "0123456789" + "abcde" +  //
                          le16(15000) + le32(8) + le32(10) +                   //
                          le16(15001) + le32(18) + le32(0) +                   //
@@ -80,17 +85,17 @@ TEST(ResourceWriterFile, MatchesTheLayoutForEveryDirectoryShape) {
       oneHundredTwentyNine,
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    fixtures::ScratchDir dir;
-    EXPECT_EQ(writeResources(dir.file("out.res"), cases[i]), fixtures::buildRz(cases[i]))
+    fixtures::TemporaryDirectory dir;
+    EXPECT_EQ(writeResources(inDir(dir, "out.res"), cases[i]), fixtures::buildRz(cases[i]))
         << "case " << i;
   }
 }
 
 TEST(ResourceWriterFile, SixtyFifthEntryIsListedAfterTheFirstSixtyFour) {
-  fixtures::ScratchDir dir;
+  fixtures::TemporaryDirectory dir;
   std::vector<RzResource> resources;
   for (int i = 0; i < 65; ++i) resources.push_back({static_cast<std::int16_t>(100 + i), "ab"});
-  fixtures::ParsedRz parsed = fixtures::parseRz(writeResources(dir.file("out.res"), resources));
+  fixtures::ParsedRz parsed = fixtures::parseRz(writeResources(inDir(dir, "out.res"), resources));
   ASSERT_TRUE(parsed.whole);
   EXPECT_EQ(parsed.magic, "RZ");
   EXPECT_EQ(parsed.count, 65);
@@ -101,8 +106,8 @@ TEST(ResourceWriterFile, SixtyFifthEntryIsListedAfterTheFirstSixtyFour) {
 }
 
 TEST(ResourceWriterBegin, SameIdTwiceInARowRewritesTheResourceWithoutShrinkingIt) {
-  fixtures::ScratchDir dir;
-  std::unique_ptr<ResourceWriter> writer = createWriter(dir.file("out.res"));
+  fixtures::TemporaryDirectory dir;
+  std::unique_ptr<ResourceWriter> writer = createWriter(inDir(dir, "out.res"));
   ASSERT_TRUE(writer->beginResource(7));
   writeText(*writer, "0123456789");
   ASSERT_TRUE(writer->beginResource(7));
@@ -112,13 +117,13 @@ TEST(ResourceWriterBegin, SameIdTwiceInARowRewritesTheResourceWithoutShrinkingIt
   EXPECT_EQ(writer->getPos(), 4);
   EXPECT_EQ(writer->resourceSize(), 10);
   ASSERT_TRUE(writer->close());
-  EXPECT_EQ(readFile(dir.file("out.res")),
+  EXPECT_EQ(readFile(inDir(dir, "out.res")),
             "RZ" + le32(18) + le16(1) + "abcd456789" + le16(7) + le32(8) + le32(10));
 }
 
 TEST(ResourceWriterBegin, PositionAndSizeCountFromTheResourceBegun) {
-  fixtures::ScratchDir dir;
-  std::unique_ptr<ResourceWriter> writer = createWriter(dir.file("out.res"));
+  fixtures::TemporaryDirectory dir;
+  std::unique_ptr<ResourceWriter> writer = createWriter(inDir(dir, "out.res"));
   ASSERT_TRUE(writer->beginResource(15000));
   EXPECT_EQ(writer->getPos(), 0);
   EXPECT_EQ(writer->resourceSize(), 0);
@@ -134,10 +139,10 @@ TEST(ResourceWriterBegin, PositionAndSizeCountFromTheResourceBegun) {
 }
 
 TEST(ResourceWriterBegin, RepeatedIdAfterAnotherIsFoundFirstByAReader) {
-  fixtures::ScratchDir dir;
-  writeResources(dir.file("out.res"), {{7, "first"}, {8, "eight"}, {7, "second"}});
+  fixtures::TemporaryDirectory dir;
+  writeResources(inDir(dir, "out.res"), {{7, "first"}, {8, "eight"}, {7, "second"}});
   auto reader = ResourceReader::open(
-      std::make_unique<FileStream>(dir.file("out.res"), FileStream::Mode::read));
+      std::make_unique<FileStream>(inDir(dir, "out.res"), FileStream::Mode::read));
   ASSERT_TRUE(reader);
   EXPECT_EQ(reader->entryCount(), 3);
   ASSERT_TRUE(reader->selectResource(7));
@@ -163,9 +168,9 @@ class StarvedWriter : public ResourceWriter {
 };
 
 TEST(ResourceWriterBegin, NoMemoryForAFurtherBlockMakesNoEntryAndKeepsTheResource) {
-  fixtures::ScratchDir dir;
+  fixtures::TemporaryDirectory dir;
   StarvedWriter writer(
-      std::make_unique<FileStream>(dir.file("out.res"), FileStream::Mode::create), 0);
+      std::make_unique<FileStream>(inDir(dir, "out.res"), FileStream::Mode::create), 0);
   for (int i = 0; i < 64; ++i) {
     ASSERT_TRUE(writer.beginResource(static_cast<std::int16_t>(1000 + i)));
     writeText(writer, "ab");
@@ -177,38 +182,38 @@ TEST(ResourceWriterBegin, NoMemoryForAFurtherBlockMakesNoEntryAndKeepsTheResourc
   EXPECT_EQ(writer.resourceSize(), 4);
   ASSERT_TRUE(writer.close());
 
-  fixtures::ParsedRz parsed = fixtures::parseRz(readFile(dir.file("out.res")));
+  fixtures::ParsedRz parsed = fixtures::parseRz(readFile(inDir(dir, "out.res")));
   ASSERT_EQ(parsed.entries.size(), 64u);
   EXPECT_EQ(parsed.entries.back(), (RzEntry{1063, 8 + 63 * 2, 4}));
 }
 
 TEST(ResourceWriterClose, UntilClosedTheFileIsUnfinishedAndTheDestructorKeepsItSo) {
-  fixtures::ScratchDir dir;
+  fixtures::TemporaryDirectory dir;
   {
-    std::unique_ptr<ResourceWriter> writer = createWriter(dir.file("out.res"));
+    std::unique_ptr<ResourceWriter> writer = createWriter(inDir(dir, "out.res"));
     ASSERT_TRUE(writer->beginResource(15000));
-    EXPECT_EQ(readFile(dir.file("out.res")), "rz" + std::string(6, '\0'));
+    EXPECT_EQ(readFile(inDir(dir, "out.res")), "rz" + std::string(6, '\0'));
     writeText(*writer, "page text\n");
     // A fatal error unwinds through here: the writer goes without being closed.
   }
-  EXPECT_EQ(readFile(dir.file("out.res")), "rz" + std::string(6, '\0') + "page text\n");
+  EXPECT_EQ(readFile(inDir(dir, "out.res")), "rz" + std::string(6, '\0') + "page text\n");
 }
 
 TEST(ResourceWriterClose, SecondCloseAndLaterBeginsFail) {
-  fixtures::ScratchDir dir;
-  std::unique_ptr<ResourceWriter> writer = createWriter(dir.file("out.res"));
+  fixtures::TemporaryDirectory dir;
+  std::unique_ptr<ResourceWriter> writer = createWriter(inDir(dir, "out.res"));
   ASSERT_TRUE(writer->beginResource(1));
   writeText(*writer, "x");
   ASSERT_TRUE(writer->close());
   EXPECT_FALSE(writer->close());
   EXPECT_FALSE(writer->beginResource(2));
   writer.reset();
-  EXPECT_EQ(readFile(dir.file("out.res")), fixtures::buildRz({{1, "x"}}));
+  EXPECT_EQ(readFile(inDir(dir, "out.res")), fixtures::buildRz({{1, "x"}}));
 }
 
 TEST(ResourceWriterClose, MoreEntriesThanTheCountCanHoldIsAFailure) {
-  fixtures::ScratchDir dir;
-  std::unique_ptr<ResourceWriter> writer = createWriter(dir.file("out.res"));
+  fixtures::TemporaryDirectory dir;
+  std::unique_ptr<ResourceWriter> writer = createWriter(inDir(dir, "out.res"));
   for (int i = 0; i < 65536; ++i) ASSERT_TRUE(writer->beginResource(i % 2 ? 1 : 2));
   EXPECT_EQ(writer->status, 0);
   EXPECT_FALSE(writer->close());
@@ -247,8 +252,8 @@ TEST(ResourceWriterErrors, FailedWritesReachTheWriterStatusAndTheClose) {
 }
 
 TEST(ResourceWriterErrors, TruncateIsNotSupplied) {
-  fixtures::ScratchDir dir;
-  std::unique_ptr<ResourceWriter> writer = createWriter(dir.file("out.res"));
+  fixtures::TemporaryDirectory dir;
+  std::unique_ptr<ResourceWriter> writer = createWriter(inDir(dir, "out.res"));
   EXPECT_THROW(writer->truncate(), AbstractMethodCall);
 }
 
