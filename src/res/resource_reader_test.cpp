@@ -28,8 +28,8 @@ std::unique_ptr<ResourceReader> openReader(const std::string& path) {
 }
 
 // A reader on a file holding these bytes.
-std::unique_ptr<ResourceReader> readerOn(const fixtures::TemporaryDirectory& dir, const std::string& name,
-                                         const std::string& bytes) {
+std::unique_ptr<ResourceReader> readerOn(const fixtures::TemporaryDirectory& dir,
+                                         const std::string& name, const std::string& bytes) {
   fixtures::writeFile(inDir(dir, name), bytes);
   std::unique_ptr<ResourceReader> reader = openReader(inDir(dir, name));
   EXPECT_TRUE(reader);

@@ -8,9 +8,9 @@ namespace {
 
 // A size or position computed from two 32-bit file positions, kept within 32 bits.
 std::int32_t toInt32(std::int64_t value) {
-  if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(value);
+  constexpr std::int64_t smallest = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(value < smallest ? smallest : value > largest ? largest : value);
 }
 
 // Releases a list of blocks one by one; a long directory never nests the destructors.

@@ -75,7 +75,8 @@ TEST(ResourceWriterFile, MatchesTheLayoutForEveryDirectoryShape) {
   }
   std::vector<RzResource> oneHundredTwentyNine;
   for (int i = 0; i < 129; ++i) {
-    oneHundredTwentyNine.push_back({static_cast<std::int16_t>(i % 2 ? 7 : 8), "x" + std::to_string(i)});
+    std::int16_t id = i % 2 ? 7 : 8;  // alternating ids: every begin makes an entry
+    oneHundredTwentyNine.push_back({id, "x" + std::to_string(i)});
   }
   const std::vector<std::vector<RzResource>> cases = {
       {{1, "only"}},
