@@ -2,29 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/memory_stream.h"
+
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace std::string_literals;
-
-// Collects what is written, remembering each write on its own.
-class CollectingStream : public Stream {
- public:
-  std::uint16_t read(void*, std::uint16_t) override { return 0; }
-  std::uint16_t write(const void* buffer, std::uint16_t count) override {
-    writes.emplace_back(static_cast<const char*>(buffer), count);
-    bytes.append(static_cast<const char*>(buffer), count);
-    return count;
-  }
-  void seek(std::int32_t) override {}
-  std::int32_t getPos() override { return static_cast<std::int32_t>(bytes.size()); }
-  std::int32_t getSize() override { return static_cast<std::int32_t>(bytes.size()); }
-
-  std::string bytes;
-  std::vector<std::string> writes;
-};
 
 class FormatterTest : public ::testing::Test {
  protected:
@@ -46,7 +31,7 @@ class FormatterTest : public ::testing::Test {
   }
 
   FontWidths widths;
-  CollectingStream output;
+  fixtures::MemoryStream output;
   Formatter formatter;
 };
 
@@ -399,7 +384,7 @@ TEST_F(FormatterTest, OpenLinkAppendsExactlyItsCode) {
 }
 
 // A stream that takes nothing: every write comes up short.
-class FullStream : public CollectingStream {
+class FullStream : public fixtures::MemoryStream {
  public:
   std::uint16_t write(const void*, std::uint16_t) override {
     ++attempts;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/memory_stream.h"
+
 #include <string>
 
 #include "format/page_text.h"
@@ -10,20 +12,6 @@
 namespace {
 
 using namespace std::string_literals;
-
-class CollectingStream : public Stream {
- public:
-  std::uint16_t read(void*, std::uint16_t) override { return 0; }
-  std::uint16_t write(const void* buffer, std::uint16_t count) override {
-    bytes.append(static_cast<const char*>(buffer), count);
-    return count;
-  }
-  void seek(std::int32_t) override {}
-  std::int32_t getPos() override { return static_cast<std::int32_t>(bytes.size()); }
-  std::int32_t getSize() override { return static_cast<std::int32_t>(bytes.size()); }
-
-  std::string bytes;
-};
 
 // Converts page bodies of page.htm (Id 15000) in a set with b.htm (15001) and c.htm (15002).
 class TagConversionTest : public ::testing::Test {
@@ -58,7 +46,7 @@ class TagConversionTest : public ::testing::Test {
   }
 
   FontWidths widths;
-  CollectingStream output;
+  fixtures::MemoryStream output;
   Formatter formatter;
   PageList pages;
 };

@@ -11,23 +11,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-// The file names of the verbose Id list ("  - 15001: a.htm"), in list order.
-Names pageNames(const std::string& out) {
-  Names names;
-  std::size_t start = 0;
-  while (start < out.size()) {
-    std::size_t end = out.find('\n', start);
-    if (end == std::string::npos) end = out.size();
-    std::string line = out.substr(start, end - start);
-    if (line.starts_with("  - ")) {
-      std::size_t colon = line.find(": ");
-      if (colon != std::string::npos) names.push_back(line.substr(colon + 2));
-    }
-    start = end + 1;
-  }
-  return names;
-}
-
 // Runs pagepak verbosely on the arguments, so that its Id list shows the argument list.
 fixtures::ProgramResult runVerbose(const fs::path& dir, std::vector<std::string> arguments,
                                    const fixtures::Environment& environment = {}) {
@@ -41,7 +24,7 @@ Names pagesOf(const fs::path& dir, const std::vector<std::string>& arguments,
               const fixtures::Environment& environment = {}) {
   fixtures::ProgramResult result = runVerbose(dir, arguments, environment);
   EXPECT_TRUE(result.out.starts_with(fixtures::kBanner)) << result.out << result.err;
-  return pageNames(result.out);
+  return fixtures::verbosePageNames(result.out);
 }
 
 // The entries of the directory whose names begin with '.'.
@@ -130,7 +113,7 @@ TEST(CommandSubstitution, InterpreterFromComspec) {
 TEST(CommandSubstitution, CommandSharesStandardError) {
   fixtures::TemporaryDirectory dir;
   fixtures::ProgramResult result = runVerbose(dir.path(), {"`echo said >&2; echo a.htm`"});
-  EXPECT_EQ(pageNames(result.out), Names{"a.htm"});
+  EXPECT_EQ(fixtures::verbosePageNames(result.out), Names{"a.htm"});
   EXPECT_TRUE(result.err.starts_with("said\n")) << result.err;
 }
 

@@ -9,23 +9,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-// The file names of the verbose Id list ("  - 15001: a.htm"), in list order.
-Names pageNames(const std::string& out) {
-  Names names;
-  std::size_t start = 0;
-  while (start < out.size()) {
-    std::size_t end = out.find('\n', start);
-    if (end == std::string::npos) end = out.size();
-    std::string line = out.substr(start, end - start);
-    if (line.starts_with("  - ")) {
-      std::size_t colon = line.find(": ");
-      if (colon != std::string::npos) names.push_back(line.substr(colon + 2));
-    }
-    start = end + 1;
-  }
-  return names;
-}
-
 // Runs pagepak verbosely on the arguments and gives the names of its pages.
 Names pagesOf(const std::filesystem::path& dir, std::vector<std::string> arguments) {
   // -f: no QX.RES is needed; the output in a directory that does not exist ends the run with
@@ -34,7 +17,7 @@ Names pagesOf(const std::filesystem::path& dir, std::vector<std::string> argumen
   fixtures::ProgramResult result = fixtures::runProgram(dir, arguments);
   EXPECT_TRUE(result.out.starts_with(fixtures::kBanner)) << result.out << result.err;
   EXPECT_EQ(result.err, "");
-  return pageNames(result.out);
+  return fixtures::verbosePageNames(result.out);
 }
 
 }  // namespace
