@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Times whole runs of the real pagepak binary on generated help sets.
+
+For each set size N it writes (once, and again whenever the generator's arguments change) a
+set of N pages with make_pages.py and a Tarvo directory whose QX.RES comes from make_demo_host,
+then reads the set once with cat (the floor any converter stands on) and converts it with
+pagepak several times, each time from a fresh Tarvo directory. It reports the best wall-clock
+time of each, HTML megabytes and pages per second, and the peak memory (maximum resident set)
+of the pagepak process. A last row converts a set of larger pages to show that peak memory does
+not grow with the size of the pages.
+
+    run_bench.py --build BUILD_DIR [--work DIR] [--sizes 250,1000,2000] [--repeat 3]
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(HERE)
+
+
+def prepare_set(work, pages, size):
+    """The directory of a set of this many pages of this mean size, made when missing."""
+    directory = os.path.join(work, "set-%d-%d" % (pages, size))
+    stamp = os.path.join(directory, "generated")
+    generator = os.path.join(HERE, "make_pages.py")
+    wanted = "%d %d %d\n" % (pages, size, int(os.path.getmtime(generator)))
+    if os.path.exists(stamp) and open(stamp).read() == wanted:
+        return directory
+    shutil.rmtree(directory, ignore_errors=True)
+    subprocess.run([sys.executable, generator, os.path.join(directory, "help"),
+                    "--pages", str(pages), "--size", str(size)],
+                   check=True, stdout=subprocess.DEVNULL)
+    with open(stamp, "w") as f:
+        f.write(wanted)
+    return directory
+
+
+def fresh_tarvo(directory, build):
+    """A Tarvo directory as shipped: QX.RES and QX-RES.CFG, no earlier output registered."""
+    tarvo = os.path.join(directory, "tarvo")
+    shutil.rmtree(tarvo, ignore_errors=True)
+    os.makedirs(tarvo)
+    shutil.copy(os.path.join(SOURCE, "examples", "tarvo", "QX-RES.CFG"), tarvo)
+    subprocess.run([os.path.join(build, "make_demo_host"), os.path.join(tarvo, "QX.RES")],
+                   check=True)
+
+
+def timed(command, cwd, stdout):
+    """Wall-clock seconds, exit code, CPU seconds and peak memory (KB) of one child process.
+
+    The child runs under /usr/bin/time: a child forked from this Python process would count
+    the interpreter's pages, copied at the fork, in its own peak before exec.
+    """
+    stats = os.path.join(cwd, "time.out")
+    begin = time.perf_counter()
+    code = subprocess.run(["/usr/bin/time", "-q", "-f", "%M %U %S", "-o", stats] + command,
+                          cwd=cwd, stdout=stdout).returncode
+    elapsed = time.perf_counter() - begin
+    peak, user, system = open(stats).read().split()[-3:]
+    return elapsed, code, float(user) + float(system), int(peak)
+
+
+def html_files(directory):
+    help_dir = os.path.join(directory, "help")
+    names = sorted(n for n in os.listdir(help_dir) if n.endswith(".htm"))
+    return [os.path.join("help", n) for n in names]
+
+
+def measure(directory, build, repeat):
+    files = html_files(directory)
+    total = sum(os.path.getsize(os.path.join(directory, f)) for f in files)
+    pagepak = os.path.join(build, "pagepak")
+    with open(os.devnull, "wb") as null:
+        timed(["cat"] + files, directory, null)  # the files are in the page cache from here on
+        cat = min(timed(["cat"] + files, directory, null)[0] for _ in range(repeat))
+    best = None
+    log = os.path.join(directory, "pagepak.out")
+    for _ in range(repeat):
+        fresh_tarvo(directory, build)
+        with open(log, "wb") as out:
+            # The program expands the wild card itself, as on DOS.
+            run = timed([pagepak, "-d", "tarvo", "help/*.htm"], directory, out)
+        if run[1] != 0:
+            sys.exit("pagepak ended with exit code %d, see %s" % (run[1], log))
+        if best is None or run[0] < best[0]:
+            best = run
+    elapsed, _, cpu, peak = best
+    output = os.path.getsize(os.path.join(directory, "tarvo", "pagepak.res"))
+    return {
+        "pages": len(files), "html": total, "output": output, "cat": cat, "time": elapsed,
+        "cpu": cpu, "rss": peak / 1024.0,
+    }
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", required=True, help="build directory with pagepak")
+    parser.add_argument("--work", help="where the sets go (default BUILD/bench)")
+    parser.add_argument("--sizes", default="250,1000,2000")
+    parser.add_argument("--page-size", type=int, default=24000,
+                        help="mean bytes of HTML per page")
+    parser.add_argument("--large-factor", type=int, default=4,
+                        help="the last row's pages are this many times larger (0: no such row)")
+    parser.add_argument("--repeat", type=int, default=3)
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    work = os.path.abspath(args.work or os.path.join(build, "bench"))
+    os.makedirs(work, exist_ok=True)
+
+    rows = []
+    for n in (int(s) for s in args.sizes.split(",")):
+        rows.append(("%d pages" % n, measure(prepare_set(work, n, args.page_size), build,
+                                             args.repeat)))
+    if args.large_factor > 0:
+        n = int(args.sizes.split(",")[0])
+        size = args.page_size * args.large_factor
+        rows.append(("%d pages x%d" % (n, args.large_factor),
+                     measure(prepare_set(work, n, size), build, args.repeat)))
+
+    print("%-14s %8s %8s %7s %10s %7s %7s %8s %8s %7s" % (
+        "set", "HTML MB", "KB/page", "cat s", "pagepak s", "CPU s", "MB/s", "pages/s",
+        "peak MB", "out MB"))
+    for name, r in rows:
+        mb = r["html"] / 1e6
+        print("%-14s %8.1f %8.1f %7.3f %10.3f %7.2f %7.1f %8.0f %8.1f %7.1f" % (
+            name, mb, r["html"] / 1e3 / r["pages"], r["cat"], r["time"], r["cpu"],
+            mb / r["time"], r["pages"] / r["time"], r["rss"], r["output"] / 1e6))
+    by_count = {r["pages"]: r for name, r in rows if "x" not in name}
+    counts = sorted(by_count)
+    for a, b in zip(counts, counts[1:]):
+        ra, rb = by_count[a], by_count[b]
+        print("%d -> %d pages: HTML x%.2f, time x%.2f, peak memory x%.2f" % (
+            a, b, rb["html"] / ra["html"], rb["time"] / ra["time"], rb["rss"] / ra["rss"]))
+    print("(best of %d runs each; times are wall clock, peak memory is the maximum resident "
+          "set of the pagepak process)" % args.repeat)
+
+
+if __name__ == "__main__":
+    main()
