@@ -21,21 +21,30 @@ std::size_t codeLength(std::string_view text, std::size_t i) {
   return 0;
 }
 
-std::int32_t textWidth(std::string_view text, const FontWidths& widths) {
-  std::int32_t total = 0;
+TextMeasure measureText(std::string_view text, const FontWidths& widths) {
+  TextMeasure measure;
   std::size_t i = 0;
   while (i < text.size()) {
-    char c = text[i];
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    // Every code is below 18, so most bytes take this one test.
+    if (c > static_cast<unsigned char>(kLinkStart)) {
+      measure.width += widths[c];
+      ++i;
+      continue;
+    }
     if (c == kLinkStart || c == kAnchorMark) {
       i += codeLength(text, i);
       continue;
     }
-    if (!isWidthlessMarker(c)) {
-      total += widths[static_cast<unsigned char>(c)];
-    }
+    if (!isWidthlessMarker(static_cast<char>(c))) measure.width += widths[c];
     ++i;
   }
-  return total;
+  measure.closed = i == text.size();
+  return measure;
+}
+
+std::int32_t textWidth(std::string_view text, const FontWidths& widths) {
+  return measureText(text, widths).width;
 }
 
 std::size_t widthFit(std::string_view text, const FontWidths& widths, std::int32_t limit) {
@@ -44,13 +53,13 @@ std::size_t widthFit(std::string_view text, const FontWidths& widths, std::int32
   std::int32_t total = 0;
   std::size_t i = 0;
   while (i < text.size()) {
-    char c = text[i];
+    unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == kLinkStart || c == kAnchorMark) {
       i += codeLength(text, i);
       continue;
     }
-    if (!isWidthlessMarker(c)) {
-      total += widths[static_cast<unsigned char>(c)];
+    if (c > static_cast<unsigned char>(kLinkStart) || !isWidthlessMarker(static_cast<char>(c))) {
+      total += widths[c];
       if (total > limit) return i;
     }
     ++i;

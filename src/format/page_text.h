@@ -37,6 +37,16 @@ std::size_t codeLength(std::string_view text, std::size_t i);
 // sum is 32-bit, so a wide font never makes it wrap.
 std::int32_t textWidth(std::string_view text, const FontWidths& widths);
 
+// The width of a text (as textWidth gives it) and whether the text is closed: no code in it
+// claims bytes beyond its end. The width of a closed text followed by any other text is the
+// sum of the two widths, so a line that grows a word at a time can be measured a word at a
+// time.
+struct TextMeasure {
+  std::int32_t width = 0;
+  bool closed = true;
+};
+TextMeasure measureText(std::string_view text, const FontWidths& widths);
+
 // The length of the longest start of the text whose width is at most the limit (the whole
 // text when it is not wider). The cut never falls inside the bytes of a code.
 std::size_t widthFit(std::string_view text, const FontWidths& widths, std::int32_t limit);

@@ -46,6 +46,52 @@ TEST(PageTextTest, TextWidthSkipsCodesAndTheirBytes) {
   }
 }
 
+TEST(PageTextTest, MeasureTextTellsWhetherACodeRunsPastTheEnd) {
+  FontWidths widths = widthsByByte();
+  struct Case {
+    std::string text;
+    bool closed;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"ab", true},
+      {"a" "15001", true},      // a link code that ends with the text
+      {"a" "01:15001", true},
+      {"a" "01", true},          // an anchor mark and its code
+      {"a" "1500", false},       // cut short: it claims a byte beyond the end
+      {"a" "01:1500", false},
+      {"a" "01", false},         // too short to show its separator: it claims 5 bytes
+      {"a" "0", false},
+      {"a", false},
+  };
+  for (const Case& c : cases) {
+    TextMeasure measure = measureText(c.text, widths);
+    EXPECT_EQ(measure.closed, c.closed) << c.text;
+    EXPECT_EQ(measure.width, textWidth(c.text, widths)) << c.text;
+  }
+}
+
+TEST(PageTextTest, AClosedTextAddsItsWidthToWhatFollows) {
+  // Every pair of fragments: when the first is closed, measuring the two apart gives the
+  // width of the two joined. The fragments cut codes at every place.
+  FontWidths widths = widthsByByte();
+  const std::string fragments[] = {
+      "", "ab", "", "" "1", "" "15", "" "150", "" "1500", "" "15001",
+      "" "01:", "" "01:15001", "", "" "0", "" "01", ":", "01:150", "z[",
+      "[", "éþ",
+  };
+  for (const std::string& a : fragments) {
+    TextMeasure first = measureText(a, widths);
+    if (!first.closed) continue;
+    for (const std::string& b : fragments) {
+      EXPECT_EQ(first.width + textWidth(b, widths), textWidth(a + b, widths)) << a << "|" << b;
+    }
+  }
+  // An open one does not: its code swallows the bytes that follow.
+  EXPECT_NE(textWidth("" "150", widths) + textWidth("01ab", widths),
+            textWidth("" "15001ab", widths));
+}
+
 TEST(PageTextTest, TextWidthSumsBeyondSixteenBits) {
   FontWidths wide;
   wide.widths.fill(255);
