@@ -35,6 +35,9 @@ void Formatter::resetFormatter() {
   openLinkCode.clear();
   contextStack.clear();
   listDepth = 0;
+  // The widths may have changed between pages: measure the next line afresh.
+  measuredLine_.clear();
+  measuredLineWidth_ = TextMeasure{};
 }
 
 bool Formatter::preformatted() const {
@@ -46,20 +49,53 @@ std::int16_t* Formatter::listCounter(std::int16_t depth) {
   return &listCounters[static_cast<std::size_t>(depth - 1)];
 }
 
+TextMeasure Formatter::lineMeasure() {
+  if (measuredLine_ != currentLine) {
+    measuredLine_ = currentLine;
+    measuredLineWidth_ = measureText(currentLine, *widths_);
+  }
+  return measuredLineWidth_;
+}
+
+TextMeasure Formatter::appendMeasured(TextMeasure line, std::string_view text) {
+  std::size_t oldSize = currentLine.size();
+  currentLine.append(text);
+  // What did not fit is cut; only what was appended counts.
+  std::string_view appended = currentLine.view().substr(oldSize);
+  // After an unclosed line a code swallows the new bytes: the line is measured anew.
+  if (!line.closed) return lineMeasure();
+  TextMeasure added = measureText(appended, *widths_);
+  measuredLine_.append(appended);
+  measuredLineWidth_ = TextMeasure{line.width + added.width, added.closed};
+  return measuredLineWidth_;
+}
+
+std::int32_t Formatter::widthAfterPrefixAndLine(TextMeasure line, std::string_view rest) {
+  TextMeasure prefix = measureText(firstPrefix, *widths_);
+  // Closed parts add up; a code cut at the end of one would run into the next.
+  if (prefix.closed && line.closed) return prefix.width + line.width + width(rest);
+  return width(join(firstPrefix, currentLine, rest));
+}
+
 void Formatter::flushWord() {
   if (pendingWord.empty()) return;
+  TextMeasure line = lineMeasure();
   if (!preformatted()) {
     // The space and the prefix count even when the line is still empty.
-    JoinedText joined = join(firstPrefix, currentLine, " ", pendingWord);
-    if (width(joined) > kPageWidth || joined.size() > kMaxJoinedBytes) breakLine();
-    if (width(currentLine) > 0) currentLine.append(' ');
+    JoinedText rest = join(" ", pendingWord);
+    std::size_t joinedSize = firstPrefix.size() + currentLine.size() + rest.size();
+    if (joinedSize > kMaxJoinedBytes || widthAfterPrefixAndLine(line, rest) > kPageWidth) {
+      breakLine();
+      line = lineMeasure();
+    }
+    if (line.width > 0) line = appendMeasured(line, " ");
   }
-  currentLine.append(pendingWord.view());
+  appendMeasured(line, pendingWord);
   pendingWord.clear();
 }
 
 void Formatter::breakLine() {
-  if (width(join(firstPrefix, currentLine)) > 0) {
+  if (widthAfterPrefixAndLine(lineMeasure(), "") > 0) {
     if (hasOpenLink(currentLine)) {
       if (!openLinkCode.empty() && currentLine.endsWith(openLinkCode)) {
         // The link has no text on this line yet: it starts on the next one instead.
@@ -131,7 +167,7 @@ void Formatter::addWhitespace(std::string_view whitespace) {
 
 void Formatter::startBlock(Text first, Text continuation, bool emptyLine) {
   flushWord();
-  if (width(currentLine) > 0) {
+  if (lineMeasure().width > 0) {
     breakLine();
     if (emptyLine) writeLine("");
     // A link open on the line just written is not reopened in the new block.

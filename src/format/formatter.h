@@ -31,7 +31,8 @@ class Formatter {
   // The number of list depths that have a counter (depths 1 to 10).
   static constexpr std::int16_t countedListDepths = 10;
 
-  // The widths must outlive the formatter; the output may be given later (setOutput).
+  // The widths must outlive the formatter and stay as they are from resetFormatter to
+  // finishPage; the output may be given later (setOutput).
   explicit Formatter(const FontWidths& widths, Stream* output = nullptr)
       : widths_(&widths), output_(output) {}
 
@@ -91,7 +92,18 @@ class Formatter {
 
  private:
   std::int32_t width(std::string_view text) const { return textWidth(text, *widths_); }
+  // The measure of currentLine. Placing a word would otherwise measure the whole line again
+  // for every word; the measure is kept with a copy of the line it belongs to, so a line
+  // changed from outside is measured afresh.
+  TextMeasure lineMeasure();
+  // Appends to currentLine, whose measure is line (as lineMeasure gave it), and extends the
+  // kept measure by what was appended; returns the new measure.
+  TextMeasure appendMeasured(TextMeasure line, std::string_view text);
+  // The width of the prefix, the line (whose measure is line) and the rest, joined.
+  std::int32_t widthAfterPrefixAndLine(TextMeasure line, std::string_view rest);
 
   const FontWidths* widths_;
   Stream* output_;
+  Text measuredLine_;           // the line that measuredLineWidth_ belongs to
+  TextMeasure measuredLineWidth_;
 };

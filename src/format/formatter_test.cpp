@@ -410,4 +410,46 @@ TEST_F(FormatterTest, WriteWithoutOutputIsAnError) {
   EXPECT_THROW(unconnected.finishPage(), std::logic_error);
 }
 
+// The builder keeps the width of the line as it grows; whatever changes the line is still
+// measured as it stands when the next word is placed.
+TEST_F(FormatterTest, TheLineIsMeasuredAsItStands) {
+  struct Case {
+    const char* what;
+    std::string prefix;
+    std::string line;  // set from outside after a first word was placed
+    std::vector<std::string> words;
+    std::string page;
+  };
+  const std::string x66(66, 'x');  // 528 pixels
+  const std::string y25(25, 'y');  // 200 pixels
+  const Case cases[] = {
+      // 528 + 8 + 48 is wider than the page: the word wraps.
+      {"a line replaced from outside", "", x66, {"abcdef"}, x66 + "\nabcdef\n"},
+      // A link code cut at the end of the line claims the space and four letters: only "ef"
+      // is seen, 528 + 16 fits. The line ends with a link open, so it gets a link end.
+      {"a code cut at the line's end", "", x66 + "\x11", {"abcdef"},
+       x66 + "\x11 abcdef\x10\n"},
+      // The same line grows on: 40 x and "ef" are 336 pixels, so 200 more fit.
+      {"a word after a cut code", "", std::string(40, 'x') + "\x11", {"abcdef", y25},
+       std::string(40, 'x') + "\x11 abcdef " + y25 + "\x10\n"},
+      // An anchor mark cut at the end of the prefix claims the line's "ab": 8 + 536 fits.
+      {"a code cut at the prefix's end", "\x01", "ab", {std::string(67, 'w')},
+       "\x01" "ab " + std::string(67, 'w') + "\n"},
+  };
+  for (const Case& c : cases) {
+    output.bytes.clear();
+    formatter.resetFormatter();
+    formatter.appendWord("first");
+    formatter.flushWord();
+    formatter.firstPrefix = c.prefix;
+    formatter.currentLine = c.line;
+    for (const std::string& word : c.words) {
+      formatter.appendWord(word);
+      formatter.addWhitespace(" ");
+    }
+    formatter.finishPage();
+    EXPECT_EQ(output.bytes, c.page) << c.what;
+  }
+}
+
 }  // namespace
