@@ -10,14 +10,15 @@ namespace {
 // Tarvo's own help page n, written as "QX-" and n with no extension or one beginning with
 // HTM; 0 when the file part has another form.
 PageId builtInPage(std::string_view filePart) {
-  std::string name = upperCase(filePart);
+  Text upper = upperCase(Text(filePart));  // an href holds at most 255 bytes
+  std::string_view name = upper.view();
   std::size_t dot = name.find('.');
-  if (dot != std::string::npos) {
-    if (name.compare(dot + 1, 3, "HTM") != 0) return 0;
-    name.resize(dot);
+  if (dot != std::string_view::npos) {
+    if (name.substr(dot + 1, 3) != "HTM") return 0;
+    name = name.substr(0, dot);
   }
-  if (name.compare(0, 3, "QX-") != 0) return 0;
-  std::optional<std::int32_t> number = parseWholeNumber(std::string_view(name).substr(3));
+  if (name.substr(0, 3) != "QX-") return 0;
+  std::optional<std::int32_t> number = parseWholeNumber(name.substr(3));
   if (!number || *number < 1 || *number > 32767) return 0;
   return static_cast<PageId>(*number);
 }
@@ -25,8 +26,8 @@ PageId builtInPage(std::string_view filePart) {
 // The page a non-empty file part names, with the 8.3 fallback for long names.
 PageEntry* findTargetPage(std::string_view filePart, const PageList& pages) {
   if (PageEntry* page = pages.findPage(filePart)) return page;
-  std::string key = normalizeFileName(filePart);
-  std::string shortKey = shortFileName(key);
+  FileNameKey key = fileNameKey(filePart);
+  FileNameKey shortKey = shortFileName(key);
   if (shortKey.size() < key.size()) return pages.findPage(shortKey);
   return nullptr;
 }

@@ -2,25 +2,27 @@
 
 #include "cli/text_routines.h"
 
-std::string normalizeFileName(std::string_view path) {
+FileNameKey fileNameKey(std::string_view path) {
   std::size_t lastSeparator = path.find_last_of("\\/:");
-  std::string key(lastSeparator == std::string_view::npos ? path : path.substr(lastSeparator + 1));
-  std::size_t dot = key.find('.');
-  if (dot == std::string::npos) {
+  FileNameKey key(lastSeparator == std::string_view::npos ? path : path.substr(lastSeparator + 1));
+  std::size_t dot = key.view().find('.');
+  if (dot == std::string_view::npos) {
     dot = key.size();
-    key += '.';
+    key.append('.');
   }
   // Only the extension is cut: a long base name stays whole, so chapter01.htm and
   // chapter02.htm remain two pages.
-  if (key.size() > dot + 4) key.resize(dot + 4);
-  for (char& c : key) c = upperCaseChar(c);
+  key.truncate(dot + 4);
+  for (std::size_t i = 0; i < key.size(); ++i) key[i] = upperCaseChar(key[i]);
   return key;
 }
 
-std::string shortFileName(std::string_view key) {
-  std::string shortName(key);
-  std::size_t dot = shortName.find('.');
-  if (dot != std::string::npos && dot > 8) shortName.erase(8, dot - 8);
+std::string normalizeFileName(std::string_view path) { return fileNameKey(path).str(); }
+
+FileNameKey shortFileName(std::string_view key) {
+  FileNameKey shortName(key);
+  std::size_t dot = shortName.view().find('.');
+  if (dot != std::string_view::npos && dot > 8) shortName.erase(8, dot - 8);
   return shortName;
 }
 
@@ -42,7 +44,7 @@ PageList::~PageList() {
 }
 
 PageEntry* PageList::findPage(std::string_view name) const {
-  auto found = byKey_.find(normalizeFileName(name));
+  auto found = byKey_.find(fileNameKey(name).view());
   return found == byKey_.end() ? nullptr : found->second;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,11 +40,17 @@ struct PageEntry {
   std::string key;  // normalizeFileName (fileName), kept for the index
 };
 
+// A key held in a text of its own, so that looking a page up once per link allocates
+// nothing. A file part holds at most 4095 bytes, as every path of the program; its key adds at
+// most a dot.
+using FileNameKey = ShortText<PathText::capacity + 1>;
+
 // The key of a path: its file part, the extension cut to 3 characters, upper-cased.
-std::string normalizeFileName(std::string_view path);
+FileNameKey fileNameKey(std::string_view path);
+std::string normalizeFileName(std::string_view path);  // the same key as a std::string
 
 // The DOS 8.3 form of a key: the base name cut to 8 characters.
-std::string shortFileName(std::string_view key);
+FileNameKey shortFileName(std::string_view key);
 
 // True when both paths have the same key.
 bool sameFileName(std::string_view a, std::string_view b);
@@ -67,6 +74,13 @@ class PageList {
  private:
   PageEntry* head_ = nullptr;
   PageEntry* tail_ = nullptr;
+  // Hashes a key held as a std::string or a view alike, so a look-up needs no std::string.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const {
+      return std::hash<std::string_view>{}(key);
+    }
+  };
   // Each key's first entry: every entry has a distinct key, so this is the whole list.
-  std::unordered_map<std::string, PageEntry*> byKey_;
+  std::unordered_map<std::string, PageEntry*, KeyHash, std::equal_to<>> byKey_;
 };
