@@ -1,0 +1,142 @@
+// Fuzzes one HTML page through the tokenizer, the title scan, decodeText and the tag conversion
+// into page text, written by the formatter into memory.
+//
+// Input: one byte of flags (bit 0: named anchors off, as with -a; bit 1: the next 256 bytes are
+// the font's widths, a width 0 of a character other than 0 taken as 8 as the font loading
+// does), then the page. A page without a BODY start tag is converted whole, as if it were all
+// body. The page belongs to a set of four pages, so that its links lead somewhere.
+//
+// What must hold: every token is what its kind says (a text run holds no white space, '<' or
+// end mark, and so on); decoding never makes a text longer; a title holds no code of page
+// text; the line builder's list depth counts the open lists; and every line written is whole
+// page text (checkPageLine), written with one write.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fixtures/memory_stream.h"
+#include "format/tag_conversion.h"
+#include "fuzz_support.h"
+#include "html/char_refs.h"
+#include "page_text_check.h"
+#include "run/conversion.h"
+#include "run/run.h"
+
+namespace {
+
+bool isHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool holdsAny(std::string_view text, std::string_view bytes) {
+  return text.find_first_of(bytes) != std::string_view::npos;
+}
+
+const std::string_view kEndMarks("\0\x1A", 2);
+
+void checkToken(const HtmlTokenizer& tokenizer) {
+  std::string_view text = tokenizer.tokenText();
+  std::string_view attributes = tokenizer.tokenAttributes();
+  if (tokenizer.tokenKind() != TokenStartTag) FUZZ_REQUIRE(attributes.empty());
+  switch (tokenizer.tokenKind()) {
+    case TokenSpace:
+      FUZZ_REQUIRE(!text.empty());
+      for (char c : text) FUZZ_REQUIRE(isHtmlSpace(c));
+      break;
+    case TokenText:
+      FUZZ_REQUIRE(!text.empty());
+      FUZZ_REQUIRE(!holdsAny(text, " \t\r\n<") && !holdsAny(text, kEndMarks));
+      break;
+    case TokenStartTag:
+      // The byte after '<' begins the name whatever it is; the rest stops at white space, '>'
+      // and the end mark.
+      FUZZ_REQUIRE(!text.empty());
+      FUZZ_REQUIRE(!holdsAny(text.substr(1), " \t\r\n>") && !holdsAny(text.substr(1), kEndMarks));
+      FUZZ_REQUIRE(!holdsAny(text, "abcdefghijklmnopqrstuvwxyz"));
+      FUZZ_REQUIRE(!holdsAny(attributes, kEndMarks));
+      FUZZ_REQUIRE(attributes.empty() || !isHtmlSpace(attributes[0]));
+      break;
+    case TokenEndTag:
+      FUZZ_REQUIRE(!holdsAny(text, ">\n") && !holdsAny(text, kEndMarks));
+      FUZZ_REQUIRE(!holdsAny(text, "abcdefghijklmnopqrstuvwxyz"));
+      break;
+    case TokenEnd:
+      break;
+  }
+}
+
+bool holdsPageCode(std::string_view text) { return holdsAny(text, "\x01\x02\x03\x0B\x10\x11"); }
+
+std::size_t lists(std::string_view stack) {
+  std::size_t count = 0;
+  for (char c : stack) {
+    FUZZ_REQUIRE(std::string_view("123APTU").find(c) != std::string_view::npos);
+    if (c == 'U') ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  if (input.empty()) return 0;
+  const unsigned flags = static_cast<unsigned char>(input[0]);
+  input.remove_prefix(1);
+
+  platform::Console console = platform::Console::forCapture();
+  Run run(console);
+  run.options.namedAnchors = (flags & 1) == 0;
+  if ((flags & 2) != 0 && input.size() >= 256) {
+    for (std::size_t n = 0; n < 256; ++n) {
+      auto width = static_cast<std::uint8_t>(input[n]);
+      run.fontWidths.widths[n] = (width == 0 && n > 0) ? 8 : width;
+    }
+    input.remove_prefix(256);
+  }
+  PageId id = 15001;
+  for (const char* name : {"a.htm", "b.htm", "verylong.htm", "page.htm"}) {
+    run.pages.addPage(name);
+    run.pages.findPage(name)->id = id++;
+  }
+  PageEntry& page = *run.pages.findPage("page.htm");
+
+  HtmlTokenizer& tokenizer = run.tokenizer;
+  tokenizer.openHtmlBytes(input);
+  if (scanHead(run, page)) {
+    FUZZ_REQUIRE(!holdsPageCode(page.title));
+  } else {
+    tokenizer.openHtmlBytes(input);  // all of it is body
+  }
+
+  fixtures::MemoryStream output;
+  Formatter& formatter = run.formatter;
+  formatter.setOutput(output);
+  while (tokenizer.nextToken() == TokenSpace) {
+  }
+  formatter.resetFormatter();
+  PageConversion conversion{page, formatter, run.pages, run.options.namedAnchors};
+  bool stackEverFull = false;
+  while (tokenizer.tokenKind() != TokenEnd) {
+    checkToken(tokenizer);
+    if (tokenizer.tokenKind() == TokenText) {
+      FUZZ_REQUIRE(decodeText(tokenizer.tokenText()).size() <= tokenizer.tokenText().size());
+    }
+    convertToken(tokenizer, conversion);
+    // A stack of 255 letters loses its oldest letter at the next push; until then it counts
+    // every open list.
+    if (formatter.contextStack.full()) stackEverFull = true;
+    std::size_t open = lists(formatter.contextStack);
+    if (!stackEverFull) FUZZ_REQUIRE(open == static_cast<std::size_t>(formatter.listDepth));
+    tokenizer.nextToken();
+  }
+  formatter.finishPage();
+  tokenizer.closeHtml();
+
+  std::size_t written = 0;
+  for (const std::string& line : output.writes) {
+    fuzz::checkPageLine(line, run.fontWidths);
+    written += line.size();
+  }
+  FUZZ_REQUIRE(written == output.bytes.size());
+  return 0;
+}
