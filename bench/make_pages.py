@@ -8,7 +8,7 @@ to Tarvo's own help pages, and to outside documents (which the converter drops).
 index.htm, so a set of 2000 pages fills the 2000 Ids from 15000 to 16999 exactly. The set is the
 same for the same arguments.
 
-    make_pages.py DIR [--pages N] [--size BYTES] [--seed S]
+    make_pages.py DIR [--pages N] [--size BYTES] [--seed S] [--long-names]
 """
 
 import argparse
@@ -38,8 +38,13 @@ ENTITIES = ("&amp;", "&lt;", "&gt;", "&quot;", "&eacute;", "&uuml;", "&ouml;", "
 ANCHORS_PER_PAGE = 8  # every page defines sec1 .. sec8 and top
 
 
+LONG_NAMES = False  # --long-names: names such as a set written on Linux has
+
+
 def page_name(i):
-    return "index.htm" if i == 0 else "topic%04d.htm" % i
+    if i == 0:
+        return "index.htm"
+    return ("chapter-%04d-of-the-guide.html" if LONG_NAMES else "topic%04d.htm") % i
 
 
 class Page:
@@ -200,7 +205,11 @@ def main():
     parser.add_argument("--size", type=int, default=24000,
                         help="mean size of a page's HTML in bytes")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--long-names", action="store_true",
+                        help="name the pages chapter-NNNN-of-the-guide.html")
     args = parser.parse_args()
+    global LONG_NAMES
+    LONG_NAMES = args.long_names
     if args.pages < 2:
         parser.error("a set has at least 2 pages")
     os.makedirs(args.directory, exist_ok=True)

@@ -9,7 +9,7 @@ time of each, HTML megabytes and pages per second, and the peak memory (maximum 
 of the pagepak process. A last row converts a set of larger pages to show that peak memory does
 not grow with the size of the pages.
 
-    run_bench.py --build BUILD_DIR [--work DIR] [--sizes 250,1000,2000] [--repeat 3]
+    run_bench.py --build BUILD_DIR [--work DIR] [--sizes 250,1000,2000] [--repeat 5]
 """
 
 import argparse
@@ -23,9 +23,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
 
 
-def prepare_set(work, pages, size):
+def prepare_set(work, pages, size, long_names):
     """The directory of a set of this many pages of this mean size, made when missing."""
-    directory = os.path.join(work, "set-%d-%d" % (pages, size))
+    directory = os.path.join(work, "set-%d-%d%s" % (pages, size, "-long" if long_names else ""))
     stamp = os.path.join(directory, "generated")
     generator = os.path.join(HERE, "make_pages.py")
     wanted = "%d %d %d\n" % (pages, size, int(os.path.getmtime(generator)))
@@ -33,7 +33,8 @@ def prepare_set(work, pages, size):
         return directory
     shutil.rmtree(directory, ignore_errors=True)
     subprocess.run([sys.executable, generator, os.path.join(directory, "help"),
-                    "--pages", str(pages), "--size", str(size)],
+                    "--pages", str(pages), "--size", str(size)] +
+                   (["--long-names"] if long_names else []),
                    check=True, stdout=subprocess.DEVNULL)
     with open(stamp, "w") as f:
         f.write(wanted)
@@ -67,7 +68,7 @@ def timed(command, cwd, stdout):
 
 def html_files(directory):
     help_dir = os.path.join(directory, "help")
-    names = sorted(n for n in os.listdir(help_dir) if n.endswith(".htm"))
+    names = sorted(n for n in os.listdir(help_dir) if n.endswith((".htm", ".html")))
     return [os.path.join("help", n) for n in names]
 
 
@@ -84,7 +85,7 @@ def measure(directory, build, repeat):
         fresh_tarvo(directory, build)
         with open(log, "wb") as out:
             # The program expands the wild card itself, as on DOS.
-            run = timed([pagepak, "-d", "tarvo", "help/*.htm"], directory, out)
+            run = timed([pagepak, "-d", "tarvo", "help/*.htm*"], directory, out)
         if run[1] != 0:
             sys.exit("pagepak ended with exit code %d, see %s" % (run[1], log))
         if best is None or run[0] < best[0]:
@@ -106,36 +107,41 @@ def main():
                         help="mean bytes of HTML per page")
     parser.add_argument("--large-factor", type=int, default=4,
                         help="the last row's pages are this many times larger (0: no such row)")
-    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--long-names", action="store_true",
+                        help="name the pages chapter-NNNN-of-the-guide.html")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     work = os.path.abspath(args.work or os.path.join(build, "bench"))
     os.makedirs(work, exist_ok=True)
 
-    rows = []
-    for n in (int(s) for s in args.sizes.split(",")):
-        rows.append(("%d pages" % n, measure(prepare_set(work, n, args.page_size), build,
-                                             args.repeat)))
+    def run_set(pages, size):
+        return measure(prepare_set(work, pages, size, args.long_names), build, args.repeat)
+
+    counts = [int(s) for s in args.sizes.split(",")]
+    rows = [("%d pages" % n, run_set(n, args.page_size)) for n in counts]
     if args.large_factor > 0:
-        n = int(args.sizes.split(",")[0])
-        size = args.page_size * args.large_factor
-        rows.append(("%d pages x%d" % (n, args.large_factor),
-                     measure(prepare_set(work, n, size), build, args.repeat)))
+        large = ("%d pages x%d" % (counts[0], args.large_factor),
+                 run_set(counts[0], args.page_size * args.large_factor))
+    else:
+        large = None
 
     print("%-14s %8s %8s %7s %10s %7s %7s %8s %8s %7s" % (
         "set", "HTML MB", "KB/page", "cat s", "pagepak s", "CPU s", "MB/s", "pages/s",
         "peak MB", "out MB"))
-    for name, r in rows:
+    for name, r in rows + ([large] if large else []):
         mb = r["html"] / 1e6
         print("%-14s %8.1f %8.1f %7.3f %10.3f %7.2f %7.1f %8.0f %8.1f %7.1f" % (
             name, mb, r["html"] / 1e3 / r["pages"], r["cat"], r["time"], r["cpu"],
             mb / r["time"], r["pages"] / r["time"], r["rss"], r["output"] / 1e6))
-    by_count = {r["pages"]: r for name, r in rows if "x" not in name}
-    counts = sorted(by_count)
-    for a, b in zip(counts, counts[1:]):
-        ra, rb = by_count[a], by_count[b]
+    for (_, ra), (_, rb) in zip(rows, rows[1:]):
         print("%d -> %d pages: HTML x%.2f, time x%.2f, peak memory x%.2f" % (
-            a, b, rb["html"] / ra["html"], rb["time"] / ra["time"], rb["rss"] / ra["rss"]))
+            ra["pages"], rb["pages"], rb["html"] / ra["html"], rb["time"] / ra["time"],
+            rb["rss"] / ra["rss"]))
+    if large:
+        ra, rb = rows[0][1], large[1]
+        print("%d pages, each x%d larger: time x%.2f, peak memory x%.2f" % (
+            ra["pages"], args.large_factor, rb["time"] / ra["time"], rb["rss"] / ra["rss"]))
     print("(best of %d runs each; times are wall clock, peak memory is the maximum resident "
           "set of the pagepak process)" % args.repeat)
 
