@@ -1,9 +1,11 @@
 #include "cli/command_line.h"
 
 #include <new>
+#include <optional>
 
 #include "cli/command_substitution.h"
 #include "cli/wildcards.h"
+#include "platform/command_tail.h"
 #include "platform/file.h"
 
 namespace {
@@ -118,6 +120,11 @@ ArgumentList expandCommandLine(const std::vector<std::string>& arguments,
                                platform::Console& console) {
   ArgumentList list(arguments.empty() ? std::string() : arguments[0]);
   try {
+    if (std::optional<std::string> tail = platform::rawCommandTail()) {
+      // The system kept the command line as it was given: its tail is split whole.
+      splitCommandTail(*tail, list, console);
+      return list;
+    }
     for (std::size_t i = 1; i < arguments.size(); ++i) {
       const std::string& argument = arguments[i];
       if (!argument.empty() && platform::pathExists(argument)) {

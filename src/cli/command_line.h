@@ -4,7 +4,8 @@
 // file or directory is taken as it stands: only a text that names no file can be a wild-card
 // pattern or a backquoted command of the program's own. Every other argument is written back as
 // a piece of a raw DOS command tail (`quoteForTail`) and split by the DOS rules: quotes,
-// backslash escapes, braces, wild cards and backquoted commands.
+// backslash escapes, braces, wild cards and backquoted commands. A system that keeps the command
+// line as it was given (Windows) has its raw tail split whole instead, as on DOS.
 #pragma once
 
 #include <string>

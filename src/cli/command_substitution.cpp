@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "platform/command_interpreter.h"
 #include "platform/environment.h"
 #include "platform/file.h"
-#include "platform/process.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ std::string readFromStart(platform::FileHandle& file) {
 std::string interpreterPath() {
   std::optional<std::string> comspec = platform::environmentVariable("COMSPEC");
   if (comspec && !comspec->empty()) return *comspec;
-  return "/bin/sh";
+  return platform::defaultCommandInterpreter();
 }
 
 }  // namespace
@@ -88,8 +88,7 @@ void substituteCommand(std::string_view text, ArgumentList& list, platform::Cons
 
   // What the program has written so far goes out before the command writes anything.
   console.flush();
-  if (platform::runWithOutputInto(interpreterPath(), {"-c", std::string(command)},
-                                  output.handle) != 0) {
+  if (platform::runCommandInterpreter(interpreterPath(), command, output.handle) != 0) {
     throw substitutionFailure();
   }
   appendOutputLines(readFromStart(output.handle), list);

@@ -49,6 +49,9 @@ std::size_t utf8SequenceLength(std::string_view bytes) {
 
 }  // namespace
 
+// A captured line ends in LF alone; the system's streams end it as the system does.
+std::string_view Console::lineEnd() const { return capture_ ? "\n" : consoleLineEnd(); }
+
 std::string terminalView(std::string_view bytes) {
   std::string shown;
   shown.reserve(bytes.size() + 8);
@@ -83,14 +86,14 @@ void Console::line(std::string_view text) {
   } else {
     output_.append(text);
   }
-  output_ += '\n';
+  output_.append(lineEnd());
   if (!capture_ && output_.size() >= 65536) flush();
 }
 
 void Console::errorLine(std::string_view text) {
   flush();  // what stood before the message on standard output comes first
   errors_.append(text);
-  errors_ += '\n';
+  errors_.append(lineEnd());
   if (!capture_) {
     writeStandardError(errors_);
     errors_.clear();

@@ -7,6 +7,8 @@ namespace platform {
 
 // True when standard output is a terminal whose locale uses UTF-8.
 bool standardOutputWantsTerminalView();
+// What ends each line on the standard streams: LF on POSIX, CR LF on Windows (as on DOS).
+std::string_view consoleLineEnd();
 // Write all the bytes (errors on these streams cannot be reported anywhere and are dropped).
 void writeStandardOutput(std::string_view bytes);
 void writeStandardError(std::string_view bytes);

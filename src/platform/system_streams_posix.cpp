@@ -37,6 +37,8 @@ bool localeUsesUtf8() {
 
 bool standardOutputWantsTerminalView() { return isatty(STDOUT_FILENO) == 1 && localeUsesUtf8(); }
 
+std::string_view consoleLineEnd() { return "\n"; }
+
 void writeStandardOutput(std::string_view bytes) { writeAll(STDOUT_FILENO, bytes); }
 
 void writeStandardError(std::string_view bytes) { writeAll(STDERR_FILENO, bytes); }
