@@ -9,17 +9,17 @@
 // What must hold: every token is what its kind says (a text run holds no white space, '<' or
 // end mark, and so on); decoding never makes a text longer; a title holds no code of page
 // text; the line builder's list depth counts the open lists; and every line written is whole
-// page text (checkPageLine), written with one write.
+// page text (pageLineFault), written with one write.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "fixtures/memory_stream.h"
+#include "fixtures/page_text_check.h"
 #include "format/tag_conversion.h"
 #include "fuzz_support.h"
 #include "html/char_refs.h"
-#include "page_text_check.h"
 #include "run/conversion.h"
 #include "run/run.h"
 
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::size_t written = 0;
   for (const std::string& line : output.writes) {
-    fuzz::checkPageLine(line, run.fontWidths);
+    FUZZ_REQUIRE(fixtures::pageLineFault(line, run.fontWidths).empty());
     written += line.size();
   }
   FUZZ_REQUIRE(written == output.bytes.size());
