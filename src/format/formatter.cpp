@@ -70,11 +70,13 @@ TextMeasure Formatter::appendMeasured(TextMeasure line, std::string_view text) {
   return measuredLineWidth_;
 }
 
-std::int32_t Formatter::widthAfterPrefixAndLine(TextMeasure line, std::string_view rest) {
+std::int32_t Formatter::widthAfterPrefixAndLine(TextMeasure line, std::string_view space,
+                                                std::string_view rest) {
   TextMeasure prefix = measureText(firstPrefix, *widths_);
-  // Closed parts add up; a code cut at the end of one would run into the next.
-  if (prefix.closed && line.closed) return prefix.width + line.width + width(rest);
-  return width(join(firstPrefix, currentLine, rest));
+  // Closed parts add up (a space is closed too); a code cut at the end of one would run into
+  // the next.
+  if (prefix.closed && line.closed) return prefix.width + line.width + width(space) + width(rest);
+  return width(join(firstPrefix, currentLine, space, rest));
 }
 
 void Formatter::flushWord() {
@@ -82,9 +84,9 @@ void Formatter::flushWord() {
   TextMeasure line = lineMeasure();
   if (!preformatted()) {
     // The space and the prefix count even when the line is still empty.
-    JoinedText rest = join(" ", pendingWord);
-    std::size_t joinedSize = firstPrefix.size() + currentLine.size() + rest.size();
-    if (joinedSize > kMaxJoinedBytes || widthAfterPrefixAndLine(line, rest) > kPageWidth) {
+    std::size_t joinedSize = firstPrefix.size() + currentLine.size() + 1 + pendingWord.size();
+    if (joinedSize > kMaxJoinedBytes ||
+        widthAfterPrefixAndLine(line, " ", pendingWord) > kPageWidth) {
       breakLine();
       line = lineMeasure();
     }
@@ -95,7 +97,7 @@ void Formatter::flushWord() {
 }
 
 void Formatter::breakLine() {
-  if (widthAfterPrefixAndLine(lineMeasure(), "") > 0) {
+  if (widthAfterPrefixAndLine(lineMeasure(), "", "") > 0) {
     if (hasOpenLink(currentLine)) {
       if (!openLinkCode.empty() && currentLine.endsWith(openLinkCode)) {
         // The link has no text on this line yet: it starts on the next one instead.

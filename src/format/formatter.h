@@ -99,8 +99,9 @@ class Formatter {
   // Appends to currentLine, whose measure is line (as lineMeasure gave it), and extends the
   // kept measure by what was appended; returns the new measure.
   TextMeasure appendMeasured(TextMeasure line, std::string_view text);
-  // The width of the prefix, the line (whose measure is line) and the rest, joined.
-  std::int32_t widthAfterPrefixAndLine(TextMeasure line, std::string_view rest);
+  // The width of the prefix, the line (whose measure is line), the space and the rest, joined.
+  std::int32_t widthAfterPrefixAndLine(TextMeasure line, std::string_view space,
+                                       std::string_view rest);
 
   const FontWidths* widths_;
   Stream* output_;
