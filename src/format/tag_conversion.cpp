@@ -317,6 +317,10 @@ void closeContext(Formatter& formatter) {
       formatter.writeLine("");
       break;
     case 'A':
+      // A pending word of 255 bytes has no room for the link end, which would be lost and let
+      // the link run on into the text after it. Its last byte makes room: a word that long is
+      // cut shorter when its line is written, so that byte would never be written anyway.
+      if (formatter.pendingWord.full()) formatter.pendingWord.popBack();
       formatter.appendWord(std::string_view(&kLinkEnd, 1));
       formatter.flushWord();
       break;

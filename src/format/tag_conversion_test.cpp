@@ -144,6 +144,13 @@ TEST_F(TagConversionTest, Bodies) {
   for (const Case& c : cases) EXPECT_EQ(convert(c.body), c.text) << c.body;
 }
 
+TEST_F(TagConversionTest, ALinkEndsAfterAWordThatFillsThePendingWord) {
+  // The link code and the text fill the 255 bytes of the pending word; the link still ends
+  // with its word, and the text after it is no part of the link.
+  EXPECT_EQ(convert("<a href=b.htm>" + std::string(300, 'l') + "</a> after"),
+            "\x11" "15001" + std::string(69, 'l') + "\x10\nafter\n");
+}
+
 TEST_F(TagConversionTest, NamedAnchors) {
   EXPECT_EQ(convert("<a name=top></a>Text <a name=t2>more"), "\x01" "01Text \x01" "02more\n"s);
   EXPECT_EQ(convert("<h1><a name=n>T</a></h1>"), "\x02\x01" "03T\n\n"s);
