@@ -84,6 +84,10 @@ TEST_F(Registration, EntryKeepsTheNameAsWritten) {
 }
 
 TEST_F(Registration, ReplacesTheFileUnderItsOwnNameAndMode) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows finds names in any letter case and keeps no permission bits; "
+                  "the Windows file tests check that the name stays";
+#else
   fixtures::writeFile(directory.path() / "QX-RES.CFG", "other.res\r\n");
   ASSERT_EQ(chmod((directory.path() / "QX-RES.CFG").c_str(), 0640), 0);
   registerName("pagepak.res");
@@ -96,6 +100,7 @@ TEST_F(Registration, ReplacesTheFileUnderItsOwnNameAndMode) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()),
                           std::filesystem::directory_iterator()),
             1);
+#endif
 }
 
 TEST_F(Registration, ADirectoryInItsPlaceIsLeftAlone) {

@@ -134,7 +134,11 @@ TEST(HtmlTokenizer, FileThatCannotBeOpenedGivesTheErrorAndReadsNothing) {
   EXPECT_EQ(tokenizer.nextToken(), TokenStartTag);
   std::filesystem::path missing =
       std::filesystem::temp_directory_path() / "pagepak_no_such_dir" / "missing.htm";
+#ifdef _WIN32
+  EXPECT_EQ(tokenizer.openHtml(missing.string()), 3);  // the system's "path not found"
+#else
   EXPECT_EQ(tokenizer.openHtml(missing.string()), ENOENT);
+#endif
   EXPECT_EQ(tokenizer.nextToken(), TokenEnd);
   EXPECT_EQ(tokenizer.tokenText().str(), "P");  // the token fields keep their last values
 

@@ -54,6 +54,9 @@ TEST(FileStreamOpen, CreateEmptiesAnExistingFileAndCanReadBack) {
 }
 
 TEST(FileStreamOpen, NameIsCutAt4095Bytes) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows takes paths of at most 260 bytes through its byte-string calls";
+#endif
   fixtures::TemporaryDirectory dir;
   // Directories of 200-byte names until the path of a file in them is exactly 4095 bytes.
   std::string path = dir.path().string();
@@ -193,7 +196,11 @@ TEST(FileStreamErrors, ReadingAFileOpenedForReadingOnlyCannotWrite) {
   // The write may be held back; the failure is recorded by the next operation at the latest.
   EXPECT_EQ(stream.getPos(), -1);
   EXPECT_EQ(stream.status, StreamWriteError);
+#ifdef _WIN32
+  EXPECT_EQ(stream.errorInfo, 5);  // the system's "access denied"
+#else
   EXPECT_EQ(stream.errorInfo, EBADF);
+#endif
   EXPECT_EQ(readFile(inDir(dir, "f")), "0123456789");
 }
 

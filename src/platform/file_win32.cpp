@@ -1,0 +1,286 @@
+// The Windows side of file access: program paths go to the system as they are written, and a
+// file handle is a C runtime descriptor over a Win32 file handle.
+//
+// Windows itself takes '\' and '/' as separators and finds names in any letter case, so the
+// mapping of program paths that the POSIX side does is the identity here. Error numbers are the
+// system's own (GetLastError).
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/file.h"
+
+namespace platform {
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+
+// Hands the Win32 handle to a C runtime descriptor, in binary mode (no line-end translation).
+int descriptorFor(HANDLE handle, int& error) {
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+  if (fd < 0) {
+    error = ERROR_TOO_MANY_OPEN_FILES;
+    CloseHandle(handle);
+    return -1;
+  }
+  error = 0;
+  return fd;
+}
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The directory part of a path, separator included, or what stands before a drive's ':';
+// empty when the path names an entry of the working directory.
+std::string directoryPart(std::string_view path) {
+  std::size_t end = path.size();
+  while (end > 0 && !isSeparator(path[end - 1]) && path[end - 1] != ':') --end;
+  return std::string(path.substr(0, end));
+}
+
+// Opens an existing entry only to ask about it: also a directory or a device, and without
+// reading or writing it.
+HANDLE openForQuery(const std::string& path) {
+  return CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                     nullptr);
+}
+
+}  // namespace
+
+std::string hostPath(std::string_view path) { return std::string(path); }
+
+FileHandle::FileHandle(FileHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) _close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+FileHandle::~FileHandle() {
+  if (fd_ >= 0) _close(fd_);
+}
+
+FileHandle FileHandle::openForReading(std::string_view path, int& error) {
+  std::string name = hostPath(path);
+  // Without FILE_FLAG_BACKUP_SEMANTICS a directory cannot be opened: it fails as no file.
+  HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = static_cast<int>(GetLastError());
+    return FileHandle();
+  }
+  return FileHandle(descriptorFor(handle, error));
+}
+
+FileHandle FileHandle::create(std::string_view path, int& error) {
+  std::string name = hostPath(path);
+  HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = static_cast<int>(GetLastError());
+    return FileHandle();
+  }
+  return FileHandle(descriptorFor(handle, error));
+}
+
+FileHandle FileHandle::createUnique(std::string_view directory, std::string& hostName,
+                                    int& error) {
+  std::string dir = hostPath(directory);
+  if (!dir.empty() && !isSeparator(dir.back()) && dir.back() != ':') dir += '\\';
+  // CREATE_NEW never opens an entry that is already there, a link included: a name that is
+  // taken only makes the next attempt take another one.
+  static unsigned counter = 0;
+  const unsigned long process = GetCurrentProcessId();
+  for (int attempt = 0; attempt < 10000; ++attempt) {
+    unsigned long stamp = (GetTickCount() ^ (process << 16)) + ++counter * 7919u;
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".pagepak-%08lx", stamp);
+    std::string name = dir + suffix;
+    HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_ARCHIVE, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      int fd = descriptorFor(handle, error);
+      if (fd < 0) {
+        DeleteFileA(name.c_str());
+        return FileHandle();
+      }
+      hostName = name;
+      return FileHandle(fd);
+    }
+    DWORD failure = GetLastError();
+    if (failure != ERROR_FILE_EXISTS && failure != ERROR_ALREADY_EXISTS) {
+      error = static_cast<int>(failure);
+      return FileHandle();
+    }
+  }
+  error = ERROR_FILE_EXISTS;
+  return FileHandle();
+}
+
+IoResult FileHandle::read(void* buffer, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    DWORD chunk = static_cast<DWORD>(count - done > 0x40000000 ? 0x40000000 : count - done);
+    DWORD got = 0;
+    if (!ReadFile(handleOf(fd_), static_cast<char*>(buffer) + done, chunk, &got, nullptr)) {
+      DWORD failure = GetLastError();
+      // The end of a pipe is its end, no error.
+      if (failure == ERROR_BROKEN_PIPE || failure == ERROR_HANDLE_EOF) break;
+      return {static_cast<std::int64_t>(done), static_cast<int>(failure)};
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return {static_cast<std::int64_t>(done), 0};
+}
+
+IoResult FileHandle::write(const void* buffer, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    DWORD chunk = static_cast<DWORD>(count - done > 0x40000000 ? 0x40000000 : count - done);
+    DWORD put = 0;
+    if (!WriteFile(handleOf(fd_), static_cast<const char*>(buffer) + done, chunk, &put, nullptr)) {
+      return {static_cast<std::int64_t>(done), static_cast<int>(GetLastError())};
+    }
+    if (put == 0) return {static_cast<std::int64_t>(done), ERROR_WRITE_FAULT};
+    done += put;
+  }
+  return {static_cast<std::int64_t>(done), 0};
+}
+
+int FileHandle::seek(std::int64_t position) {
+  LARGE_INTEGER to;
+  to.QuadPart = position;
+  return SetFilePointerEx(handleOf(fd_), to, nullptr, FILE_BEGIN) ? 0
+                                                                   : static_cast<int>(GetLastError());
+}
+
+IoResult FileHandle::position() {
+  LARGE_INTEGER zero, at;
+  zero.QuadPart = 0;
+  if (!SetFilePointerEx(handleOf(fd_), zero, &at, FILE_CURRENT)) {
+    return {-1, static_cast<int>(GetLastError())};
+  }
+  return {static_cast<std::int64_t>(at.QuadPart), 0};
+}
+
+IoResult FileHandle::size() {
+  HANDLE handle = handleOf(fd_);
+  if (GetFileType(handle) != FILE_TYPE_DISK) return {0, 0};  // a device such as NUL holds nothing
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(handle, &size)) return {-1, static_cast<int>(GetLastError())};
+  return {static_cast<std::int64_t>(size.QuadPart), 0};
+}
+
+int FileHandle::truncate() {
+  return SetEndOfFile(handleOf(fd_)) ? 0 : static_cast<int>(GetLastError());
+}
+
+int FileHandle::close() {
+  if (fd_ < 0) return 0;
+  // _close closes the Win32 handle too; its failure leaves the reason in GetLastError.
+  SetLastError(0);
+  int result = 0;
+  if (_close(fd_) != 0) {
+    DWORD failure = GetLastError();
+    result = failure != 0 ? static_cast<int>(failure) : ERROR_INVALID_HANDLE;
+  }
+  fd_ = -1;
+  return result;
+}
+
+int readWholeFile(std::string_view path, std::string& content, bool* opened) {
+  content.clear();
+  int error = 0;
+  FileHandle file = FileHandle::openForReading(path, error);
+  if (opened != nullptr) *opened = file.isOpen();
+  if (!file.isOpen()) return error;
+  char buffer[65536];
+  for (;;) {
+    IoResult got = file.read(buffer, sizeof buffer);
+    content.append(buffer, static_cast<std::size_t>(got.value));
+    if (got.error != 0) return got.error;
+    if (got.value == 0) return 0;
+  }
+}
+
+bool isNotFound(int error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+         error == ERROR_INVALID_DRIVE || error == ERROR_BAD_NETPATH;
+}
+
+int removeHostFile(const std::string& hostName) {
+  return DeleteFileA(hostName.c_str()) ? 0 : static_cast<int>(GetLastError());
+}
+
+int removeFile(std::string_view path) { return removeHostFile(hostPath(path)); }
+
+bool pathExists(std::string_view path) {
+  return GetFileAttributesA(hostPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool isSpecialFile(std::string_view path) {
+  HANDLE handle = openForQuery(hostPath(path));
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  bool special = GetFileType(handle) != FILE_TYPE_DISK;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!special && GetFileInformationByHandle(handle, &info)) {
+    special = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
+  CloseHandle(handle);
+  return special;
+}
+
+bool sameFile(std::string_view a, std::string_view b) {
+  BY_HANDLE_FILE_INFORMATION first, second;
+  auto identify = [](std::string_view path, BY_HANDLE_FILE_INFORMATION& info) {
+    HANDLE handle = openForQuery(hostPath(path));
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    bool known = GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info);
+    CloseHandle(handle);
+    return known;
+  };
+  return identify(a, first) && identify(b, second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+}
+
+std::string directoryOfHostPath(const std::string& hostName) {
+  std::size_t end = hostName.size();
+  while (end > 0 && !isSeparator(hostName[end - 1]) && hostName[end - 1] != ':') --end;
+  if (end == 0) return ".";
+  // "C:" is the working directory of drive C, "C:\" and "\" are roots: they keep their last
+  // byte. Any other directory loses its final separator.
+  bool root = end == 1 || hostName[end - 1] == ':' || (end == 3 && hostName[1] == ':');
+  return hostName.substr(0, root ? end : end - 1);
+}
+
+std::string replacementTarget(std::string_view target) {
+  std::string name = hostPath(target);
+  // A name with a wild card names no file (and would make the search below find others).
+  if (name.find_first_of("*?") != std::string::npos) return name;
+  // The file that is there keeps the name it has: qx-res.cfg replaces QX-RES.CFG under its
+  // own capitals.
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(name.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return name;
+  FindClose(search);
+  return directoryPart(name) + found.cFileName;
+}
+
+int replaceWith(const std::string& hostName, const std::string& targetHostName) {
+  return MoveFileExA(hostName.c_str(), targetHostName.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? 0
+             : static_cast<int>(GetLastError());
+}
+
+}  // namespace platform
