@@ -265,10 +265,24 @@ std::string directoryOfHostPath(const std::string& hostName) {
 
 std::string replacementTarget(std::string_view target) {
   std::string name = hostPath(target);
-  // A name with a wild card names no file (and would make the search below find others).
+  // A name with a wild card names no file (and would make a search find others).
   if (name.find_first_of("*?") != std::string::npos) return name;
-  // The file that is there keeps the name it has: qx-res.cfg replaces QX-RES.CFG under its
-  // own capitals.
+  // The file that is there is replaced where it is, under the name it has: through a link, the
+  // file the link points to; qx-res.cfg replaces QX-RES.CFG under its own capitals.
+  HANDLE handle = openForQuery(name);
+  if (handle != INVALID_HANDLE_VALUE) {
+    std::string finalPath(32768, '\0');
+    DWORD length = GetFinalPathNameByHandleA(handle, finalPath.data(),
+                                             static_cast<DWORD>(finalPath.size()),
+                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    CloseHandle(handle);
+    if (length > 0 && length < finalPath.size()) {
+      finalPath.resize(length);
+      if (finalPath.starts_with("\\\\?\\UNC\\")) return "\\" + finalPath.substr(7);
+      if (finalPath.starts_with("\\\\?\\")) return finalPath.substr(4);
+      return finalPath;
+    }
+  }
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(name.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return name;

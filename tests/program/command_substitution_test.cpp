@@ -42,6 +42,7 @@ const char* const kFailure = ": Error during backquote substitution.\n";
 }  // namespace
 
 TEST(CommandSubstitution, OutputLinesTakeTheCommandsPlace) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "the commands are POSIX shell commands";
   fixtures::TemporaryDirectory dir;
   fixtures::writeFile(dir.path() / "star.htm", "");
   EXPECT_EQ(pagesOf(dir.path(), {"first.htm", "`printf 'a.htm\\r\\n\\r\\nb.htm\\r\\n'`", "last.htm"}),
@@ -61,6 +62,7 @@ TEST(CommandSubstitution, NoCommandOrNoOutputGivesNoArgument) {
 }
 
 TEST(CommandSubstitution, LaterPatternsSeeWhatACommandMade) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "the commands are POSIX shell commands";
   fixtures::TemporaryDirectory dir;
   fixtures::writeFile(dir.path() / "old.htm", "");
   EXPECT_EQ(pagesOf(dir.path(), {"`touch new.htm; echo first.htm`", "*.htm"}),
@@ -68,6 +70,7 @@ TEST(CommandSubstitution, LaterPatternsSeeWhatACommandMade) {
 }
 
 TEST(CommandSubstitution, TemporaryFileFollowsTemp) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "the commands are POSIX shell commands";
   fixtures::TemporaryDirectory dir;
   fs::path root = fs::canonical(dir.path());
   fs::create_directory(root / "tmp");
@@ -100,6 +103,7 @@ TEST(CommandSubstitution, TemporaryFileFollowsTemp) {
 }
 
 TEST(CommandSubstitution, InterpreterFromComspec) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "the commands are POSIX shell commands";
   fixtures::TemporaryDirectory dir;
   fixtures::writeFile(dir.path() / "bin" / "shell", "#!/bin/sh\nprintf 'x%s\\n' \"$1\" \"$2\"\n");
   fs::permissions(dir.path() / "bin" / "shell", fs::perms::owner_all);
@@ -111,6 +115,7 @@ TEST(CommandSubstitution, InterpreterFromComspec) {
 }
 
 TEST(CommandSubstitution, CommandSharesStandardError) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "the commands are POSIX shell commands";
   fixtures::TemporaryDirectory dir;
   fixtures::ProgramResult result = runVerbose(dir.path(), {"`echo said >&2; echo a.htm`"});
   EXPECT_EQ(fixtures::verbosePageNames(result.out), Names{"a.htm"});

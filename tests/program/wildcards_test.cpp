@@ -54,6 +54,9 @@ TEST(Wildcards, AllEntriesButDotNames) {
 }
 
 TEST(Wildcards, FileNamesAreNeverPatternsOrCommands) {
+  if (fixtures::windowsProgram()) {
+    GTEST_SKIP() << "Windows hands over the command line unsplit, as DOS did: no shell glob gives names";
+  }
   fixtures::TemporaryDirectory dir;
   // What a shell glob hands over when the directory holds such names.
   for (const char* name : {"`touch ran`", "*.htm", "x.htm"}) fixtures::writeFile(dir.path() / name, "");
