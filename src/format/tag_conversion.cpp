@@ -88,6 +88,22 @@ bool isHeadingLetter(char letter) { return letter == '1' || letter == '2' || let
 
 Text singleByte(char c) { return Text(std::string_view(&c, 1)); }
 
+// Ends the open link in the pending word. A pending word of 255 bytes has no room for the link
+// end, which would be lost and let the link run on into the text after it; its last byte makes
+// room: a word that long is cut shorter when its line is written, so that byte would never be
+// written anyway.
+void appendLinkEnd(Formatter& formatter) {
+  if (formatter.pendingWord.full()) formatter.pendingWord.popBack();
+  formatter.appendWord(std::string_view(&kLinkEnd, 1));
+}
+
+// True when the line being built, its pending word included, holds an open link.
+bool lineHoldsOpenLink(const Formatter& formatter) {
+  std::string_view pending = formatter.pendingWord.view();
+  if (pending.find_last_of("\x10\x11") != std::string_view::npos) return hasOpenLink(pending);
+  return hasOpenLink(formatter.currentLine);
+}
+
 void startListItem(Formatter& formatter, bool term) {
   Text indent = formatter.listIndent();
   Text continuation = indent;
@@ -138,8 +154,13 @@ void startBig(Formatter& formatter) {
 
 void startLink(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
-  // Links do not nest: an open one ends here.
-  if (hasContext(formatter, 'A')) closeUntil(formatter, 'A');
+  // Links do not nest: an open one ends here. A frame's link has no context of its own (it
+  // stays open until its line is written), so it is ended here too.
+  if (hasContext(formatter, 'A')) {
+    closeUntil(formatter, 'A');
+  } else if (lineHoldsOpenLink(formatter)) {
+    appendLinkEnd(formatter);
+  }
   Text name = tokenizer.getAttribute("NAME");
   if (!name.empty() && conversion.namedAnchors) {
     std::int16_t number = anchorNumber(conversion.page, name, AnchorMark::Defined);
@@ -317,11 +338,7 @@ void closeContext(Formatter& formatter) {
       formatter.writeLine("");
       break;
     case 'A':
-      // A pending word of 255 bytes has no room for the link end, which would be lost and let
-      // the link run on into the text after it. Its last byte makes room: a word that long is
-      // cut shorter when its line is written, so that byte would never be written anyway.
-      if (formatter.pendingWord.full()) formatter.pendingWord.popBack();
-      formatter.appendWord(std::string_view(&kLinkEnd, 1));
+      appendLinkEnd(formatter);
       formatter.flushWord();
       break;
     case 'P':
