@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Times whole runs of the real pagepak binary on generated help sets.
 
-For each set size N it writes (once, and again whenever the generator's arguments change) a
+For each set size N it writes (once, and again whenever the generator changes) a
 set of N pages with make_pages.py and a Tarvo directory whose QX.RES comes from make_demo_host,
 then reads the set once with cat (the floor any converter stands on) and converts it with
 pagepak several times, each time from a fresh Tarvo directory. It reports the best wall-clock
@@ -10,6 +10,7 @@ of the pagepak process. A last row converts a set of larger pages to show that p
 not grow with the size of the pages.
 
     run_bench.py --build BUILD_DIR [--work DIR] [--sizes 250,1000,2000] [--repeat 5]
+                 [--page-size BYTES] [--large-factor F] [--long-names] [--instructions]
 """
 
 import argparse
@@ -72,6 +73,20 @@ def html_files(directory):
     return [os.path.join("help", n) for n in names]
 
 
+def count_instructions(directory, build):
+    """The instructions one conversion executes, counted by callgrind (the same every run)."""
+    fresh_tarvo(directory, build)
+    profile = os.path.join(directory, "callgrind.out")
+    with open(os.path.join(directory, "pagepak.out"), "wb") as out:
+        run = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + profile,
+                              os.path.join(build, "pagepak"), "-d", "tarvo", "help/*.htm*"],
+                             cwd=directory, stdout=out, stderr=subprocess.PIPE, check=True)
+    for line in run.stderr.decode(errors="replace").splitlines():
+        if "Collected :" in line:
+            return int(line.split(":")[-1].strip())
+    sys.exit("callgrind reported no instruction count")
+
+
 def measure(directory, build, repeat):
     files = html_files(directory)
     total = sum(os.path.getsize(os.path.join(directory, f)) for f in files)
@@ -110,13 +125,22 @@ def main():
     parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--long-names", action="store_true",
                         help="name the pages chapter-NNNN-of-the-guide.html")
+    parser.add_argument("--instructions", action="store_true",
+                        help="also count the instructions of one run of each set with "
+                             "valgrind --tool=callgrind (slow, but the same on every run)")
     args = parser.parse_args()
+    if args.instructions and shutil.which("valgrind") is None:
+        parser.error("--instructions needs valgrind")
     build = os.path.abspath(args.build)
     work = os.path.abspath(args.work or os.path.join(build, "bench"))
     os.makedirs(work, exist_ok=True)
 
     def run_set(pages, size):
-        return measure(prepare_set(work, pages, size, args.long_names), build, args.repeat)
+        directory = prepare_set(work, pages, size, args.long_names)
+        result = measure(directory, build, args.repeat)
+        if args.instructions:
+            result["instructions"] = count_instructions(directory, build)
+        return result
 
     counts = [int(s) for s in args.sizes.split(",")]
     rows = [("%d pages" % n, run_set(n, args.page_size)) for n in counts]
@@ -134,10 +158,16 @@ def main():
         print("%-14s %8.1f %8.1f %7.3f %10.3f %7.2f %7.1f %8.0f %8.1f %7.1f" % (
             name, mb, r["html"] / 1e3 / r["pages"], r["cat"], r["time"], r["cpu"],
             mb / r["time"], r["pages"] / r["time"], r["rss"], r["output"] / 1e6))
+    if args.instructions:
+        for name, r in rows + ([large] if large else []):
+            print("%-14s %6.2f billion instructions, %4.0f a byte of HTML" % (
+                name, r["instructions"] / 1e9, r["instructions"] / r["html"]))
     for (_, ra), (_, rb) in zip(rows, rows[1:]):
-        print("%d -> %d pages: HTML x%.2f, time x%.2f, peak memory x%.2f" % (
+        counted = (", instructions x%.2f" % (rb["instructions"] / ra["instructions"])
+                   if args.instructions else "")
+        print("%d -> %d pages: HTML x%.2f, time x%.2f, peak memory x%.2f%s" % (
             ra["pages"], rb["pages"], rb["html"] / ra["html"], rb["time"] / ra["time"],
-            rb["rss"] / ra["rss"]))
+            rb["rss"] / ra["rss"], counted))
     if large:
         ra, rb = rows[0][1], large[1]
         print("%d pages, each x%d larger: time x%.2f, peak memory x%.2f" % (
