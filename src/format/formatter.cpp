@@ -233,6 +233,13 @@ void Formatter::finishPage() {
 }
 
 void Formatter::openLink(PageId pageId, std::int16_t anchorNumber) {
+  // Links do not nest: a link still open on this line ends before the new one begins. That is
+  // a frame entry's link, which stays open until its line is written, or a link code that
+  // still waits for its text when a block ends and the code moves on into the next block.
+  std::string_view pending = pendingWord.view();
+  bool open = pending.find_last_of("\x10\x11") != std::string_view::npos ? hasOpenLink(pending)
+                                                                          : hasOpenLink(currentLine);
+  if (open) appendWord(std::string_view(&kLinkEnd, 1));
   openLinkCode = linkCode(pageId, anchorNumber);
   appendWord(openLinkCode);
 }

@@ -72,7 +72,8 @@ class Formatter {
   void addText(std::string_view text);
   // Writes what is left of the page.
   void finishPage();
-  // Starts a link to the page (and the anchor, when not 0) in the pending word.
+  // Starts a link to the page (and the anchor, when not 0) in the pending word, after a link
+  // end when the line being built still holds an open link: links never nest.
   void openLink(PageId pageId, std::int16_t anchorNumber);
 
   bool preformatted() const;

@@ -383,6 +383,30 @@ TEST_F(FormatterTest, OpenLinkAppendsExactlyItsCode) {
   EXPECT_EQ(formatter.openLinkCode.str(), "\x11" "00007");
 }
 
+TEST_F(FormatterTest, ANewLinkEndsTheLinkStillOpenOnItsLine) {
+  // A frame entry's link stays open in the pending word.
+  formatter.openLink(15001, 0);
+  formatter.appendWord("Frame");
+  formatter.openLink(15002, 0);
+  EXPECT_EQ(formatter.pendingWord.str(), "\x11" "15001Frame\x10\x11" "15002"s);
+
+  // A link code without text yet, on a line without width, moves on into the next block.
+  formatter.resetFormatter();
+  formatter.openLink(15001, 0);
+  formatter.startBlock("- ", "  ", true);
+  formatter.openLink(15002, 0);
+  formatter.appendWord("x");
+  formatter.finishPage();
+  EXPECT_EQ(output.bytes, "- \x11" "15001\x10\x11" "15002x\x10\n"s);
+
+  // A link that has ended gets no second end.
+  formatter.resetFormatter();
+  formatter.openLink(15001, 0);
+  formatter.appendWord("a\x10");
+  formatter.openLink(15002, 0);
+  EXPECT_EQ(formatter.pendingWord.str(), "\x11" "15001a\x10\x11" "15002"s);
+}
+
 // A stream that takes nothing: every write comes up short.
 class FullStream : public fixtures::MemoryStream {
  public:

@@ -97,13 +97,6 @@ void appendLinkEnd(Formatter& formatter) {
   formatter.appendWord(std::string_view(&kLinkEnd, 1));
 }
 
-// True when the line being built, its pending word included, holds an open link.
-bool lineHoldsOpenLink(const Formatter& formatter) {
-  std::string_view pending = formatter.pendingWord.view();
-  if (pending.find_last_of("\x10\x11") != std::string_view::npos) return hasOpenLink(pending);
-  return hasOpenLink(formatter.currentLine);
-}
-
 void startListItem(Formatter& formatter, bool term) {
   Text indent = formatter.listIndent();
   Text continuation = indent;
@@ -154,13 +147,9 @@ void startBig(Formatter& formatter) {
 
 void startLink(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
-  // Links do not nest: an open one ends here. A frame's link has no context of its own (it
-  // stays open until its line is written), so it is ended here too.
-  if (hasContext(formatter, 'A')) {
-    closeUntil(formatter, 'A');
-  } else if (lineHoldsOpenLink(formatter)) {
-    appendLinkEnd(formatter);
-  }
+  // Links do not nest: an open one ends here (a frame's link, which has no context, ends when
+  // the new link opens).
+  if (hasContext(formatter, 'A')) closeUntil(formatter, 'A');
   Text name = tokenizer.getAttribute("NAME");
   if (!name.empty() && conversion.namedAnchors) {
     std::int16_t number = anchorNumber(conversion.page, name, AnchorMark::Defined);

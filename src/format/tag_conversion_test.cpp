@@ -137,10 +137,11 @@ TEST_F(TagConversionTest, Bodies) {
       // Frames.
       {"<frame src=b.htm name=\"Main frame\"><frame src=c.htm><frame src=nowhere.htm>",
        "- \x11" "15001Frame Main frame\x10\n\n- \x11" "15002Frame\x10\n"},
-      // Links do not nest: a frame's link ends where a link begins on its line.
+      // Links do not nest: an open link ends where another begins on its line.
       {"<frame src=b.htm name=Main><a href=c.htm>Click</a> on",
        "- \x11" "15001Frame Main\x10\x11" "15002Click\x10 on\n"},
       {"<frame src=b.htm><a href=c.htm>", "- \x11" "15001Frame\x10\n"},
+      {"<a href=c.htm><frame src=b.htm>", "- \x11" "15002\x10\x11" "15001Frame\x10\n"},
       // Control bytes never come from the document.
       {"a\x11" "15001b\x02" "c\x01" "01d\x03\x0b\x10" "e", "a15001bc01de\n"},
       {"<frame src=b.htm name=\"x\x11" "y\x10\">", "- \x11" "15001Frame xy\x10\n"},
