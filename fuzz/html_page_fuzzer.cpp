@@ -134,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::size_t written = 0;
   for (const std::string& line : output.writes) {
-    FUZZ_REQUIRE(fixtures::pageLineFault(line, run.fontWidths).empty());
+    std::string fault = fixtures::pageLineFault(line, run.fontWidths);
+    if (!fault.empty()) fuzz::fail(fault.c_str(), __FILE__, __LINE__);
     written += line.size();
   }
   FUZZ_REQUIRE(written == output.bytes.size());
