@@ -4,7 +4,9 @@
 // runs up to and including its last '\', '/' or ':' (none means the working directory) and is
 // mapped like every other program path (see `hostPath`). The name part matches an entry's
 // name ignoring ASCII letter case, '*' standing for any run of bytes and '?' for exactly one;
-// a name part that ends in ".*" also matches names that hold no dot at all.
+// a name part that ends in ".*" also matches names that hold no dot at all. On Windows the
+// system's own search takes the whole pattern and decides what matches, as on DOS;
+// `matchesWildcard` is the POSIX side's matcher.
 #pragma once
 
 #include <string>
