@@ -6,14 +6,16 @@
 // does), then the page. A page without a BODY start tag is converted whole, as if it were all
 // body. The page belongs to a set of four pages, so that its links lead somewhere.
 //
-// What must hold: every token is what its kind says (a text run holds no white space, '<' or
-// end mark, and so on); decoding never makes a text longer; a title holds no code of page
-// text; the line builder's list depth counts the open lists; and every line written is whole
-// page text (pageLineFault), written with one write.
+// What must hold: the page gives the same tokens read from a file as from memory; every token
+// is what its kind says (a text run holds no white space, '<' or end mark, and so on);
+// decoding never makes a text longer; a title holds no code of page text; the line builder's
+// list depth counts the open lists; and every line written is whole page text
+// (pageLineFault), written with one write.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fixtures/memory_stream.h"
 #include "fixtures/page_text_check.h"
@@ -62,6 +64,29 @@ void checkToken(const HtmlTokenizer& tokenizer) {
     case TokenEnd:
       break;
   }
+}
+
+// Every token to the end, kind, text and attributes in one text each.
+std::vector<std::string> allTokens(HtmlTokenizer& tokenizer) {
+  std::vector<std::string> tokens;
+  while (tokenizer.nextToken() != TokenEnd) {
+    tokens.push_back(std::to_string(tokenizer.tokenKind()) + " " + tokenizer.tokenText().str() +
+                     " " + tokenizer.tokenAttributes().str());
+  }
+  FUZZ_REQUIRE(tokenizer.nextToken() == TokenEnd);
+  return tokens;
+}
+
+// The page read from a file gives the same tokens as read from memory, across the read
+// buffer's boundaries too.
+void checkFileReading(std::string_view html) {
+  const std::filesystem::path path = fuzz::workDirectory() / "page.htm";
+  fuzz::writeFile(path, html);
+  HtmlTokenizer fromFile;
+  FUZZ_REQUIRE(fromFile.openHtml(path.string()) == 0);
+  HtmlTokenizer fromMemory;
+  fromMemory.openHtmlBytes(html);
+  FUZZ_REQUIRE(allTokens(fromFile) == allTokens(fromMemory));
 }
 
 bool holdsPageCode(std::string_view text) { return holdsAny(text, "\x01\x02\x03\x0B\x10\x11"); }
@@ -131,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   formatter.finishPage();
   tokenizer.closeHtml();
+  checkFileReading(input);
 
   std::size_t written = 0;
   for (const std::string& line : output.writes) {

@@ -64,7 +64,9 @@ struct RzModel {
   }
 
   // The count bytes at the position, when the file holds them all (a short read gives zeros).
+  // No bytes at all are read whole wherever they are.
   std::optional<std::string_view> read(std::uint64_t position, std::uint64_t count) const {
+    if (count == 0) return std::string_view();
     if (position + count > bytes.size()) return std::nullopt;
     return bytes.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(count));
   }
