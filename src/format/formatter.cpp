@@ -88,6 +88,16 @@ void Formatter::flushWord() {
     if (joinedSize > kMaxJoinedBytes ||
         widthAfterPrefixAndLine(line, " ", pendingWord) > kPageWidth) {
       breakLine();
+      // A line without width is not written but kept (anchor marks, link codes); when so many
+      // codes have gathered that the word would not fit beside them, they go, all but the
+      // link still open, so that the word and the codes it carries are not cut off instead.
+      if (firstPrefix.size() + currentLine.size() + 1 + pendingWord.size() > kMaxJoinedBytes) {
+        if (hasOpenLink(currentLine)) {
+          currentLine = openLinkCode.view();
+        } else {
+          currentLine.clear();
+        }
+      }
       line = lineMeasure();
     }
     if (line.width > 0) line = appendMeasured(line, " ");

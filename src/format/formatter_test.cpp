@@ -227,6 +227,24 @@ TEST_F(FormatterTest, ZeroWidthLineSurvivesALineBreakThatWritesNothing) {
   EXPECT_EQ(output.bytes, "\x01" "01code \x11" "15001foo\x10\n\x11" "15001bar\x10\n"s);
 }
 
+TEST_F(FormatterTest, CodesWithoutWidthGiveWayToTheWordWhenTheyFillTheLine) {
+  // Twenty anchor marks, each with a link that has no text yet: 260 bytes of codes without
+  // width, more than a line holds. The word that follows is not cut off; the codes give way to
+  // it, all but the link still open, which the word belongs to.
+  for (int i = 1; i <= 20; ++i) {
+    formatter.appendWord("\x01" + anchorCode(static_cast<std::int16_t>(i)).str());
+    formatter.openLink(15001, static_cast<std::int16_t>(i));
+    formatter.addWhitespace(" ");
+    if (i < 20) formatter.appendWord("\x10");
+  }
+  formatter.appendWord("word");
+  formatter.finishPage();
+  std::vector<std::string> written = lines();
+  ASSERT_FALSE(written.empty());
+  EXPECT_TRUE(written.back().ends_with(linkCode(15001, 20).str() + "word\x10")) << written.back();
+  for (const std::string& line : written) EXPECT_LE(line.size() + 1, 255u);
+}
+
 TEST_F(FormatterTest, ListIndentByDepth) {
   const std::pair<std::int16_t, std::string> cases[] = {
       {-3, ""}, {0, ""}, {1, ""}, {2, "  "}, {3, "    "}, {200, std::string(255, ' ')}};
