@@ -3,7 +3,7 @@
 //
 // Each input is written to the fixed file qx.res of the process's working directory, which is
 // the run's host directory; the output goes to pagepak.res beside it. What the program must do
-// with the bytes is worked out here from the file format alone (rzModel below, which shares
+// with the bytes is worked out here from the file format alone (RzModel below, which shares
 // no code with the program's reader), and the run must agree with it: the same resources
 // found, the same bytes read, the same 256 widths, and a resource 11111 in the output exactly
 // when the whole contents page could be read and holds no link to the generated pages yet, as
