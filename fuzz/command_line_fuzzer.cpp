@@ -9,7 +9,8 @@
 //   command leaves no temporary file behind.
 // Arguments that would be wild-card patterns or backquoted commands are not round-tripped. A
 // command of the raw tail never runs: the interpreter named by COMSPEC does not exist, so the
-// substitution fails (as a missing interpreter does) and the split ends there.
+// substitution fails (as a missing interpreter does) and the split ends there. A wild card of
+// the raw tail only reads the directory it names.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -58,8 +59,8 @@ bool isExpanded(std::string_view argument, std::string_view piece) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::filesystem::path& directory = fuzz::workDirectory();
-  // Relative wild cards search the empty working directory, and no command can ever run.
-  std::filesystem::current_path(directory);
+  // No command can ever run, and the temporary file of one goes to the fuzzer's own
+  // directory, where every one of them must be gone again. (Wild cards only read directories.)
   setenv("COMSPEC", (directory / "no-interpreter").c_str(), 1);
   setenv("TEMP", directory.c_str(), 1);
   return 0;
