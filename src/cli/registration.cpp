@@ -20,8 +20,17 @@ bool namesOutput(std::string_view line, std::string_view key) {
   return compared.size() >= key.size() && upperCase(compared.view()).starts_with(key);
 }
 
+// Writes all of the content and closes the file; false when a write or the close failed.
+bool writeWhole(platform::FileHandle& file, const std::string& content) {
+  platform::IoResult written = file.write(content.data(), content.size());
+  int closed = file.close();
+  return written.error == 0 && static_cast<std::size_t>(written.value) == content.size() &&
+         closed == 0;
+}
+
 // Writes the lines and the tail into a new file beside the old one and puts it in the old
-// one's place.
+// one's place. A device (qx-res.cfg linked to /dev/null, say) is written directly, as on DOS:
+// a new file put in its place would replace the device itself.
 void writeRegistrationFile(const std::string& path, const std::vector<std::string_view>& lines,
                            const std::string& entry, std::string_view tail,
                            platform::Console& console) {
@@ -30,18 +39,26 @@ void writeRegistrationFile(const std::string& path, const std::vector<std::strin
   content.append(entry).append("\r\n");
   content.append(tail);
 
+  int error = 0;
+  if (platform::isSpecialFile(path)) {
+    platform::FileHandle device = platform::FileHandle::create(path, error);
+    if (!device.isOpen()) {
+      warning(console, "Can't create file `qx-res.cfg'.");
+    } else if (!writeWhole(device, content)) {
+      warning(console, "Error writing file `qx-res.cfg'.");
+    }
+    return;
+  }
+
   std::string target = platform::replacementTarget(path);
   std::string temporary;
-  int error = 0;
   platform::FileHandle file =
       platform::FileHandle::createUnique(platform::directoryOfHostPath(target), temporary, error);
   if (!file.isOpen()) {
     warning(console, "Can't create file `qx-res.cfg'.");
     return;
   }
-  platform::IoResult written = file.write(content.data(), content.size());
-  int closed = file.close();
-  if (written.error != 0 || static_cast<std::size_t>(written.value) != content.size() || closed != 0) {
+  if (!writeWhole(file, content)) {
     platform::removeHostFile(temporary);
     warning(console, "Error writing file `qx-res.cfg'.");
     return;

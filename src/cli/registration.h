@@ -4,7 +4,8 @@
 // registered when a line, trimmed and upper-cased, begins with the upper-cased output name;
 // otherwise a line "<name>        ; <comment>" is added. The file is rewritten through a new
 // file that then replaces it, so that a failed write leaves the old one whole; every line is
-// kept as it was, and the file keeps its name and permission bits.
+// kept as it was, and the file keeps its name and permission bits. A device in its place (a
+// link to /dev/null) is written directly, never replaced.
 #pragma once
 
 #include <string_view>

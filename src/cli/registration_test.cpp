@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/sysmacros.h>
+#endif
 
 #include <filesystem>
 
@@ -107,6 +110,26 @@ TEST_F(Registration, ADirectoryInItsPlaceIsLeftAlone) {
   std::filesystem::create_directory(cfg());
   EXPECT_EQ(registerName("pagepak.res"), "PAGEPAK: warning: Error reading file `qx-res.cfg'.\n");
   EXPECT_TRUE(std::filesystem::is_directory(cfg()));
+}
+
+TEST_F(Registration, ADeviceInItsPlaceIsWrittenNotReplaced) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no device nodes";
+#else
+  // A device of the test's own, like /dev/null, which qx-res.cfg links to.
+  const std::filesystem::path null = directory.path() / "null";
+  if (mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "devices cannot be made here";
+  }
+  std::filesystem::create_symlink(null, cfg());
+  EXPECT_EQ(registerName("pagepak.res"), "");
+  EXPECT_TRUE(std::filesystem::is_character_file(std::filesystem::symlink_status(null)));
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(cfg())));
+  // Nothing is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()),
+                          std::filesystem::directory_iterator()),
+            2);
+#endif
 }
 
 TEST_F(Registration, AHostDirectoryThatIsMissingGivesTheCreateWarning) {
