@@ -2,9 +2,11 @@
 // should be, a QX.RES cut short, texts longer than every limit, and every byte value in a page.
 // Each run ends with its own message and exit code, and neither the previous output nor
 // qx-res.cfg is ever left damaged. The tests also run as root, who ignores permission bits, so
-// every fault here is one that root meets too: a directory or a dangling link where a file
-// should be, a device that takes no bytes.
+// every fault here is one that root meets too: a directory, a dangling link or a device where
+// a file should be, a device that takes no bytes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -127,6 +129,22 @@ TEST(Hardening, AQxResCfgThatIsADirectoryIsLeftAlone) {
   EXPECT_TRUE(resource(tarvo, 11111).starts_with(fixtures::defaultContentsPage()));
   EXPECT_EQ(tarvo.entries(),
             (std::vector<std::string>{"QX.RES", "a.htm", "b.htm", "pagepak.res", "qx-res.cfg"}));
+}
+
+TEST(Hardening, AQxResCfgThatLinksToADeviceIsWrittenNotReplaced) {
+  TarvoDirectory tarvo;
+  tarvo.write("a.htm", "<body>Page a");
+  // A device of the test's own, the same as /dev/null.
+  if (mknod(tarvo.file("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "devices cannot be made here";
+  }
+  std::filesystem::create_symlink("null", tarvo.file("qx-res.cfg"));
+  fixtures::ProgramResult result = tarvo.run({"a.htm"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(result.out.ends_with("\xFE Registering file with Tarvo\n")) << result.out;
+  EXPECT_TRUE(std::filesystem::is_character_file(std::filesystem::symlink_status(tarvo.file("null"))));
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(tarvo.file("qx-res.cfg"))));
+  EXPECT_EQ(tarvo.entries(), (std::vector<std::string>{"QX.RES", "a.htm", "null", "pagepak.res", "qx-res.cfg"}));
 }
 
 // QX.RES with its directory right after the header, so that cutting the file anywhere after
