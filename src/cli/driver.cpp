@@ -1,5 +1,6 @@
 #include "cli/driver.h"
 
+#include <new>
 #include <string>
 
 #include "cli/command_line.h"
@@ -75,6 +76,12 @@ int runProgram(const std::vector<std::string>& arguments, platform::Console& con
   } catch (const ProgramExit& exit) {
     console.flush();
     return exit.code;
+  } catch (const std::bad_alloc&) {
+    // Memory ran out where no message of its own is foreseen (a page set too large to hold,
+    // say): a fatal error like any other, which leaves every file as it is.
+    console.line("PAGEPAK: Out of memory.");
+    console.flush();
+    return 1;
   } catch (const AbstractMethodCall&) {
     console.line("Objects: Call to abstract method.");
     console.flush();
