@@ -278,8 +278,9 @@ std::string replacementTarget(std::string_view target) {
     CloseHandle(handle);
     if (length > 0 && length < finalPath.size()) {
       finalPath.resize(length);
-      if (finalPath.starts_with("\\\\?\\UNC\\")) return "\\" + finalPath.substr(7);
-      if (finalPath.starts_with("\\\\?\\")) return finalPath.substr(4);
+      // The system's own form of a long path: \\?\C:\... or \\?\UNC\server\share\...
+      if (finalPath.starts_with("\\\\?\\UNC\\")) return finalPath.replace(0, 8, "\\\\");
+      if (finalPath.starts_with("\\\\?\\")) return finalPath.erase(0, 4);
       return finalPath;
     }
   }
