@@ -3,7 +3,8 @@
 // Every path the program opens, creates, deletes or searches is a program path: it may use '\'
 // as its separator (as on DOS) and name its files in any letter case. `hostPath` maps it to
 // the path of the system; every function here maps the paths it is given, so callers never do.
-// Errors are the system's error numbers (0 = no error).
+// (Windows takes program paths as they are: there `hostPath` changes nothing.) Errors are the
+// system's error numbers (0 = no error).
 #pragma once
 
 #include <cstddef>

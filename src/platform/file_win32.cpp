@@ -34,7 +34,7 @@ int descriptorFor(HANDLE handle, int& error) {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
-// The directory part of a path, separator included, or what stands before a drive's ':';
+// The directory part of a path: up to and including its last separator or a drive's ':';
 // empty when the path names an entry of the working directory.
 std::string directoryPart(std::string_view path) {
   std::size_t end = path.size();
