@@ -1,7 +1,6 @@
 #include "cli/registration.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #ifndef _WIN32
 #include <sys/sysmacros.h>
 #endif
@@ -92,13 +91,13 @@ TEST_F(Registration, ReplacesTheFileUnderItsOwnNameAndMode) {
                   "the Windows file tests check that the name stays";
 #else
   fixtures::writeFile(directory.path() / "QX-RES.CFG", "other.res\r\n");
-  ASSERT_EQ(chmod((directory.path() / "QX-RES.CFG").c_str(), 0640), 0);
+  namespace fs = std::filesystem;
+  const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(directory.path() / "QX-RES.CFG", mode);
   registerName("pagepak.res");
   EXPECT_FALSE(std::filesystem::exists(cfg()));
   EXPECT_EQ(fixtures::readFile(directory.path() / "QX-RES.CFG"), "other.res\r\n" + kEntry);
-  struct stat info;
-  ASSERT_EQ(stat((directory.path() / "QX-RES.CFG").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(fs::status(directory.path() / "QX-RES.CFG").permissions(), mode);
   // Nothing is left behind beside it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()),
                           std::filesystem::directory_iterator()),

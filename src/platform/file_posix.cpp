@@ -195,28 +195,11 @@ int FileHandle::close() {
   return result;
 }
 
-int readWholeFile(std::string_view path, std::string& content, bool* opened) {
-  content.clear();
-  int error = 0;
-  FileHandle file = FileHandle::openForReading(path, error);
-  if (opened != nullptr) *opened = file.isOpen();
-  if (!file.isOpen()) return error;
-  char buffer[65536];
-  for (;;) {
-    IoResult got = file.read(buffer, sizeof buffer);
-    content.append(buffer, static_cast<std::size_t>(got.value));
-    if (got.error != 0) return got.error;
-    if (got.value == 0) return 0;
-  }
-}
-
 bool isNotFound(int error) { return error == ENOENT || error == ENOTDIR; }
 
 int removeHostFile(const std::string& hostName) {
   return ::unlink(hostName.c_str()) != 0 ? errno : 0;
 }
-
-int removeFile(std::string_view path) { return removeHostFile(hostPath(path)); }
 
 bool pathExists(std::string_view path) {
   struct stat info;

@@ -197,21 +197,6 @@ int FileHandle::close() {
   return result;
 }
 
-int readWholeFile(std::string_view path, std::string& content, bool* opened) {
-  content.clear();
-  int error = 0;
-  FileHandle file = FileHandle::openForReading(path, error);
-  if (opened != nullptr) *opened = file.isOpen();
-  if (!file.isOpen()) return error;
-  char buffer[65536];
-  for (;;) {
-    IoResult got = file.read(buffer, sizeof buffer);
-    content.append(buffer, static_cast<std::size_t>(got.value));
-    if (got.error != 0) return got.error;
-    if (got.value == 0) return 0;
-  }
-}
-
 bool isNotFound(int error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
          error == ERROR_INVALID_DRIVE || error == ERROR_BAD_NETPATH;
@@ -220,8 +205,6 @@ bool isNotFound(int error) {
 int removeHostFile(const std::string& hostName) {
   return DeleteFileA(hostName.c_str()) ? 0 : static_cast<int>(GetLastError());
 }
-
-int removeFile(std::string_view path) { return removeHostFile(hostPath(path)); }
 
 bool pathExists(std::string_view path) {
   return GetFileAttributesA(hostPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
