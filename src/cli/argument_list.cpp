@@ -17,18 +17,6 @@ void ArgumentList::appendArgument(std::string_view text) {
   tail_ = added;
 }
 
-void ArgumentList::appendList(ArgumentList&& other) {
-  if (!other.head_) return;
-  ArgumentNode* otherTail = other.tail_;
-  if (tail_ == nullptr) {
-    head_ = std::move(other.head_);
-  } else {
-    tail_->next = std::move(other.head_);
-  }
-  tail_ = otherTail;
-  other.tail_ = nullptr;
-}
-
 std::uint32_t ArgumentList::argumentCount() {
   if (countCache_ == 0) {
     for (ArgumentNode* node = head_.get(); node != nullptr; node = node->next.get()) {

@@ -23,9 +23,6 @@ class ArgumentList {
   // std::bad_alloc when memory for it cannot be had.
   void appendArgument(std::string_view text);
 
-  // Links the nodes of another list, in their order, behind the last argument.
-  void appendList(ArgumentList&& other);
-
   // The number of arguments; counted once, then answered from a cache.
   std::uint32_t argumentCount();
 
