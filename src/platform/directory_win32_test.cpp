@@ -7,24 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "fixtures/directory_search.h"
 #include "fixtures/program_runner.h"
 
-namespace {
-
-// A name and whether it is a directory.
-using Found = std::pair<std::string, bool>;
-
-std::vector<Found> search(const std::string& pattern, int* error = nullptr) {
-  std::vector<platform::FoundEntry> entries;
-  int result = platform::searchDirectory(pattern, entries);
-  if (error != nullptr) *error = result;
-  std::vector<Found> found;
-  for (const auto& entry : entries) found.emplace_back(entry.name, entry.isDirectory);
-  std::sort(found.begin(), found.end());
-  return found;
-}
-
-}  // namespace
+using fixtures::Found;
+using fixtures::search;
 
 TEST(WindowsDirectorySearch, EntriesOfEveryKindInAnyLetterCase) {
   fixtures::TemporaryDirectory dir;

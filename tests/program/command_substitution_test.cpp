@@ -27,16 +27,6 @@ Names pagesOf(const fs::path& dir, const std::vector<std::string>& arguments,
   return fixtures::verbosePageNames(result.out);
 }
 
-// The entries of the directory whose names begin with '.'.
-Names dotEntries(const fs::path& dir) {
-  Names names;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    std::string name = entry.path().filename().string();
-    if (name.starts_with(".")) names.push_back(name);
-  }
-  return names;
-}
-
 const char* const kFailure = ": Error during backquote substitution.\n";
 
 }  // namespace
@@ -98,8 +88,8 @@ TEST(CommandSubstitution, TemporaryFileFollowsTemp) {
     EXPECT_TRUE(temporary.filename().string().starts_with(".")) << shown;
     EXPECT_FALSE(fs::exists(temporary)) << shown;
   }
-  EXPECT_EQ(dotEntries(root), Names{});
-  EXPECT_EQ(dotEntries(root / "tmp"), Names{});
+  EXPECT_EQ(fixtures::hiddenEntries(root), Names{});
+  EXPECT_EQ(fixtures::hiddenEntries(root / "tmp"), Names{});
 }
 
 TEST(CommandSubstitution, InterpreterFromComspec) {
@@ -142,6 +132,6 @@ TEST(CommandSubstitution, FailuresEndTheProgramBeforeTheBanner) {
     EXPECT_EQ(result.out, "") << shown;
     EXPECT_EQ(result.err, fixtures::programPath() + kFailure) << shown;
     // The temporary file goes on the failure too.
-    EXPECT_EQ(dotEntries(root / "tmp"), Names{}) << shown;
+    EXPECT_EQ(fixtures::hiddenEntries(root / "tmp"), Names{}) << shown;
   }
 }

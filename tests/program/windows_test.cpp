@@ -45,15 +45,6 @@ std::string windowsPath(const fs::path& path) {
   return text;
 }
 
-Names dotEntries(const fs::path& dir) {
-  Names names;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    std::string name = entry.path().filename().string();
-    if (name.starts_with(".")) names.push_back(name);
-  }
-  return names;
-}
-
 }  // namespace
 
 TEST_F(Windows, RawTailIsSplitWholeWithQuotesAndBraces) {
@@ -132,10 +123,10 @@ TEST_F(Windows, CommandOutputGoesThroughATemporaryFileInTemp) {
   Names pages = pagesOf(" `dir /b /a %TEMP%`", {{"TEMP", windowsPath(directory.path() / "tmp")}});
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_TRUE(pages[0].starts_with(".")) << pages[0];
-  EXPECT_EQ(dotEntries(directory.path() / "tmp"), Names{});
+  EXPECT_EQ(fixtures::hiddenEntries(directory.path() / "tmp"), Names{});
   // Without TEMP it is made in the working directory, and goes too.
   EXPECT_EQ(pagesOf(" `echo a.htm`"), Names{"a.htm"});
-  EXPECT_EQ(dotEntries(directory.path()), Names{});
+  EXPECT_EQ(fixtures::hiddenEntries(directory.path()), Names{});
 }
 
 TEST_F(Windows, SubstitutionFailuresEndTheProgramBeforeTheBanner) {
@@ -152,7 +143,7 @@ TEST_F(Windows, SubstitutionFailuresEndTheProgramBeforeTheBanner) {
     EXPECT_EQ(result.exitCode, 255) << shown;
     EXPECT_EQ(result.rawOut, "") << shown;
     EXPECT_EQ(result.rawErr, fixtures::programPath() + ": Error during backquote substitution.\r\n") << shown;
-    EXPECT_EQ(dotEntries(directory.path()), Names{}) << shown;
+    EXPECT_EQ(fixtures::hiddenEntries(directory.path()), Names{}) << shown;
   }
 }
 
