@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/messages.h"
-#include "cli/options.h"
+#include "base/messages.h"
+#include "run/options.h"
 #include "fuzz_support.h"
 #include "pages/list_file.h"
 #include "pages/page_list.h"
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pages.addPage("sub\\second.html");
   Options options;
   try {
-    readListFile(path.string(), pages, options, console);
+    readListFile(path.string(), pages, options.indexFile, console);
   } catch (const ProgramExit&) {
     fuzz::fail("a list file that can be opened never ends the run", __FILE__, __LINE__);
   }

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/messages.h"
+#include "base/messages.h"
 #include "fixtures/page_text_check.h"
 #include "format/page_text.h"
 #include "fuzz_support.h"
@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Run run(console);
     run.options.hostDirectory = fuzz::directoryPrefix(directory);
     try {
-      loadFontWidths(run.options, run.fontWidths, run.hostResources, run.console);
+      loadFontWidths(run.options.hostDirectory, run.options.force, run.fontWidths, run.hostResources, run.console);
       FUZZ_REQUIRE(run.hostResources.head != nullptr);
       FUZZ_REQUIRE(run.fontWidths.widths == widths.widths);
       createOutput(run);

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/short_text.h"
+#include "base/short_text.h"
 
 class ArgumentList {
  public:

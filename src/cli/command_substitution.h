@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "cli/argument_list.h"
-#include "cli/short_text.h"
+#include "base/short_text.h"
 #include "platform/console.h"
 
 // text begins and ends with a backquote: runs the command between them and appends one

@@ -5,7 +5,7 @@
 
 #include "cli/command_line.h"
 #include "cli/registration.h"
-#include "cli/messages.h"
+#include "base/messages.h"
 #include "cli/option_parser.h"
 #include "cli/usage.h"
 #include "pages/anchors.h"
@@ -25,10 +25,10 @@ constexpr const char* kBanner = "PAGEPAK v0.21";
 // The phases of a conversion, in their order, once the options are read.
 void runPhases(Run& run) {
   Options& options = run.options;
-  if (!options.listFile.empty()) readListFile(options.listFile, run.pages, options, run.console);
+  if (!options.listFile.empty()) readListFile(options.listFile, run.pages, options.indexFile, run.console);
   if (run.pages.empty()) fatalError(run.console, "No file names specified.");
-  loadFontWidths(options, run.fontWidths, run.hostResources, run.console);
-  run.indexPage = assignIds(run.pages, options, run.console);
+  loadFontWidths(options.hostDirectory, options.force, run.fontWidths, run.hostResources, run.console);
+  run.indexPage = assignIds(run.pages, options.indexFile, options.baseId, run.console);
   if (options.verbose) {
     printIdAssignments(run.pages, run.console);
     if (!options.hostDirectory.empty()) {
@@ -40,7 +40,7 @@ void runPhases(Run& run) {
   convertAll(run);
   if (run.indexPage == nullptr) makeSectionContents(run);
   if (options.newContentsPage) {
-    openAdditionalResources(options, run.hostResources, run.console);
+    openAdditionalResources(options.hostDirectory, options.outputName, run.hostResources, run.console);
     makeNewContents(run);
   }
   closeOutput(run);

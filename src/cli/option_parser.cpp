@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "cli/messages.h"
-#include "cli/text_routines.h"
+#include "base/messages.h"
+#include "base/text_routines.h"
 #include "cli/usage.h"
 
 namespace {

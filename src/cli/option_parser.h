@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cli/argument_list.h"
-#include "cli/options.h"
+#include "run/options.h"
 #include "pages/page_list.h"
 #include "platform/console.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/dos_text.h"
-#include "cli/messages.h"
-#include "cli/text_routines.h"
+#include "base/dos_text.h"
+#include "base/messages.h"
+#include "base/text_routines.h"
 #include "platform/file.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/messages.h"
+#include "base/messages.h"
 
 namespace {
 

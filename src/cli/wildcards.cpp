@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/text_routines.h"
+#include "base/text_routines.h"
 #include "platform/directory.h"
 
 void expandWildcards(std::string_view pattern, ArgumentList& list) {

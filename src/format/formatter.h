@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cli/short_text.h"
-#include "format/font_widths.h"
+#include "base/short_text.h"
+#include "res/font_widths.h"
 #include "format/page_text.h"
 #include "pages/page_list.h"
 #include "res/stream.h"

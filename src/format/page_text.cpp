@@ -1,6 +1,6 @@
 #include "format/page_text.h"
 
-#include "cli/text_routines.h"
+#include "base/text_routines.h"
 
 namespace {
 

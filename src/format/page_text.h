@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cli/short_text.h"
-#include "format/font_widths.h"
+#include "base/short_text.h"
+#include "res/font_widths.h"
 #include "pages/page_list.h"
 
 inline constexpr char kAnchorMark = 1;

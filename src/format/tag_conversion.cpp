@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "cli/text_routines.h"
+#include "base/text_routines.h"
 #include "format/page_text.h"
 #include "html/char_refs.h"
 #include "pages/anchors.h"

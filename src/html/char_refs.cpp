@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "cli/text_routines.h"
+#include "base/text_routines.h"
 #include "html/high_char_table.h"
 
 namespace {

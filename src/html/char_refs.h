@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "cli/short_text.h"
+#include "base/short_text.h"
 
 // The decoded text, at most 255 bytes and never longer than the input. It has no state and
 // cannot fail: a reference it does not know is written as its name without '&' and ';', and

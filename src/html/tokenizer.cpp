@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "cli/text_routines.h"
+#include "base/text_routines.h"
 
 namespace {
 

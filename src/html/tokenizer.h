@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/short_text.h"
+#include "base/short_text.h"
 #include "platform/file.h"
 
 enum TokenKind : std::int16_t {

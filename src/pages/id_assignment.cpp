@@ -2,21 +2,22 @@
 
 #include <string>
 
-#include "cli/messages.h"
-#include "cli/text_routines.h"
+#include "base/messages.h"
+#include "base/text_routines.h"
 
-PageEntry* assignIds(PageList& pages, Options& options, platform::Console& console) {
+PageEntry* assignIds(PageList& pages, PathText& indexFile, std::int16_t baseId,
+                     platform::Console& console) {
   // The counter is a 16-bit Id: past 32767 it wraps, and no page may get such a number.
-  std::int16_t n = options.baseId;
+  std::int16_t n = baseId;
   auto advance = [&n] { n = static_cast<std::int16_t>(static_cast<std::uint16_t>(n) + 1u); };
 
-  if (options.indexFile.empty() && pages.findPage("index.htm") != nullptr) {
-    options.indexFile = "index.htm";
+  if (indexFile.empty() && pages.findPage("index.htm") != nullptr) {
+    indexFile = "index.htm";
   }
   PageEntry* indexPage = nullptr;
-  if (!options.indexFile.empty()) {
-    pages.addPage(options.indexFile);
-    indexPage = pages.findPage(options.indexFile);
+  if (!indexFile.empty()) {
+    pages.addPage(indexFile);
+    indexPage = pages.findPage(indexFile);
     if (indexPage == nullptr) fatalError(console, "Houston, we have a problem.");
     if (indexPage->id == 0) {
       indexPage->id = n;

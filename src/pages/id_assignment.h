@@ -1,15 +1,18 @@
 // Choosing the index page and numbering the pages.
 #pragma once
 
-#include "cli/options.h"
+#include <cstdint>
+
+#include "base/short_text.h"
 #include "pages/page_list.h"
 #include "platform/console.h"
 
-// Chooses the index page (options.indexFile, else an input index.htm; the file named is added
-// to the set when it is not an input) and gives every page without an Id the next number from
-// options.baseId on. Without an index page baseId itself stays free for the generated section
-// contents page. Returns the index page, or null when it is to be generated.
-PageEntry* assignIds(PageList& pages, Options& options, platform::Console& console);
+// Chooses the index page (indexFile, else an input index.htm, which then becomes indexFile; the
+// file named is added to the set when it is not an input) and gives every page without an Id
+// the next number from baseId on. Without an index page baseId itself stays free for the
+// generated section contents page. Returns the index page, or null when it is to be generated.
+PageEntry* assignIds(PageList& pages, PathText& indexFile, std::int16_t baseId,
+                     platform::Console& console);
 
 // Writes "■ Id assignments:" and one line "  - <id>: <fileName>" per page.
 void printIdAssignments(const PageList& pages, platform::Console& console);

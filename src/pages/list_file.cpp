@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "cli/dos_text.h"
-#include "cli/messages.h"
-#include "cli/text_routines.h"
+#include "base/dos_text.h"
+#include "base/messages.h"
+#include "base/text_routines.h"
 #include "platform/file.h"
 
 namespace {
@@ -13,7 +13,7 @@ bool endsNumberToken(char c) { return c == '\t' || c == '\r' || c == '\n' || c =
 
 }  // namespace
 
-void readListFile(std::string_view path, PageList& pages, Options& options,
+void readListFile(std::string_view path, PageList& pages, PathText& indexFile,
                   platform::Console& console) {
   std::string content;
   bool opened = false;
@@ -72,8 +72,8 @@ void readListFile(std::string_view path, PageList& pages, Options& options,
     }
 
     if (marked) {
-      if (options.indexFile.empty()) {
-        options.indexFile = fileName;
+      if (indexFile.empty()) {
+        indexFile = fileName;
       } else {
         warning(console, "List file also specifies a section contents page");
       }

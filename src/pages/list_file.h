@@ -7,11 +7,11 @@
 
 #include <string_view>
 
-#include "cli/options.h"
+#include "base/short_text.h"
 #include "pages/page_list.h"
 #include "platform/console.h"
 
-// Reads the list file at path; may set options.indexFile. Ends the run when the file cannot be
-// opened.
-void readListFile(std::string_view path, PageList& pages, Options& options,
+// Reads the list file at path; the first line marked with '*' sets indexFile when it is still
+// empty. Ends the run when the file cannot be opened.
+void readListFile(std::string_view path, PageList& pages, PathText& indexFile,
                   platform::Console& console);

@@ -1,6 +1,6 @@
 #include "pages/page_list.h"
 
-#include "cli/text_routines.h"
+#include "base/text_routines.h"
 
 FileNameKey fileNameKey(std::string_view path) {
   std::size_t lastSeparator = path.find_last_of("\\/:");

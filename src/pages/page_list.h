@@ -13,7 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "cli/short_text.h"
+#include "base/short_text.h"
 
 // A page identifier and resource id; 0 means not assigned yet.
 using PageId = std::int16_t;

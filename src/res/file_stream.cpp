@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-#include "cli/short_text.h"
+#include "base/short_text.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "cli/dos_text.h"
-#include "cli/messages.h"
-#include "cli/text_routines.h"
+#include "base/dos_text.h"
+#include "base/messages.h"
+#include "base/text_routines.h"
 #include "platform/file.h"
 
 namespace {
@@ -33,12 +33,12 @@ std::unique_ptr<FileStream> openForReading(std::string_view path) {
   return file;
 }
 
-void loadFontWidths(const Options& options, FontWidths& widths, HostResources& resources,
-                    platform::Console& console) {
+void loadFontWidths(std::string_view hostDirectory, bool force, FontWidths& widths,
+                    HostResources& resources, platform::Console& console) {
   widths = FontWidths();
-  resources.head = openReader(options.hostDirectory.str() + "qx.res");
+  resources.head = openReader(std::string(hostDirectory) + "qx.res");
   if (!resources.head) {
-    if (!options.force) fatalError(console, "Can't open QX.RES -- abort (use `-f' to continue anyway)");
+    if (!force) fatalError(console, "Can't open QX.RES -- abort (use `-f' to continue anyway)");
     warning(console, "Can't open QX.RES -- continuing anyway.");
     return;
   }
@@ -65,17 +65,17 @@ void loadFontWidths(const Options& options, FontWidths& widths, HostResources& r
   reader.clearError();  // short reads of the font leave the chain usable
 }
 
-void openAdditionalResources(const Options& options, HostResources& resources,
-                             platform::Console& console) {
+void openAdditionalResources(std::string_view hostDirectory, std::string_view outputName,
+                             HostResources& resources, platform::Console& console) {
   if (resources.additionalLoaded || !resources.head) return;
   resources.additionalLoaded = true;
 
   std::string content;
   bool opened = false;
-  platform::readWholeFile(options.hostDirectory.str() + "qx-res.cfg", content, &opened);
+  platform::readWholeFile(std::string(hostDirectory) + "qx-res.cfg", content, &opened);
   if (!opened) return;
-  std::string output = options.hostDirectory.str() + options.outputName.str();
-  std::string outputKey = upperCase(options.outputName.view());
+  std::string output = std::string(hostDirectory) + std::string(outputName);
+  std::string outputKey = upperCase(outputName);
 
   DosTextLines lines(content);
   std::string_view rawLine;
@@ -85,7 +85,7 @@ void openAdditionalResources(const Options& options, HostResources& resources,
     if (comment != std::string_view::npos) line.truncate(comment);
     trimBlanks(line, TrimBoth);
     if (line.empty()) continue;
-    std::string path = options.hostDirectory.str() + line.str();
+    std::string path = std::string(hostDirectory) + line.str();
     // The output, being written, is never read: not under its own name, nor under another
     // spelling of the same file.
     if (upperCase(line.view()) == outputKey || platform::sameFile(path, output)) continue;

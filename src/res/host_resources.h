@@ -8,8 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "cli/options.h"
-#include "format/font_widths.h"
+#include "res/font_widths.h"
 #include "platform/console.h"
 #include "res/file_stream.h"
 #include "res/resource_reader.h"
@@ -22,16 +21,16 @@ struct HostResources {
 // A file stream open for reading, or none when the file cannot be opened.
 std::unique_ptr<FileStream> openForReading(std::string_view path);
 
-// Opens QX.RES in the host directory as the head of the chain and loads the widths of its font
-// (resource 3903). Without QX.RES the run ends, or with -f goes on with widths of 8 and no
-// chain.
-void loadFontWidths(const Options& options, FontWidths& widths, HostResources& resources,
-                    platform::Console& console);
+// Opens QX.RES in the host directory (empty, or ending in a separator) as the head of the
+// chain and loads the widths of its font (resource 3903). Without QX.RES the run ends, or when
+// force is set (-f) goes on with widths of 8 and no chain.
+void loadFontWidths(std::string_view hostDirectory, bool force, FontWidths& widths,
+                    HostResources& resources, platform::Console& console);
 
 // Puts readers of the files that qx-res.cfg lists in front of the chain, once a run; the
-// output file itself is never one of them.
-void openAdditionalResources(const Options& options, HostResources& resources,
-                             platform::Console& console);
+// output file, outputName in the host directory, is never one of them.
+void openAdditionalResources(std::string_view hostDirectory, std::string_view outputName,
+                             HostResources& resources, platform::Console& console);
 
 // Closes every file of the chain.
 void releaseHostResources(HostResources& resources);

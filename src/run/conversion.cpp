@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/messages.h"
+#include "base/messages.h"
 #include "format/page_text.h"
 #include "format/tag_conversion.h"
 #include "html/char_refs.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "cli/messages.h"
+#include "base/messages.h"
 #include "run/conversion.h"
 #include "run/run.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/messages.h"
+#include "base/messages.h"
 #include "platform/file.h"
 #include "run/run.h"
 

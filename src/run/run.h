@@ -4,9 +4,9 @@
 // conversions in one process.
 #pragma once
 
-#include "cli/options.h"
-#include "cli/short_text.h"
-#include "format/font_widths.h"
+#include "run/options.h"
+#include "base/short_text.h"
+#include "res/font_widths.h"
 #include "format/formatter.h"
 #include "html/tokenizer.h"
 #include "pages/page_list.h"

@@ -1,4 +1,4 @@
-#include "cli/text_routines.h"
+#include "base/text_routines.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "cli/short_text.h"
+#include "base/short_text.h"
 
 struct Options {
   PathText hostDirectory;  // Tarvo's directory: empty, or ending in a separator (-d)

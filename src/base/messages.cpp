@@ -1,4 +1,4 @@
-#include "cli/messages.h"
+#include "base/messages.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "cli/dos_text.h"
+#include "base/dos_text.h"
 
 DosTextLines::DosTextLines(std::string_view content) : text_(content) {
   std::size_t end = content.find('\x1A');

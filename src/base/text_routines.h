@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "cli/short_text.h"
+#include "base/short_text.h"
 
 // True for the blanks of a text: space, tab and NUL.
 bool isBlank(char c);

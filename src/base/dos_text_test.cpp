@@ -1,4 +1,4 @@
-#include "cli/dos_text.h"
+#include "base/dos_text.h"
 
 #include <gtest/gtest.h>
 
