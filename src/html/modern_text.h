@@ -1,0 +1,48 @@
+// Decoding of the text of a modern (HTML5, UTF-8 or windows-1252) page.
+//
+// A modern page is read as UTF-8 when it says so (or starts with a byte order mark), else as
+// windows-1252, the encoding browsers read for "ISO-8859-1". Each call decodes one text run
+// (a text token, a piece of the title, one attribute value): its bytes become code points,
+// every character reference (the whole HTML5 list of names, decimal and hexadecimal numbers)
+// becomes the code point it stands for, and the code points are written out in the target
+// character set, appended to the caller's buffer. A reference never spans two calls.
+//
+// What the code points become, in both targets:
+// - TAB, LF, FF and CR become a space, as a reader of the page sees them; every other control
+//   character (below 32, 127 and the C1 range 0x80..0x9F) is dropped, so no byte below 32
+//   ever comes from text.
+// - Bytes that are not valid UTF-8 (in a UTF-8 page) become U+FFFD, one for each maximal
+//   invalid part, as browsers read them.
+//
+// The decoding holds no state, allocates nothing per character and cannot fail.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// How the bytes of a page are read.
+enum class SourceEncoding { utf8, windows1252 };
+
+// Where a text run stands. In an attribute value a legacy name without ';' that is followed by
+// a letter, a digit or '=' is no reference (so "?a=1&copy=2" keeps its "&copy").
+enum class TextContext { text, attribute };
+
+// Decodes raw into code page 437, appended to out. A code point becomes its code page 437 byte
+// where code page 437 has that character (é, £, ½, α, box drawing ...); a no-break space
+// becomes 0xFF, a space that joins the words on either side; a soft hyphen disappears; any
+// other code point becomes a short ASCII transliteration (’ gives ', — gives --, € gives EUR)
+// or, when it has none, '?'. The glyphs code page 437 shows for the bytes below 32 and for 127
+// (☺ ♥ ♪ ...) never come out as those bytes: they are transliterated like any other character.
+void appendModernText(std::string_view raw, SourceEncoding encoding, TextContext context,
+                      std::string& out);
+
+// Decodes raw the same way, into UTF-8 appended to out (for what is looked up on disk, such as
+// the file part of a link, whose names are UTF-8). Every code point is kept as it is, the
+// no-break space and the soft hyphen too; only the control characters change, as above.
+void appendModernTextUtf8(std::string_view raw, SourceEncoding encoding, TextContext context,
+                          std::string& out);
+
+// Appends what one code point becomes in code page 437, by the rules of appendModernText
+// (nothing for a control character other than TAB, LF, FF, CR; '?' for anything beyond
+// U+10FFFF or a surrogate).
+void codePointToCp437(char32_t codePoint, std::string& out);
