@@ -1,0 +1,225 @@
+#include "html/modern_text.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "html/char_tables.h"
+
+namespace {
+
+constexpr char32_t replacementCharacter = 0xFFFD;
+constexpr char32_t lastCodePoint = 0x10FFFF;
+
+bool isAsciiAlphanumeric(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// TAB, LF, FF and CR: white space in HTML, a space to a reader.
+bool isWhiteSpaceControl(char32_t c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+// The C0 controls, DEL and the C1 controls.
+bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+// Reads one UTF-8 character at raw[i] and moves i past it. A byte that starts no character,
+// and the start of a sequence that breaks off, give U+FFFD; the byte that breaks it off is read
+// again as the start of the next character.
+char32_t readUtf8(std::string_view raw, std::size_t& i) {
+  unsigned char lead = static_cast<unsigned char>(raw[i++]);
+  if (lead < 0x80) return lead;
+  std::size_t following;
+  char32_t value;
+  unsigned char lower = 0x80;
+  unsigned char upper = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    following = 1;
+    value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    following = 2;
+    value = lead & 0x0F;
+    if (lead == 0xE0) lower = 0xA0;  // no overlong forms
+    if (lead == 0xED) upper = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    following = 3;
+    value = lead & 0x07;
+    if (lead == 0xF0) lower = 0x90;
+    if (lead == 0xF4) upper = 0x8F;  // nothing beyond U+10FFFF
+  } else {
+    return replacementCharacter;
+  }
+  for (; following > 0; --following) {
+    if (i == raw.size()) return replacementCharacter;
+    unsigned char next = static_cast<unsigned char>(raw[i]);
+    if (next < lower || next > upper) return replacementCharacter;
+    value = (value << 6) | (next & 0x3F);
+    lower = 0x80;
+    upper = 0xBF;
+    ++i;
+  }
+  return value;
+}
+
+// Reads one character of the page's encoding at raw[i] and moves i past it.
+char32_t readCharacter(std::string_view raw, std::size_t& i, SourceEncoding encoding) {
+  if (encoding == SourceEncoding::utf8) return readUtf8(raw, i);
+  unsigned char byte = static_cast<unsigned char>(raw[i++]);
+  if (byte >= 0x80 && byte < 0xA0) return windows1252High[byte - 0x80];
+  return byte;
+}
+
+// A character reference that was read: its code points and where the text after it starts.
+struct Reference {
+  char32_t codePoints[2] = {0, 0};
+  std::size_t end = 0;
+};
+
+// Reads a numeric reference whose "&#" starts at raw[start]. False when no digit follows (the
+// "&#" is then ordinary text). The ';' after the digits is optional.
+bool readNumericReference(std::string_view raw, std::size_t start, Reference& reference) {
+  std::size_t i = start + 2;
+  bool hexadecimal = i < raw.size() && (raw[i] == 'x' || raw[i] == 'X');
+  if (hexadecimal) ++i;
+  std::size_t digitsStart = i;
+  std::uint32_t value = 0;
+  for (; i < raw.size(); ++i) {
+    char c = raw[i];
+    std::uint32_t digit;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<std::uint32_t>(c - '0');
+    } else if (hexadecimal && c >= 'a' && c <= 'f') {
+      digit = static_cast<std::uint32_t>(c - 'a' + 10);
+    } else if (hexadecimal && c >= 'A' && c <= 'F') {
+      digit = static_cast<std::uint32_t>(c - 'A' + 10);
+    } else {
+      break;
+    }
+    // Beyond the last code point the value no longer matters: it stays just beyond it.
+    value = std::min<std::uint32_t>(value * (hexadecimal ? 16 : 10) + digit, lastCodePoint + 1);
+  }
+  if (i == digitsStart) return false;
+  if (i < raw.size() && raw[i] == ';') ++i;
+  char32_t codePoint = value;
+  if (value == 0 || value > lastCodePoint || (value >= 0xD800 && value <= 0xDFFF)) {
+    codePoint = replacementCharacter;
+  } else if (value >= 0x80 && value < 0xA0) {
+    codePoint = windows1252High[value - 0x80];  // what such a number meant on old pages
+  }
+  reference.codePoints[0] = codePoint;
+  reference.end = i;
+  return true;
+}
+
+// Reads a named reference whose '&' is at raw[start]: the longest name of the list that the
+// text there starts with. Only the legacy names can end without ';'; in an attribute value
+// such a name followed by a letter, a digit or '=' is no reference. False when there is none
+// (the '&' is then ordinary text).
+bool readNamedReference(std::string_view raw, std::size_t start, TextContext context,
+                        Reference& reference) {
+  std::size_t nameStart = start + 1;
+  std::size_t runEnd = nameStart;
+  while (runEnd < raw.size() && isAsciiAlphanumeric(raw[runEnd])) ++runEnd;
+  std::size_t runLength = runEnd - nameStart;
+  if (runLength == 0) return false;
+  const NamedReference* found = nullptr;
+  std::size_t end = 0;
+  if (runEnd < raw.size() && raw[runEnd] == ';' && runLength < longestNamedReference) {
+    found = findNamedReference(raw.substr(nameStart, runLength + 1));
+    end = runEnd + 1;
+  }
+  for (std::size_t length = std::min(runLength, longestLegacyReference); !found && length > 0;
+       --length) {
+    found = findNamedReference(raw.substr(nameStart, length));
+    end = nameStart + length;
+  }
+  if (!found) return false;
+  if (context == TextContext::attribute && raw[end - 1] != ';' && end < raw.size() &&
+      (isAsciiAlphanumeric(raw[end]) || raw[end] == '=')) {
+    return false;
+  }
+  reference.codePoints[0] = found->codePoints[0];
+  reference.codePoints[1] = found->codePoints[1];
+  reference.end = end;
+  return true;
+}
+
+// Decodes raw into code points and hands each to emit; runs of printable ASCII other than '&'
+// go to emitAscii whole.
+template <typename Emit, typename EmitAscii>
+void decode(std::string_view raw, SourceEncoding encoding, TextContext context, Emit emit,
+            EmitAscii emitAscii) {
+  std::size_t i = 0;
+  while (i < raw.size()) {
+    std::size_t runEnd = i;
+    while (runEnd < raw.size() && raw[runEnd] >= 0x20 && raw[runEnd] < 0x7F && raw[runEnd] != '&') {
+      ++runEnd;
+    }
+    if (runEnd > i) {
+      emitAscii(raw.substr(i, runEnd - i));
+      i = runEnd;
+      continue;
+    }
+    if (raw[i] == '&') {
+      Reference reference;
+      bool numeric = i + 1 < raw.size() && raw[i + 1] == '#';
+      if (numeric ? readNumericReference(raw, i, reference)
+                  : readNamedReference(raw, i, context, reference)) {
+        emit(reference.codePoints[0]);
+        if (reference.codePoints[1] != 0) emit(reference.codePoints[1]);
+        i = reference.end;
+      } else {
+        emitAscii("&");
+        ++i;
+      }
+      continue;
+    }
+    emit(readCharacter(raw, i, encoding));
+  }
+}
+
+void appendUtf8(char32_t c, std::string& out) {
+  if (isControl(c)) {
+    if (isWhiteSpaceControl(c)) out.push_back(' ');
+    return;
+  }
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+}  // namespace
+
+void codePointToCp437(char32_t codePoint, std::string& out) {
+  if (isControl(codePoint)) {
+    if (isWhiteSpaceControl(codePoint)) out.push_back(' ');
+  } else if (codePoint < 0x80) {
+    out.push_back(static_cast<char>(codePoint));
+  } else {
+    out.append(cp437Form(codePoint));
+  }
+}
+
+void appendModernText(std::string_view raw, SourceEncoding encoding, TextContext context,
+                      std::string& out) {
+  decode(
+      raw, encoding, context, [&out](char32_t c) { codePointToCp437(c, out); },
+      [&out](std::string_view ascii) { out.append(ascii); });
+}
+
+void appendModernTextUtf8(std::string_view raw, SourceEncoding encoding, TextContext context,
+                          std::string& out) {
+  decode(
+      raw, encoding, context, [&out](char32_t c) { appendUtf8(c, out); },
+      [&out](std::string_view ascii) { out.append(ascii); });
+}
