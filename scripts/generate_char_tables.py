@@ -150,58 +150,84 @@ def windows1252():
     return "\n".join(lines)
 
 
-def cp437_forms():
-    """Code point -> bytes in code page 437, for every code point the table covers."""
-    direct = {}
-    for byte in range(0x80, 0x100):
-        direct[ord(bytes([byte]).decode("cp437"))] = bytes([byte])
-    # A code point whose compatibility form is a code page 437 character's (μ for µ).
-    aliases = {}
-    for point, data in direct.items():
-        form = unicodedata.normalize("NFKC", chr(point))
-        if len(form) == 1 and ord(form) >= 0x80 and ord(form) not in direct:
-            aliases[ord(form)] = data
+class Cp437Forms:
+    """What code points become in code page 437, by the rules above."""
 
-    def in_cp437(text):
+    def __init__(self):
+        self.direct = {}
+        for byte in range(0x80, 0x100):
+            self.direct[ord(bytes([byte]).decode("cp437"))] = bytes([byte])
+        # A code point whose compatibility form is a code page 437 character's (μ for µ).
+        self.aliases = {}
+        for point, data in self.direct.items():
+            form = unicodedata.normalize("NFKC", chr(point))
+            if len(form) == 1 and ord(form) >= 0x80 and ord(form) not in self.direct:
+                self.aliases[ord(form)] = data
+
+    def _in_cp437(self, text):
         out = b""
         for c in text:
             if 32 <= ord(c) < 127:
                 out += c.encode("ascii")
-            elif ord(c) in direct:
-                out += direct[ord(c)]
+            elif ord(c) in self.direct:
+                out += self.direct[ord(c)]
             else:
                 return None
         return out
 
-    forms = {}
-    for point in range(FIRST_IN_TABLE, 0x110000):
-        if 0xD800 <= point < 0xE000 or any(a <= point < b for a, b in LEFT_OUT):
-            continue
+    def form(self, point):
+        """The bytes of a code point from FIRST_IN_TABLE on, or None when it has no form."""
+        if 0xD800 <= point < 0xE000 or point > 0x10FFFF or \
+                any(a <= point < b for a, b in LEFT_OUT):
+            return None
         c = chr(point)
         category = unicodedata.category(c)
-        if point in direct:
-            form = direct[point]
-        elif point in OVERRIDES:
-            form = OVERRIDES[point].encode("ascii")
-        elif point in aliases:
-            form = aliases[point]
-        elif (compatible := unicodedata.normalize("NFKC", c)) != c and \
-                in_cp437(compatible) is not None:
-            form = in_cp437(compatible)
-        elif category in ("Cf", "Me"):
-            form = b""
-        else:
-            text = unidecode.unidecode(c)
-            # Line and paragraph separators come out as LF: a space is what a reader sees.
-            text = "".join(ch if 32 <= ord(ch) < 127 else " " for ch in text)
-            if text:
-                form = text.encode("ascii")
-            elif category in ("Mn", "Me"):
-                form = b""
+        if point in self.direct:
+            return self.direct[point]
+        if point in OVERRIDES:
+            return OVERRIDES[point].encode("ascii")
+        if point in self.aliases:
+            return self.aliases[point]
+        compatible = unicodedata.normalize("NFKC", c)
+        if compatible != c and self._in_cp437(compatible) is not None:
+            return self._in_cp437(compatible)
+        if category in ("Cf", "Me"):
+            return b""
+        text = unidecode.unidecode(c)
+        # Line and paragraph separators come out as LF: a space is what a reader sees.
+        text = "".join(ch if 32 <= ord(ch) < 127 else " " for ch in text)
+        if text:
+            return text.encode("ascii")
+        if category == "Mn":
+            return b""
+        return None
+
+    def encode(self, text):
+        """A text in code page 437 as the program writes it: TAB, LF, FF and CR as a space,
+        the other control characters dropped, '?' for a code point without a form."""
+        out = bytearray()
+        for c in text:
+            point = ord(c)
+            if point < 0x20 or 0x7F <= point < 0xA0:
+                if c in "\t\n\f\r":
+                    out += b" "
+            elif point < 0x80:
+                out.append(point)
             else:
-                continue  # no form: '?'
-        assert all(b >= 32 and b != 127 for b in form), hex(point)
-        forms[point] = form
+                form = self.form(point)
+                out += b"?" if form is None else form
+        return bytes(out)
+
+
+def cp437_forms():
+    """Code point -> bytes in code page 437, for every code point the table covers."""
+    forms = {}
+    rules = Cp437Forms()
+    for point in range(FIRST_IN_TABLE, 0x110000):
+        form = rules.form(point)
+        if form is not None:
+            assert all(b >= 32 and b != 127 for b in form), hex(point)
+            forms[point] = form
     return forms
 
 
