@@ -1,0 +1,295 @@
+#!/usr/bin/python3
+"""Compares the pages pagepak makes of a folder of HTML with what lynx shows of the same files.
+
+    compare_with_lynx.py FOLDER [--build BUILD_DIR] [--work DIR] [--show N] [-- PAGEPAK_OPTIONS]
+
+It converts every *.htm* file of FOLDER (the folder itself, not its subfolders) in one run of
+`pagepak -v -d tarvo FOLDER/*.htm*`, with the options after "--" added (-m, for instance),
+into a fresh Tarvo directory whose QX.RES is made by BUILD_DIR/make_demo_host, reads the
+pages back from the output RZ file, runs `lynx -dump` on each file and reports, for the
+whole folder:
+
+- lynx words found: the share of the words lynx shows that the pages hold;
+- page words shown by lynx: the share of the pages' words that lynx shows too;
+- leftover reference names: "&name;" left in the page text, and the names of the character
+  references that a file writes (such as "rsquo") found more often in its page than in
+  lynx's text of it (a word of their own or glued to one: "lsquodiff");
+- mojibake: "Ã", "Â" or "â€" in the page text, and characters outside ASCII (but the list
+  bullet and the no-break space that pagepak writes itself) in a page that lynx's text of the
+  same file does not hold at all (UTF-8 read byte by byte gives such characters: ’ read as
+  three bytes comes out as three letters);
+- anchor warnings: "used but never defined" warnings whose anchor exists as an id (or a name)
+  in the target file.
+
+Normalisation. Both sides are brought to the characters a page can hold, then cut into words
+the same way:
+
+1. A page: the page text of its resource without Tarvo's codes (anchor marks and link codes
+   with the bytes they carry, heading markers, bracket escapes, link ends), read as code page
+   437.
+2. lynx: `lynx -dump -nolist -nonumbers -pseudo_inlines -display_charset=utf-8`, with
+   windows-1252 assumed where a file declares no character set, as pagepak reads such a file;
+   the line of the document's LINK elements that lynx shows at the top ("#Index Search") and
+   the marks lynx puts in front of list items ("*", "+", "o", "#", "@") and what it shows of
+   a page that sends the reader on ("REFRESH(0 sec):" and the URL) are dropped. Each character then goes through the same rules as pagepak's (the generated
+   tables of scripts/generate_char_tables.py: code page 437 where it has the character, the
+   short ASCII form, '?' or nothing) and is read back as code page 437, so ’ is ' and é is é
+   on both sides.
+3. Both: letters folded to one case; a word is a maximal run of letters and digits, joined
+   by single '_' (identifiers stay one word, a rule of '_' is none), so punctuation, bullets,
+   list marks and no-break spaces only separate words.
+
+Words are compared per page as multisets: a word found twice by lynx and once in the page
+counts once as found.
+
+Run it with Debian's /usr/bin/python3 (it needs python3-unidecode, as the generator does, and
+installs lynx with apt-get when it is missing).
+"""
+
+import argparse
+import collections
+import html.entities
+import importlib.util
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(HERE)
+
+# Tarvo's page text codes and how many bytes each one carries after itself.
+ANCHOR_MARK, HEADING1, HEADING2, BRACKET_ESCAPE, LINK_END, LINK_START = 1, 2, 3, 11, 16, 17
+
+# Letters and digits, joined by single '_' (a row of '_' is a rule, no word).
+WORD = re.compile(r"[^\W_]+(?:_[^\W_]+)*")
+LEFTOVER_REFERENCE = re.compile(r"&#?[A-Za-z0-9]+;")
+REFERENCE_IN_SOURCE = re.compile(r"&([A-Za-z][A-Za-z0-9]*)")
+MOJIBAKE_MARKS = ("Ã", "Â", "â€")
+# What pagepak itself writes outside ASCII: the list bullet and the no-break space.
+OWN_CHARACTERS = "\u25a0\xa0"
+# The marks lynx puts in front of list items, level by level.
+LYNX_BULLET = re.compile(r"^(\s*)[*+o#@] ")
+ANCHOR_WARNING = re.compile(r'Anchor "(.*)#(.*)" used but never defined')
+ID_ATTRIBUTE = re.compile(r"""\b(?:id|name)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+))""",
+                          re.IGNORECASE)
+# An anchor name holds at most this many bytes; a longer id is known by its start.
+ANCHOR_NAME_BYTES = 31
+
+
+def load_generator():
+    path = os.path.join(SOURCE, "scripts", "generate_char_tables.py")
+    spec = importlib.util.spec_from_file_location("generate_char_tables", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def read_rz(path):
+    """The resources of an RZ file: id -> bytes (the first entry of an id counts)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:2] != b"RZ":
+        sys.exit("%s is no finished RZ file" % path)
+    directory, count = struct.unpack_from("<iH", data, 2)
+    resources = {}
+    for n in range(count):
+        ident, position, size = struct.unpack_from("<Hii", data, directory + 10 * n)
+        resources.setdefault(ident, data[position:position + size])
+    return resources
+
+
+def page_text(data):
+    """Page text without Tarvo's codes, read as code page 437."""
+    out = bytearray()
+    i = 0
+    while i < len(data):
+        b = data[i]
+        if b == ANCHOR_MARK:
+            i += 3
+            continue
+        if b == LINK_START:
+            i += 9 if i + 3 < len(data) and data[i + 3] == ord(":") else 6
+            continue
+        if b not in (HEADING1, HEADING2, BRACKET_ESCAPE, LINK_END):
+            out.append(b)
+        i += 1
+    return out.decode("cp437")
+
+
+def words(text):
+    return collections.Counter(w.casefold() for w in WORD.findall(text))
+
+
+def ensure_lynx():
+    if shutil.which("lynx"):
+        return
+    sudo = [] if os.geteuid() == 0 else ["sudo"]
+    subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", "lynx"], check=True,
+                   env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
+
+
+def lynx_text(path):
+    text = subprocess.run(
+        ["lynx", "-dump", "-nolist", "-nonumbers", "-pseudo_inlines", "-display_charset=utf-8",
+         "-assume_charset=windows-1252", "-assume_local_charset=windows-1252", path],
+        check=True, capture_output=True).stdout.decode("utf-8", errors="replace")
+    lines = text.split("\n")
+    if lines and lines[0].lstrip().startswith("#"):
+        lines = lines[1:]
+    # A page that sends the reader on: lynx shows "REFRESH(0 sec):" and the URL, up to an
+    # empty line.
+    kept, refresh = [], False
+    for line in lines:
+        refresh = line.lstrip().startswith("REFRESH(") or (refresh and line.strip() != "")
+        if not refresh:
+            kept.append(line)
+    lines = kept
+    return "\n".join(LYNX_BULLET.sub(r"\1", line) for line in lines)
+
+
+def convert(folder, build, work, options):
+    """Runs pagepak on the folder; returns {file name: page text}, warnings and exit code."""
+    tarvo = os.path.join(work, "tarvo")
+    shutil.rmtree(tarvo, ignore_errors=True)
+    os.makedirs(tarvo)
+    shutil.copy(os.path.join(SOURCE, "examples", "tarvo", "QX-RES.CFG"), tarvo)
+    subprocess.run([os.path.join(build, "make_demo_host"), os.path.join(tarvo, "QX.RES")],
+                   check=True)
+    run = subprocess.run([os.path.join(build, "pagepak"), "-v", "-d", "tarvo"] + options +
+                         [os.path.join(folder, "*.htm*")], cwd=work, capture_output=True)
+    output = run.stdout.decode("cp437")
+    ids = {}
+    for line in output.splitlines():
+        match = re.match(r"\s+- (\d+): (.*)$", line)
+        if match:
+            ids[int(match.group(1))] = match.group(2)
+    pages = {}
+    result = os.path.join(tarvo, "pagepak.res")
+    if os.path.exists(result):
+        for ident, data in read_rz(result).items():
+            if ident in ids:
+                pages[ids[ident]] = page_text(data)
+    warnings = [line for line in output.splitlines() if "warning" in line]
+    return pages, warnings, run.returncode, output
+
+
+def ids_of(path):
+    with open(path, "rb") as f:
+        source = f.read().decode("utf-8", errors="replace")
+    return {next(g for g in match.groups() if g is not None)
+            for match in ID_ATTRIBUTE.finditer(source)}
+
+
+def anchor_exists(name, ids):
+    if name in ids:
+        return True
+    return len(name.encode()) >= ANCHOR_NAME_BYTES and any(i.startswith(name) for i in ids)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("folder")
+    parser.add_argument("--build", default=os.path.join(SOURCE, "build"),
+                        help="build directory with pagepak and make_demo_host (default build)")
+    parser.add_argument("--work", help="where the run happens (default: a temporary directory)")
+    parser.add_argument("--show", type=int, default=5,
+                        help="how many examples of each finding to show")
+    parser.add_argument("options", nargs="*", help="options for pagepak, after --")
+    args = parser.parse_args()
+    folder = os.path.abspath(args.folder)
+    build = os.path.abspath(args.build)
+    ensure_lynx()
+    rules = load_generator().Cp437Forms()
+    reference_names = {name.rstrip(";") for name in html.entities.html5}
+
+    with tempfile.TemporaryDirectory() as scratch:
+        work = os.path.abspath(args.work) if args.work else scratch
+        os.makedirs(work, exist_ok=True)
+        pages, warnings, code, output = convert(folder, build, work, args.options)
+    if code != 0:
+        print(output)
+        sys.exit("pagepak ended with exit code %d" % code)
+
+    # pagepak lists the matches of its wild card lower-cased and opens them ignoring case.
+    on_disk = {}
+    for entry in sorted(os.listdir(folder)):
+        on_disk.setdefault(entry.casefold(), entry)
+
+    def file_of(name):
+        base = re.split(r"[\\/]", name)[-1]
+        exact = os.path.join(folder, base)
+        if os.path.exists(exact):
+            return exact
+        found = on_disk.get(base.casefold())
+        return os.path.join(folder, found) if found else None
+
+    lynx_total = page_total = matched = 0
+    leftovers = collections.Counter()
+    mojibake = collections.Counter()
+    missing = collections.Counter()
+    extra = collections.Counter()
+    for name in sorted(pages):
+        text = pages[name]
+        path = file_of(name)
+        shown = rules.encode(lynx_text(path))
+        shown = shown.decode("cp437")
+        page_words, lynx_words = words(text), words(shown)
+        common = page_words & lynx_words
+        lynx_total += sum(lynx_words.values())
+        page_total += sum(page_words.values())
+        matched += sum(common.values())
+        missing.update(lynx_words - page_words)
+        extra.update(page_words - lynx_words)
+        for reference in LEFTOVER_REFERENCE.findall(text):
+            if reference not in shown:
+                leftovers[reference] += 1
+        # The names of the references the file writes, more often in the page than in lynx's
+        # text (where the name is a word of its own, or glued to one: "lsquodiff").
+        with open(path, "rb") as f:
+            source = f.read().decode("latin-1")
+        for reference in set(REFERENCE_IN_SOURCE.findall(source)) & reference_names:
+            surplus = text.count(reference) - shown.count(reference)
+            if surplus > 0:
+                leftovers[reference] += surplus
+        for mark in MOJIBAKE_MARKS:
+            if mark not in shown and mark in text:
+                mojibake[mark] += text.count(mark)
+        seen = set(shown)
+        for c in text:
+            if ord(c) >= 0x80 and c not in OWN_CHARACTERS and c not in seen:
+                mojibake[c] += 1
+
+    anchored = []
+    for warning in warnings:
+        match = ANCHOR_WARNING.search(warning)
+        if not match:
+            continue
+        path = file_of(match.group(1))
+        if path and anchor_exists(match.group(2), ids_of(path)):
+            anchored.append(os.path.basename(path) + "#" + match.group(2))
+
+    def examples(counter):
+        return ", ".join("%r x%d" % item for item in counter.most_common(args.show))
+
+    print("folder: %s (%d pages), pagepak options: %s" % (folder, len(pages),
+                                                         " ".join(args.options) or "none"))
+    print("lynx words found in the pages:     %6.2f%% (%d of %d)" % (
+        100.0 * matched / max(lynx_total, 1), matched, lynx_total))
+    print("page words that lynx shows:        %6.2f%% (%d of %d)" % (
+        100.0 * matched / max(page_total, 1), matched, page_total))
+    print("leftover reference names:          %6d  %s" % (sum(leftovers.values()),
+                                                         examples(leftovers)))
+    print("mojibake characters:               %6d  %s" % (sum(mojibake.values()),
+                                                         examples(mojibake)))
+    print("undefined-anchor warnings for ids: %6d  %s" % (
+        len(anchored), ", ".join(anchored[:args.show])))
+    print("most missed lynx words: %s" % examples(missing))
+    print("most frequent page words lynx lacks: %s" % examples(extra))
+
+
+if __name__ == "__main__":
+    main()
