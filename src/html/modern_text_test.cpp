@@ -19,7 +19,17 @@ struct ModernCase {
 };
 
 void PrintTo(const ModernCase& c, std::ostream* out) {
-  *out << testing::PrintToString(c.input)
+  static constexpr char hex[] = "0123456789ABCDEF";
+  *out << '"';
+  for (char byte : c.input) {
+    unsigned char b = static_cast<unsigned char>(byte);
+    if (b >= 32 && b < 127 && b != '\\') {
+      *out << byte;
+    } else {
+      *out << "\\x" << hex[b >> 4] << hex[b & 15];
+    }
+  }
+  *out << '"'
        << (c.encoding == utf8 ? " (UTF-8" : " (windows-1252")
        << (c.context == text ? ", text)" : ", attribute)");
 }
