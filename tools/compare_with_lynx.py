@@ -26,7 +26,7 @@ the same way:
 
 1. A page: the page text of its resource without Tarvo's codes (anchor marks and link codes
    with the bytes they carry, heading markers, bracket escapes, link ends), read as code page
-   437.
+   437, without the "o" that marks the items of lists four and more deep.
 2. lynx: `lynx -dump -nolist -nonumbers -pseudo_inlines -display_charset=utf-8`, with
    windows-1252 assumed where a file declares no character set, as pagepak reads such a file;
    the line of the document's LINK elements that lynx shows at the top ("#Index Search") and
@@ -73,6 +73,9 @@ MOJIBAKE_MARKS = ("Ã", "Â", "â€")
 OWN_CHARACTERS = "\u25a0\xa0"
 # The marks lynx puts in front of list items, level by level.
 LYNX_BULLET = re.compile(r"^(\s*)[*+o#@] ")
+# The mark pagepak puts in front of items of lists four and more deep (the marks of the
+# other depths are no words).
+PAGE_BULLET = re.compile(r"^(\s*)o ")
 ANCHOR_WARNING = re.compile(r'Anchor "(.*)#(.*)" used but never defined')
 ID_ATTRIBUTE = re.compile(r"""\b(?:id|name)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+))""",
                           re.IGNORECASE)
@@ -117,7 +120,8 @@ def page_text(data):
         if b not in (HEADING1, HEADING2, BRACKET_ESCAPE, LINK_END):
             out.append(b)
         i += 1
-    return out.decode("cp437")
+    text = out.decode("cp437")
+    return "\n".join(PAGE_BULLET.sub(r"\1", line) for line in text.split("\n"))
 
 
 def words(text):
