@@ -6,6 +6,7 @@
 #include "cli/command_line.h"
 #include "cli/registration.h"
 #include "base/messages.h"
+#include "base/version.h"
 #include "cli/option_parser.h"
 #include "cli/usage.h"
 #include "pages/anchors.h"
@@ -19,8 +20,6 @@
 #include "run/run.h"
 
 namespace {
-
-constexpr const char* kBanner = "PAGEPAK v0.21";
 
 // The phases of a conversion, in their order, once the options are read.
 void runPhases(Run& run) {

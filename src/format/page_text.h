@@ -27,6 +27,13 @@ inline constexpr char kLinkStart = 17;
 // The page width in pixels.
 inline constexpr std::int32_t kPageWidth = 555;
 
+// The longest line in bytes, its LF included.
+inline constexpr std::size_t kLineLengthLimit = 255;
+
+// The largest page Tarvo shows, in bytes, and the largest that Tarvo 1.0.2.3 and before show.
+inline constexpr std::int32_t kPageSizeLimit = 65000;
+inline constexpr std::int32_t kOldPageSizeLimit = 32000;
+
 // The number of bytes a code starting at position i of the text takes, itself included, or 0
 // when the byte there starts no code that carries bytes of its own (1 or 17). The length is
 // what the code claims, even when the text ends before it.

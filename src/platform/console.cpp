@@ -1,24 +1,12 @@
 #include "platform/console.h"
 
-#include <array>
 #include <cstdio>
 
+#include "platform/code_page_437.h"
 #include "platform/system_streams.h"
 
 namespace platform {
 namespace {
-
-// Code page 437, bytes 128..255, in UTF-8.
-constexpr std::array<const char*, 128> kCodePage437 = {
-    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
-    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
-    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
-    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
-    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
-    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
-    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
-    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00a0",
-};
 
 // The length of the valid UTF-8 sequence at the start of bytes, or 0 when there is none.
 std::size_t utf8SequenceLength(std::string_view bytes) {
@@ -67,7 +55,7 @@ std::string terminalView(std::string_view bytes) {
       shown.append(bytes.substr(i, length));
       i += length;
     } else {
-      shown += kCodePage437[c - 0x80];
+      shown += codePage437Character(c);
       ++i;
     }
   }

@@ -18,6 +18,32 @@ int readWholeFile(std::string_view path, std::string& content, bool* opened) {
   }
 }
 
+int writeWholeFile(std::string_view path, std::string_view content) {
+  int error = 0;
+  FileHandle file = FileHandle::create(path, error);
+  if (!file.isOpen()) return error;
+  std::size_t done = 0;
+  while (done < content.size()) {
+    IoResult written = file.write(content.data() + done, content.size() - done);
+    if (written.error != 0) return written.error;
+    done += static_cast<std::size_t>(written.value);
+  }
+  return file.close();
+}
+
+int makeDirectories(std::string_view path) {
+  if (path.empty() || isDirectory(path)) return 0;
+  // The parent first: everything up to the last separator that has something before it.
+  std::size_t end = path.size();
+  while (end > 0 && (path[end - 1] == '/' || path[end - 1] == '\\')) --end;
+  std::size_t separator = path.find_last_of("/\\", end == 0 ? 0 : end - 1);
+  if (separator != std::string_view::npos && separator > 0) {
+    int error = makeDirectories(path.substr(0, separator));
+    if (error != 0) return error;
+  }
+  return makeDirectory(path);
+}
+
 int removeFile(std::string_view path) { return removeHostFile(hostPath(path)); }
 
 }  // namespace platform

@@ -66,6 +66,20 @@ class FileHandle {
 // read error content holds what was read before it); opened tells which of the two it was.
 int readWholeFile(std::string_view path, std::string& content, bool* opened = nullptr);
 
+// Creates the file, or empties an existing one, and writes the content into it. Returns the
+// system's error number of the first step that failed, or 0.
+int writeWholeFile(std::string_view path, std::string_view content);
+
+// Creates the directory and those on its path that are missing; a directory that exists
+// already is no error. Returns the system's error number, or 0.
+int makeDirectories(std::string_view path);
+
+// Creates one directory, whose parent exists; a directory that exists already is no error.
+int makeDirectory(std::string_view path);
+
+// True when the path names an existing directory.
+bool isDirectory(std::string_view path);
+
 // True when the error says that the file or a directory on its path does not exist.
 bool isNotFound(int error);
 

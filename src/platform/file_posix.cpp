@@ -206,6 +206,17 @@ bool pathExists(std::string_view path) {
   return stat(hostPath(path).c_str(), &info) == 0;
 }
 
+int makeDirectory(std::string_view path) {
+  if (mkdir(hostPath(path).c_str(), 0777) == 0) return 0;
+  int error = errno;
+  return error == EEXIST && isDirectory(path) ? 0 : error;
+}
+
+bool isDirectory(std::string_view path) {
+  struct stat info;
+  return stat(hostPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool isSpecialFile(std::string_view path) {
   struct stat info;
   return stat(hostPath(path).c_str(), &info) == 0 && !S_ISREG(info.st_mode);

@@ -210,6 +210,17 @@ bool pathExists(std::string_view path) {
   return GetFileAttributesA(hostPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+int makeDirectory(std::string_view path) {
+  if (CreateDirectoryA(hostPath(path).c_str(), nullptr)) return 0;
+  DWORD error = GetLastError();
+  return error == ERROR_ALREADY_EXISTS && isDirectory(path) ? 0 : static_cast<int>(error);
+}
+
+bool isDirectory(std::string_view path) {
+  DWORD attributes = GetFileAttributesA(hostPath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 bool isSpecialFile(std::string_view path) {
   HANDLE handle = openForQuery(hostPath(path));
   if (handle == INVALID_HANDLE_VALUE) return false;

@@ -7,6 +7,7 @@
 // Reading, positioning and the size always refer to the resource selected last.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -36,6 +37,8 @@ class ResourceReader : public ResourceStream {
 
   // The number of entries of this file's directory, from its header.
   std::uint16_t entryCount() const { return count; }
+  // Entry i (below entryCount) of this file's directory, in file order.
+  const DirectoryEntry& entryAt(std::size_t i) const { return directory[i]; }
 
   // Puts other at the end of the chain that begins at reader.
   friend void chainReader(ResourceReader& reader, std::unique_ptr<ResourceReader> other);

@@ -81,9 +81,9 @@ void checkPageSize(Run& run) {
   if (size <= 1) {
     warning(run.console, "Page is empty.");
     if (size == 0) writer.writeExact("\n", 1);  // no page resource is ever empty
-  } else if (size > 65000) {
+  } else if (size > kPageSizeLimit) {
     warning(run.console, "This page will be too large for Tarvo to handle.");
-  } else if (size > 32000) {
+  } else if (size > kOldPageSizeLimit) {
     warning(run.console, "This page will be too large for Tarvo <= 1.0.2.3 to handle.");
   }
 }

@@ -1,0 +1,46 @@
+// PageSet: the pages a viewer shows. The pages of the file being viewed, then Tarvo's own
+// pages that they reach: the contents page and every page a link leads to, followed from page
+// to page and looked up through the same chain of resource files Tarvo reads (the viewed file
+// first, then the additional resource files of qx-res.cfg, then QX.RES).
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "res/font_widths.h"
+#include "res/resource_reader.h"
+#include "view/page_lines.h"
+
+// Tarvo's contents page, and its font (a resource of QX.RES that is no page).
+inline constexpr std::int16_t kContentsPageId = 11111;
+inline constexpr std::int16_t kFontResourceId = 3903;
+
+struct ViewedPage {
+  std::int16_t id = 0;
+  bool ownPage = false;  // a page of the viewed file, not one of Tarvo's reached through a link
+  std::int32_t size = 0;
+  std::vector<PageLine> lines;
+  std::set<std::int32_t> anchors;  // the anchor numbers the page marks
+  std::string heading;             // the text of its first heading line, code page 437
+  bool whole = true;               // false when the file ends inside the page
+};
+
+struct PageSet {
+  std::vector<ViewedPage> pages;  // the viewed file's pages in its order, then Tarvo's
+  std::set<std::int32_t> missing;  // Ids that links name and no file of the chain holds
+
+  // The page of this Id, or none.
+  const ViewedPage* find(std::int32_t id) const;
+};
+
+// Reads one page whole through the chain: its lines, anchors and first heading. False when no
+// file of the chain holds the id.
+bool readPage(ResourceReader& chain, std::int16_t id, const FontWidths& widths, ViewedPage& page);
+
+// The pages of the file (ownIds, in order; the font resource is no page and left out), then
+// the contents page and every page that links reach, read through the chain whose head is the
+// file's own reader.
+PageSet collectPages(ResourceReader& chain, const std::vector<std::int16_t>& ownIds,
+                     const FontWidths& widths);

@@ -1,0 +1,209 @@
+#include "view/site_export.h"
+
+#include "platform/file.h"
+#include "view/utf8_text.h"
+
+namespace {
+
+// The page's look: Tarvo's page width, a proportional font, lines kept as they are.
+constexpr const char* kStyle = R"(body { font-family: "DejaVu Sans", Verdana, Arial, sans-serif; font-size: 13px;
+  background: #e8e8e0; color: #1a1a1a; margin: 16px; }
+nav { margin-bottom: 8px; }
+.page { width: 555px; background: #fcfcf4; border: 1px solid #888; padding: 8px 10px; }
+.line { white-space: pre; line-height: 17px; min-height: 17px; }
+.h1 { font-weight: bold; font-size: 15px; color: #14286e; }
+.h2 { font-weight: bold; text-align: center; color: #14286e; }
+.centred { text-align: center; }
+a { color: #0645ad; }
+a.missing { color: #b00; text-decoration: underline wavy; }
+table { border-collapse: collapse; }
+td, th { padding: 2px 10px 2px 0; text-align: left; vertical-align: top; }
+.problems li { color: #900; }
+)";
+
+std::string escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string shownText(std::string_view cp437) { return escaped(utf8FromCodePage437(cp437)); }
+
+std::string documentStart(std::string_view title) {
+  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+         std::string(title) + "</title>\n<style>\n" + kStyle + "</style>\n</head>\n<body>\n";
+}
+
+const char* lineClass(LineStyle style) {
+  switch (style) {
+    case LineStyle::Heading1:
+      return "line h1";
+    case LineStyle::Heading2:
+      return "line h2";
+    case LineStyle::Centred:
+      return "line centred";
+    case LineStyle::Plain:
+      break;
+  }
+  return "line";
+}
+
+std::string linkStart(const PagePiece& link, const PageSet& set) {
+  const ViewedPage* target = link.page < 0 ? nullptr : set.find(link.page);
+  if (target == nullptr) {
+    std::string what = link.page < 0 ? "a link code without a page number"
+                                     : "no resource file holds page " + std::to_string(link.page);
+    return "<a class=\"missing\" title=\"" + what + "\">";
+  }
+  std::string href = pageFileName(link.page);
+  if (link.anchor != 0 && target->anchors.contains(link.anchor)) {
+    href += "#a" + std::to_string(link.anchor);
+  }
+  return "<a href=\"" + href + "\">";
+}
+
+std::string pageTitle(const ViewedPage& page) {
+  std::string title = (page.ownPage ? "Page " : "Tarvo's page ") + std::to_string(page.id);
+  if (!page.heading.empty()) title += " \xE2\x80\x93 " + shownText(page.heading);
+  return title;
+}
+
+std::string headingCell(const ViewedPage& page) {
+  return page.heading.empty() ? "<i>(no heading)</i>" : shownText(page.heading);
+}
+
+std::string pageRow(const ViewedPage& page) {
+  std::string id = std::to_string(page.id);
+  return "<tr><td><a href=\"" + pageFileName(page.id) + "\">" + id + "</a></td><td>" +
+         headingCell(page) + "</td><td>" + std::to_string(page.size) + " bytes, " +
+         std::to_string(page.lines.size()) + " lines</td></tr>\n";
+}
+
+std::string joinedPath(std::string_view directory, std::string_view name) {
+  std::string path(directory);
+  if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+  return path + std::string(name);
+}
+
+}  // namespace
+
+std::string pageFileName(std::int32_t id) { return std::to_string(id) + ".html"; }
+
+std::string pageDocument(const ViewedPage& page, const PageSet& set) {
+  std::string html = documentStart(pageTitle(page));
+  html += "<nav><a href=\"index.html\">All pages</a>";
+  if (page.id != kContentsPageId && set.find(kContentsPageId) != nullptr) {
+    html += " \xC2\xB7 <a href=\"" + pageFileName(kContentsPageId) + "\">Tarvo's contents</a>";
+  }
+  html += " \xC2\xB7 " + pageTitle(page) + "</nav>\n<div class=\"page\">\n";
+  std::set<std::int32_t> marked;
+  for (const PageLine& line : page.lines) {
+    html += "<div class=\"";
+    html += lineClass(line.style);
+    html += "\">";
+    bool open = false;
+    for (const PagePiece& piece : line.pieces) {
+      switch (piece.kind) {
+        case PagePiece::Kind::Text:
+          html += shownText(piece.text);
+          break;
+        case PagePiece::Kind::LinkStart:
+          if (open) html += "</a>";  // links do not nest: a new one ends the last
+          html += linkStart(piece, set);
+          open = true;
+          break;
+        case PagePiece::Kind::LinkEnd:
+          if (open) html += "</a>";
+          open = false;
+          break;
+        case PagePiece::Kind::Anchor:
+          // An element id is unique in its document: a second mark of the anchor is only a place.
+          if (marked.insert(piece.anchor).second) {
+            html += "<span id=\"a" + std::to_string(piece.anchor) + "\"></span>";
+          }
+          break;
+      }
+    }
+    if (open) html += "</a>";
+    html += "</div>\n";
+  }
+  html += "</div>\n</body>\n</html>\n";
+  return html;
+}
+
+std::string indexDocument(std::string_view sourceName, const PageSet& set,
+                          const std::vector<PageProblem>& problems) {
+  std::string source = escaped(sourceName);
+  std::string html = documentStart("The pages of " + source);
+  html += "<h1>The pages of " + source + "</h1>\n<table>\n";
+  html += "<tr><th>Id</th><th>First heading</th><th>Size</th></tr>\n";
+  bool tarvoPages = false;
+  for (const ViewedPage& page : set.pages) {
+    if (page.ownPage) {
+      html += pageRow(page);
+    } else {
+      tarvoPages = true;
+    }
+  }
+  html += "</table>\n";
+  if (tarvoPages) {
+    html += "<h2>Tarvo's own pages that they reach</h2>\n<table>\n";
+    html += "<tr><th>Id</th><th>First heading</th><th>Size</th></tr>\n";
+    for (const ViewedPage& page : set.pages) {
+      if (!page.ownPage) html += pageRow(page);
+    }
+    html += "</table>\n";
+  }
+  html += "<h2>Problems</h2>\n";
+  if (problems.empty()) {
+    html += "<p>None found.</p>\n";
+  } else {
+    html += "<ul class=\"problems\">\n";
+    for (const PageProblem& problem : problems) {
+      html += "<li><a href=\"" + pageFileName(problem.page) + "\">page " +
+              std::to_string(problem.page) + "</a>, " + escaped(problem.message) + "</li>\n";
+    }
+    html += "</ul>\n";
+  }
+  html += "</body>\n</html>\n";
+  return html;
+}
+
+bool exportSite(std::string_view directory, std::string_view sourceName, const PageSet& set,
+                const std::vector<PageProblem>& problems, std::string& failed) {
+  if (platform::makeDirectories(directory) != 0) {
+    failed = std::string(directory);
+    return false;
+  }
+  std::string index = joinedPath(directory, "index.html");
+  if (platform::writeWholeFile(index, indexDocument(sourceName, set, problems)) != 0) {
+    failed = index;
+    return false;
+  }
+  for (const ViewedPage& page : set.pages) {
+    std::string path = joinedPath(directory, pageFileName(page.id));
+    if (platform::writeWholeFile(path, pageDocument(page, set)) != 0) {
+      failed = path;
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,31 @@
+// The command line of pagepak-view:
+//
+//   pagepak-view [-d TARVO] [-o DIR] [FILE]        write the web site of FILE's pages into DIR
+//   pagepak-view [-d TARVO] --text ID [FILE]       print page ID as readable text
+//   pagepak-view [-d TARVO] --list [FILE]          list FILE's pages
+//   pagepak-view --help | --version
+//
+// FILE defaults to pagepak.res in Tarvo's directory (-d, default the current one), DIR to
+// pagepak-site.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ViewerOptions {
+  enum class Action { Export, Text, List, Help, Version };
+  Action action = Action::Export;
+  std::string hostDirectory;  // empty, or ending in a separator
+  std::string file;           // the RZ file to view
+  std::string siteDirectory = "pagepak-site";
+  std::int16_t textPage = 0;  // for Action::Text
+};
+
+// The options of the arguments (the program's name not among them). False when the command
+// line is wrong; error then says why.
+bool parseViewerOptions(const std::vector<std::string>& arguments, ViewerOptions& options,
+                        std::string& error);
+
+// The usage text, one line per element.
+std::vector<std::string> viewerUsage();
