@@ -64,9 +64,12 @@ int runProgram(const std::vector<std::string>& arguments, platform::Console& con
       console.errorLine(programPath + failure.message);
       return 255;
     }
+    // --help and --version, the two questions every command answers, as the first argument.
+    Text first = argumentList.argumentCount() > 0 ? argumentList.argumentAt(1) : Text();
     console.line(kBanner);
+    if (first == "--version") return 0;
     console.line("");
-    if (argumentList.argumentCount() == 0) printUsage(console);
+    if (argumentList.argumentCount() == 0 || first == "--help") printUsage(console);
 
     Run run(console);
     parseOptions(argumentList, run.options, run.pages, console);

@@ -45,6 +45,16 @@ TEST_F(Driver, WithoutArgumentsShowsTheUsage) {
   EXPECT_EQ(result.err, "");
 }
 
+TEST_F(Driver, HelpAndVersionAnswerAndEnd) {
+  fixtures::ProgramResult help = run({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out, kBanner + kUsage);
+  fixtures::ProgramResult version = run({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "PAGEPAK v0.21\n");
+  EXPECT_EQ(help.err + version.err, "");
+}
+
 TEST_F(Driver, OptionErrorsEndTheRunAtOnce) {
   struct Case {
     std::vector<std::string> arguments;
@@ -55,6 +65,10 @@ TEST_F(Driver, OptionErrorsEndTheRunAtOnce) {
       {{"-"}, 1, fatal("No file names specified.")},
       {{"-vx", "a.htm"}, 1, fatal("Invalid option `x'.")},
       {{"-X"}, 1, fatal("Invalid option `X'.")},
+      // Only the whole words --help and --version, first, are answered.
+      {{"-h"}, 1, fatal("Invalid option `h'.")},
+      {{"--HELP"}, 1, fatal("Invalid option `-'.")},
+      {{"a.htm", "--version"}, 1, fatal("Invalid option `-'.")},
       {{"-v?"}, 0, kUsage},
       {{"-n?x"}, 0, kUsage},
       {{"a.htm", "-o"}, 1, fatal("`-o' expects an argument.")},

@@ -1,0 +1,197 @@
+// pagepak-view through the real binaries: the site it exports of a converted set, one page as
+// text, the refusal of files that are not RZ files, and the problems it reports.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "fixtures/tarvo_directory.h"
+
+using fixtures::TarvoDirectory;
+
+namespace {
+
+class Viewer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (fixtures::windowsProgram()) GTEST_SKIP() << "the viewer is tested as a Linux program";
+  }
+  fixtures::ProgramResult view(const std::vector<std::string>& arguments) {
+    return fixtures::runViewer(tarvo.path(), arguments);
+  }
+  std::string site(const std::string& name) { return tarvo.read("site/" + name); }
+
+  TarvoDirectory tarvo;
+};
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// Line n of a long page: "line 00042" and dots, 64 bytes with the LF, 504 pixels wide.
+std::string longLine(int n) {
+  std::string number = std::to_string(n);
+  return "line " + std::string(5 - number.size(), '0') + number + std::string(53, '.') + "\n";
+}
+
+// A heading line of 11 bytes and the lines 1 to count: 11 + 64 * count bytes.
+std::string longPage(int count) {
+  std::string page = "\x02Long page\n";
+  for (int n = 1; n <= count; ++n) page += longLine(n);
+  return page;
+}
+
+fixtures::RzHeaderOverride headerWith(std::string magic, std::optional<std::uint32_t> position,
+                                      std::optional<std::uint16_t> count) {
+  fixtures::RzHeaderOverride header;
+  header.magic = magic;
+  header.directoryPosition = position;
+  header.count = count;
+  return header;
+}
+
+}  // namespace
+
+TEST_F(Viewer, ExportsTheConvertedSetAndTarvosPagesItReaches) {
+  // Tarvo's contents page links to pages 10 and 20, which an additional resource file holds.
+  tarvo.write("extra.res", fixtures::buildRz({{10, "\x02Getting started\nSee the \x11" "00020keys\x10.\n"},
+                                              {20, "\x03<<< Keys >>>\nF1 help\n"}}));
+  tarvo.write("qx-res.cfg", "extra.res\r\n");
+  tarvo.write("index.htm",
+              "<html><head><title>Guide</title></head><body><h1>The guide</h1>"
+              "<p>Read <a href=\"b.htm#keys\">the keys</a> or <a href=\"QX-10.htm\">Tarvo's start</a>."
+              "</p></body></html>");
+  tarvo.write("b.htm",
+              "<html><head><title>Keys</title></head><body><h2>All keys</h2>"
+              "<p>Gr\xFC" "n &uuml;ber</p><a name=\"keys\">F2</a> zoom <a href=\"index.htm\">back</a></body></html>");
+  ASSERT_EQ(tarvo.run({"index.htm", "b.htm"}).exitCode, 0);
+
+  fixtures::ProgramResult result = view({"-o", "site"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, "Wrote site/index.html: 3 pages of pagepak.res, 2 of Tarvo's own, 0 problems.\n");
+
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(tarvo.file("site"))) {
+    files.push_back(entry.path().filename().string());
+  }
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"10.html", "11111.html", "15000.html", "15001.html",
+                                             "20.html", "index.html"}));
+
+  std::string index = site("15000.html");
+  EXPECT_TRUE(contains(index, "<div class=\"line h1\">The guide</div>")) << index;
+  EXPECT_TRUE(contains(index, "<a href=\"15001.html#a1\">the keys</a>")) << index;
+  EXPECT_TRUE(contains(index, "<a href=\"10.html\">Tarvo's start</a>")) << index;
+  std::string keys = site("15001.html");
+  EXPECT_TRUE(contains(keys, "<div class=\"line h2\">&lt;&lt;&lt; All keys &gt;&gt;&gt;</div>")) << keys;
+  EXPECT_TRUE(contains(keys, "<span id=\"a1\"></span>F2")) << keys;
+  // Latin-1 in the HTML, code page 437 in the page, UTF-8 on the web page.
+  EXPECT_TRUE(contains(keys, "Grün über")) << keys;
+  EXPECT_TRUE(contains(site("10.html"), "<a href=\"20.html\">keys</a>"));
+  EXPECT_TRUE(contains(site("11111.html"), "<a href=\"15000.html\">Guide</a>"));
+
+  std::string list = site("index.html");
+  EXPECT_TRUE(contains(list, "<tr><td><a href=\"15000.html\">15000</a></td><td>The guide</td>")) << list;
+  EXPECT_TRUE(contains(list, "<tr><td><a href=\"20.html\">20</a></td><td>&lt;&lt;&lt; Keys &gt;&gt;&gt;</td>"))
+      << list;
+  EXPECT_TRUE(contains(list, "<p>None found.</p>"));
+}
+
+TEST_F(Viewer, TextShowsAPageWholeWithItsCodes) {
+  // Over 64 KB: read in pieces, never cut at a 16-bit count.
+  std::string big = longPage(1100);
+  ASSERT_GT(big.size(), 65536u);
+  std::string codes = "\x03<<< Caf\x82 >>>\n\xFE \x11" "03:15002find\x10 here\x01" "02\x0b[1]\n";
+  tarvo.write("pages.res", fixtures::buildRz({{15000, big}, {15001, codes}}));
+
+  fixtures::ProgramResult result = view({"--text", "15000", "pages.res"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.err, "");
+  std::string expected = "[H1] Long page\n";
+  for (int n = 1; n <= 1100; ++n) expected += longLine(n);
+  EXPECT_EQ(result.out, expected);
+
+  result = view({"--text", "15001", "pages.res"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "[H2] <<< Café >>>\n■ [link 15002#3]find[/link] here[anchor 2][1]\n");
+
+  // Tarvo's pages come through the chain; a page no file holds is an error.
+  result = view({"--text", "11111", "pages.res"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "[H1] Tarvo help contents\n\n■ [link 10]Getting started[/link]\n"
+                        "■ [link 20]Commands and keys[/link]\n");
+  result = view({"--text", "15009", "pages.res"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "pagepak-view: no file of the chain holds page 15009\n");
+}
+
+TEST_F(Viewer, RefusesFilesThatAreNotRzFiles) {
+  struct Case {
+    std::string bytes;
+    std::string reason;
+  };
+  // One page of 5 bytes whose entry (at 13) claims 500.
+  std::string damagedSize = fixtures::buildRz({{15000, "page\n"}});
+  damagedSize.replace(13 + 6, 4, fixtures::le32(500));
+  const Case cases[] = {
+      {"<html><body>Not resources</body></html>\n",
+       "is not an RZ resource file: it does not begin with \"RZ\""},
+      {"RZ\x08", "is not an RZ resource file: it is too short for the header"},
+      {fixtures::buildRz({{15000, "page\n"}}, headerWith("rz", std::nullopt, std::nullopt)),
+       "is an RZ resource file that was never finished (its writer stopped part-way)"},
+      {fixtures::buildRz({{15000, "page\n"}}, headerWith("RZ", std::nullopt, 40)),
+       "is not an RZ resource file: its directory lies outside the file"},
+      {damagedSize, "is damaged: resource 15000 lies outside the resource data"},
+  };
+  for (const Case& c : cases) {
+    tarvo.write("file.res", c.bytes);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"file.res"}, {"--text", "15000", "file.res"}}) {
+      fixtures::ProgramResult result = view(arguments);
+      EXPECT_EQ(result.exitCode, 1) << c.reason;
+      EXPECT_EQ(result.out, "") << c.reason;
+      EXPECT_EQ(result.err, "pagepak-view: `file.res' " + c.reason + "\n");
+    }
+  }
+  EXPECT_FALSE(tarvo.exists("pagepak-site"));
+
+  fixtures::ProgramResult missing = view({});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.err, "pagepak-view: `pagepak.res' cannot be opened\n");
+}
+
+TEST_F(Viewer, ReportsProblemsOnStandardErrorAndTheIndex) {
+  std::string wide(70, 'w');  // 70 characters of 8 pixels: 560 pixels
+  std::string page = "\x02Start\n" + std::string(300, 'x') + "\n" + wide + "\n" +
+                     "\x11" "15009gone\x10 and \x11" "05:15001no anchor\x10 and \x11" "01:15001fine\x10\n";
+  tarvo.write("pages.res", fixtures::buildRz({{15000, page},
+                                              {15001, "\x01" "01" "Anchored\n" + longPage(520)},
+                                              {15002, longPage(1020)}}));
+  fixtures::ProgramResult result = view({"-o", "site", "pages.res"});
+  EXPECT_EQ(result.exitCode, 0);
+  const std::string problems[] = {
+      "page 15000, line 2: 301 bytes long, more than 255",
+      "page 15000, line 2: 2400 pixels wide, more than 555",
+      "page 15000, line 3: 560 pixels wide, more than 555",
+      "page 15000, line 4: link to page 15009, which no resource file holds",
+      "page 15000, line 4: link to anchor 5 of page 15001, which that page does not mark",
+      "page 15001, 33303 bytes, too large for Tarvo 1.0.2.3 and before (at most 32000)",
+      "page 15002, 65291 bytes, too large for Tarvo (at most 65000)",
+      // Tarvo's contents page links to pages that the test's QX.RES does not hold.
+      "page 11111, line 3: link to page 10, which no resource file holds",
+      "page 11111, line 4: link to page 20, which no resource file holds",
+  };
+  std::string expected;
+  for (const std::string& problem : problems) expected += "pagepak-view: problem: " + problem + "\n";
+  EXPECT_EQ(result.err, expected);
+  EXPECT_EQ(result.out, "Wrote site/index.html: 3 pages of pages.res, 1 of Tarvo's own, 9 problems.\n");
+
+  std::string index = site("index.html");
+  EXPECT_TRUE(contains(index, "<li><a href=\"15000.html\">page 15000</a>, line 4: link to page 15009, "
+                              "which no resource file holds</li>"))
+      << index;
+  std::string start = site("15000.html");
+  EXPECT_TRUE(contains(start, "<a class=\"missing\" title=\"no resource file holds page 15009\">gone</a>"));
+  EXPECT_TRUE(contains(start, "<a href=\"15001.html\">no anchor</a>"));
+  EXPECT_TRUE(contains(start, "<a href=\"15001.html#a1\">fine</a>"));
+}
