@@ -6,12 +6,12 @@
 namespace {
 
 // The page's look: Tarvo's page width, a proportional font, lines kept as they are.
-constexpr const char* kStyle = R"(body { font-family: "DejaVu Sans", Verdana, Arial, sans-serif; font-size: 13px;
+constexpr const char* kStyle = R"(body { font-family: "DejaVu Sans", Verdana, Arial, sans-serif; font-size: 12px;
   background: #e8e8e0; color: #1a1a1a; margin: 16px; }
 nav { margin-bottom: 8px; }
 .page { width: 555px; background: #fcfcf4; border: 1px solid #888; padding: 8px 10px; }
-.line { white-space: pre; line-height: 17px; min-height: 17px; }
-.h1 { font-weight: bold; font-size: 15px; color: #14286e; }
+.line { white-space: pre; line-height: 16px; min-height: 16px; }
+.h1 { font-weight: bold; font-size: 14px; color: #14286e; }
 .h2 { font-weight: bold; text-align: center; color: #14286e; }
 .centred { text-align: center; }
 a { color: #0645ad; }
