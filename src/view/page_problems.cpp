@@ -59,7 +59,7 @@ void checkLines(const ViewedPage& page, std::vector<PageProblem>& problems) {
 
 std::vector<PageProblem> findProblems(const PageSet& set) {
   std::vector<PageProblem> problems;
-  for (const ViewedPage& page : set.pages) {
+  for (const ViewedPage& page : set.pages()) {
     checkSize(page, problems);
     checkLines(page, problems);
     checkLinks(set, page, problems);

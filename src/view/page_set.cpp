@@ -5,11 +5,14 @@
 
 #include "view/rz_file.h"
 
+void PageSet::add(ViewedPage page) {
+  byId_.emplace(page.id, pages_.size());
+  pages_.push_back(std::move(page));
+}
+
 const ViewedPage* PageSet::find(std::int32_t id) const {
-  for (const ViewedPage& page : pages) {
-    if (page.id == id) return &page;
-  }
-  return nullptr;
+  auto found = byId_.find(id);
+  return found == byId_.end() ? nullptr : &pages_[found->second];
 }
 
 bool readPage(ResourceReader& chain, std::int16_t id, const FontWidths& widths, ViewedPage& page) {
@@ -47,7 +50,7 @@ PageSet collectPages(ResourceReader& chain, const std::vector<std::int16_t>& own
     readPage(chain, id, widths, page);
     page.ownPage = true;
     follow(page);
-    set.pages.push_back(std::move(page));
+    set.add(std::move(page));
   }
   // Tarvo's contents page leads from Tarvo's help into the new pages and back: it is shown
   // whenever the chain holds it, linked or not.
@@ -56,7 +59,7 @@ PageSet collectPages(ResourceReader& chain, const std::vector<std::int16_t>& own
     if (readPage(chain, kContentsPageId, widths, contents)) {
       seen.insert(kContentsPageId);
       follow(contents);
-      set.pages.push_back(std::move(contents));
+      set.add(std::move(contents));
     }
   }
   while (!reached.empty()) {
@@ -70,7 +73,7 @@ PageSet collectPages(ResourceReader& chain, const std::vector<std::int16_t>& own
       continue;
     }
     follow(page);
-    set.pages.push_back(std::move(page));
+    set.add(std::move(page));
   }
   return set;
 }

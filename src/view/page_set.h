@@ -4,7 +4,9 @@
 // first, then the additional resource files of qx-res.cfg, then QX.RES).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,12 +29,19 @@ struct ViewedPage {
   bool whole = true;               // false when the file ends inside the page
 };
 
-struct PageSet {
-  std::vector<ViewedPage> pages;  // the viewed file's pages in its order, then Tarvo's
-  std::set<std::int32_t> missing;  // Ids that links name and no file of the chain holds
-
+class PageSet {
+ public:
+  // Adds a page of an Id that the set does not hold yet.
+  void add(ViewedPage page);
   // The page of this Id, or none.
   const ViewedPage* find(std::int32_t id) const;
+
+  const std::vector<ViewedPage>& pages() const { return pages_; }
+  std::set<std::int32_t> missing;  // Ids that links name and no file of the chain holds
+
+ private:
+  std::vector<ViewedPage> pages_;  // the viewed file's pages in its order, then Tarvo's
+  std::map<std::int32_t, std::size_t> byId_;  // where each Id's page is in pages_
 };
 
 // Reads one page whole through the chain: its lines, anchors and first heading. False when no

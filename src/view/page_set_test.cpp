@@ -25,7 +25,7 @@ class PageSetTest : public ::testing::Test {
 
 std::vector<std::int16_t> ids(const PageSet& set) {
   std::vector<std::int16_t> found;
-  for (const ViewedPage& page : set.pages) found.push_back(page.id);
+  for (const ViewedPage& page : set.pages()) found.push_back(page.id);
   return found;
 }
 

@@ -156,7 +156,7 @@ std::string indexDocument(std::string_view sourceName, const PageSet& set,
   html += "<h1>The pages of " + source + "</h1>\n<table>\n";
   html += "<tr><th>Id</th><th>First heading</th><th>Size</th></tr>\n";
   bool tarvoPages = false;
-  for (const ViewedPage& page : set.pages) {
+  for (const ViewedPage& page : set.pages()) {
     if (page.ownPage) {
       html += pageRow(page);
     } else {
@@ -167,7 +167,7 @@ std::string indexDocument(std::string_view sourceName, const PageSet& set,
   if (tarvoPages) {
     html += "<h2>Tarvo's own pages that they reach</h2>\n<table>\n";
     html += "<tr><th>Id</th><th>First heading</th><th>Size</th></tr>\n";
-    for (const ViewedPage& page : set.pages) {
+    for (const ViewedPage& page : set.pages()) {
       if (!page.ownPage) html += pageRow(page);
     }
     html += "</table>\n";
@@ -198,7 +198,7 @@ bool exportSite(std::string_view directory, std::string_view sourceName, const P
     failed = index;
     return false;
   }
-  for (const ViewedPage& page : set.pages) {
+  for (const ViewedPage& page : set.pages()) {
     std::string path = joinedPath(directory, pageFileName(page.id));
     if (platform::writeWholeFile(path, pageDocument(page, set)) != 0) {
       failed = path;

@@ -29,11 +29,11 @@ std::string column(const std::string& document) {
 
 TEST(SiteExport, WritesEveryStoredLineWithItsLinksAndAnchors) {
   PageSet set;
-  set.pages.push_back(page(15000, "\x02" "A & B\n\n  \xFE <\x11" "01:15001x\x10>\n"
+  set.add(page(15000, "\x02" "A & B\n\n  \xFE <\x11" "01:15001x\x10>\n"
                                   "\x11" "02:15001y\x10 \x11" "15009z\x10 \x11" "00001w\n"
                                   "\x11" "15001 open\x11" "15001 again\x10\n"));
-  set.pages.push_back(page(15001, "\x03<<< T >>>\n\x01" "01one\x01" "01\n"));
-  EXPECT_EQ(column(pageDocument(set.pages[0], set)),
+  set.add(page(15001, "\x03<<< T >>>\n\x01" "01one\x01" "01\n"));
+  EXPECT_EQ(column(pageDocument(*set.find(15000), set)),
             "<div class=\"line h1\">A &amp; B</div>\n"
             "<div class=\"line\"></div>\n"
             "<div class=\"line\">  ■ &lt;<a href=\"15001.html#a1\">x</a>&gt;</div>\n"
@@ -43,7 +43,7 @@ TEST(SiteExport, WritesEveryStoredLineWithItsLinksAndAnchors) {
             "<a class=\"missing\" title=\"no resource file holds page 15009\">z</a> "
             "<a class=\"missing\" title=\"no resource file holds page 1\">w</a></div>\n"
             "<div class=\"line\"><a href=\"15001.html\"> open</a><a href=\"15001.html\"> again</a></div>\n");
-  EXPECT_EQ(column(pageDocument(set.pages[1], set)),
+  EXPECT_EQ(column(pageDocument(*set.find(15001), set)),
             "<div class=\"line h2\">&lt;&lt;&lt; T &gt;&gt;&gt;</div>\n"
             "<div class=\"line\"><span id=\"a1\"></span>one</div>\n");
 }
