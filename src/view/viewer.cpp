@@ -111,7 +111,9 @@ int exportPages(const ViewerOptions& options, ViewedFile& viewed, platform::Cons
   }
   std::size_t own = 0;
   for (const ViewedPage& page : set.pages()) own += page.ownPage ? 1 : 0;
-  console.line("Wrote " + options.siteDirectory + "/index.html: " + std::to_string(own) +
+  std::string index = options.siteDirectory;
+  if (!index.empty() && !isPathSeparator(index.back())) index += '/';
+  console.line("Wrote " + index + "index.html: " + std::to_string(own) +
                " pages of " + std::string(fileName(options.file)) + ", " +
                std::to_string(set.pages().size() - own) + " of Tarvo's own, " +
                std::to_string(problems.size()) + (problems.size() == 1 ? " problem." : " problems."));

@@ -18,7 +18,8 @@ class Viewer : public ::testing::Test {
   fixtures::ProgramResult view(const std::vector<std::string>& arguments) {
     return fixtures::runViewer(tarvo.path(), arguments);
   }
-  std::string site(const std::string& name) { return tarvo.read("site/" + name); }
+  // The site goes into a directory that the viewer makes, with its parent.
+  std::string site(const std::string& name) { return tarvo.read("out/site/" + name); }
 
   TarvoDirectory tarvo;
 };
@@ -65,13 +66,13 @@ TEST_F(Viewer, ExportsTheConvertedSetAndTarvosPagesItReaches) {
               "<p>Gr\xFC" "n &uuml;ber</p><a name=\"keys\">F2</a> zoom <a href=\"index.htm\">back</a></body></html>");
   ASSERT_EQ(tarvo.run({"index.htm", "b.htm"}).exitCode, 0);
 
-  fixtures::ProgramResult result = view({"-o", "site"});
+  fixtures::ProgramResult result = view({"-o", "out/site"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.out, "Wrote site/index.html: 3 pages of pagepak.res, 2 of Tarvo's own, 0 problems.\n");
+  EXPECT_EQ(result.out, "Wrote out/site/index.html: 3 pages of pagepak.res, 2 of Tarvo's own, 0 problems.\n");
 
   std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(tarvo.file("site"))) {
+  for (const auto& entry : std::filesystem::directory_iterator(tarvo.file("out/site"))) {
     files.push_back(entry.path().filename().string());
   }
   std::sort(files.begin(), files.end());
@@ -167,7 +168,7 @@ TEST_F(Viewer, ReportsProblemsOnStandardErrorAndTheIndex) {
   tarvo.write("pages.res", fixtures::buildRz({{15000, page},
                                               {15001, "\x01" "01" "Anchored\n" + longPage(520)},
                                               {15002, longPage(1020)}}));
-  fixtures::ProgramResult result = view({"-o", "site", "pages.res"});
+  fixtures::ProgramResult result = view({"-o", "out/site", "pages.res"});
   EXPECT_EQ(result.exitCode, 0);
   const std::string problems[] = {
       "page 15000, line 2: 301 bytes long, more than 255",
@@ -184,7 +185,7 @@ TEST_F(Viewer, ReportsProblemsOnStandardErrorAndTheIndex) {
   std::string expected;
   for (const std::string& problem : problems) expected += "pagepak-view: problem: " + problem + "\n";
   EXPECT_EQ(result.err, expected);
-  EXPECT_EQ(result.out, "Wrote site/index.html: 3 pages of pages.res, 1 of Tarvo's own, 9 problems.\n");
+  EXPECT_EQ(result.out, "Wrote out/site/index.html: 3 pages of pages.res, 1 of Tarvo's own, 9 problems.\n");
 
   std::string index = site("index.html");
   EXPECT_TRUE(contains(index, "<li><a href=\"15000.html\">page 15000</a>, line 4: link to page 15009, "
@@ -194,4 +195,17 @@ TEST_F(Viewer, ReportsProblemsOnStandardErrorAndTheIndex) {
   EXPECT_TRUE(contains(start, "<a class=\"missing\" title=\"no resource file holds page 15009\">gone</a>"));
   EXPECT_TRUE(contains(start, "<a href=\"15001.html\">no anchor</a>"));
   EXPECT_TRUE(contains(start, "<a href=\"15001.html#a1\">fine</a>"));
+}
+
+TEST_F(Viewer, AnswersHelpAndVersionAndRefusesAWrongCommandLine) {
+  fixtures::ProgramResult help = view({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: pagepak-view [-d tarvo] [-o dir] [file.res]\n")) << help.out;
+  fixtures::ProgramResult version = view({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "pagepak-view (PAGEPAK v0.21)\n");
+  fixtures::ProgramResult wrong = view({"-x"});
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_EQ(wrong.err, "pagepak-view: unknown option -x\nTry `pagepak-view --help'.\n");
 }
