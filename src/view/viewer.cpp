@@ -95,7 +95,10 @@ int listPages(ViewedFile& viewed, platform::Console& console) {
     line.resize(7, ' ');
     std::string size = std::to_string(page.size);
     line += std::string(size.size() < 7 ? 7 - size.size() : 0, ' ') + size + " bytes  ";
-    console.line(line + (id == kFontResourceId ? "(Tarvo's font)" : utf8FromCodePage437(page.heading)));
+    std::string heading = id == kFontResourceId ? "(Tarvo's font)"
+                          : page.heading.empty()  ? "(no heading)"
+                                                  : utf8FromCodePage437(page.heading);
+    console.line(line + heading);
   }
   return 0;
 }

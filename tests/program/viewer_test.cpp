@@ -116,6 +116,10 @@ TEST_F(Viewer, TextShowsAPageWholeWithItsCodes) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, "[H2] <<< Café >>>\n■ [link 15002#3]find[/link] here[anchor 2][1]\n");
 
+  result = view({"--list", "pages.res"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "15000    70411 bytes  Long page\n15001       43 bytes  <<< Café >>>\n");
+
   // Tarvo's pages come through the chain; a page no file holds is an error.
   result = view({"--text", "11111", "pages.res"});
   EXPECT_EQ(result.exitCode, 0);
