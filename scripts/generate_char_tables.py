@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""Writes the character tables of the modern HTML reading into src/html.
+"""Writes the character tables of the modern HTML reading into src/html, and the UTF-8 form of
+code page 437 into src/platform.
 
-    generate_char_tables.py [--output DIR]   write the tables (default: src/html of the project)
+    generate_char_tables.py [--output DIR]   write the tables (default: the project's src; each
+                                             goes into its folder below DIR)
     generate_char_tables.py --check          write them into a temporary directory and compare
                                              them byte for byte with the checked-in files
 
@@ -27,6 +29,10 @@ Every table comes from a well-kept source, never from hand-typed data:
   each one alone as a Mandarin or Korean syllable, which makes no readable text in code page
   437, and they would be most of the table; they give '?'.
 
+- platform/code_page_437.cpp: the UTF-8 form of each byte 128..255 of code page 437 (Python's
+  cp437 codec), for the console and the viewer, which show Tarvo's text on UTF-8 terminals
+  and web pages.
+
 Run it with Debian's /usr/bin/python3, where python3-unidecode is installed (scripts/install-
 tools installs it). The versions of Python's Unicode data and of unidecode are written into
 the files, so a change of either shows up as a difference in the check.
@@ -49,7 +55,9 @@ except ImportError:
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
-FILES = ("named_references_table.cpp", "windows1252_table.cpp", "cp437_table.cpp")
+# Each table's file, as a path below src.
+FILES = ("html/named_references_table.cpp", "html/windows1252_table.cpp", "html/cp437_table.cpp",
+         "platform/code_page_437.cpp")
 
 # Where a short ASCII form reads better than unidecode's (which gives "(tm)" for ™ and "-" for
 # every arrow). The typographic quotes, dashes, ellipsis and euro sign are listed too, so that
@@ -280,16 +288,29 @@ def unidecode_version():
         return "unknown"
 
 
+def code_page_437():
+    lines = [header("The UTF-8 form of the bytes 128..255 of code page 437.",
+                    "Python %d.%d's cp437 codec" % sys.version_info[:2]),
+             '#include "platform/code_page_437.h"', "", "namespace platform {", "",
+             "const std::array<std::string_view, 128> kCodePage437 = {"]
+    for row in range(0x80, 0x100, 8):
+        characters = [bytes([byte]).decode("cp437") for byte in range(row, row + 8)]
+        lines.append("    // 0x%02X: %s" % (row, " ".join("U+%04X" % ord(c) for c in characters)))
+        lines.append("    " + ", ".join(cpp_string(c.encode("utf-8")) for c in characters) + ",")
+    lines += ["};", "", "}  // namespace platform", ""]
+    return "\n".join(lines)
+
+
 def write_tables(directory):
-    os.makedirs(directory, exist_ok=True)
-    for name, make in zip(FILES, (named_references, windows1252, cp437_table)):
+    for name, make in zip(FILES, (named_references, windows1252, cp437_table, code_page_437)):
+        os.makedirs(os.path.dirname(os.path.join(directory, name)), exist_ok=True)
         with open(os.path.join(directory, name), "w", encoding="ascii", newline="\n") as f:
             f.write(make())
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--output", default=os.path.join(SOURCE, "src", "html"))
+    parser.add_argument("--output", default=os.path.join(SOURCE, "src"))
     parser.add_argument("--check", action="store_true",
                         help="compare freshly generated tables with the checked-in ones")
     arguments = parser.parse_args()
@@ -299,14 +320,14 @@ def main():
     with tempfile.TemporaryDirectory() as fresh:
         write_tables(fresh)
         stale = [name for name in FILES
-                 if not os.path.exists(os.path.join(SOURCE, "src", "html", name)) or
+                 if not os.path.exists(os.path.join(SOURCE, "src", name)) or
                  not filecmp.cmp(os.path.join(fresh, name),
-                                 os.path.join(SOURCE, "src", "html", name), shallow=False)]
+                                 os.path.join(SOURCE, "src", name), shallow=False)]
     for name in stale:
-        print("src/html/%s differs from what scripts/generate_char_tables.py makes now" % name)
+        print("src/%s differs from what scripts/generate_char_tables.py makes now" % name)
     if stale:
         return 1
-    print("The character tables in src/html are what scripts/generate_char_tables.py makes.")
+    print("The character tables in src are what scripts/generate_char_tables.py makes.")
     return 0
 
 

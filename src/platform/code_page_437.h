@@ -1,7 +1,7 @@
 // Code page 437, Tarvo's character set: the UTF-8 form of each of its bytes 128..255.
 //
 // Bytes below 128 are ASCII and stand for themselves. The table is generated from a codec of
-// the character set (scripts/generate-cp437-table), never typed by hand; a test makes it again
+// the character set (scripts/generate_char_tables.py), never typed by hand; a test makes it again
 // and compares.
 #pragma once
 
