@@ -15,10 +15,10 @@ struct ProgramExit {
   int code;
 };
 
-// Writes "PAGEPAK: " and the message, then ends the run with exit code 1.
+// Writes "PAGEPAK: " and the message (its first 255 bytes), then ends the run with exit code 1.
 [[noreturn]] void fatalError(platform::Console& console, std::string_view message);
 
-// Writes "PAGEPAK: warning: " and the message; the run goes on.
+// Writes "PAGEPAK: warning: " and the message (its first 255 bytes); the run goes on.
 void warning(platform::Console& console, std::string_view message);
 
 // Writes a progress line: the bullet 0xFE, a space and the text.

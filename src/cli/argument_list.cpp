@@ -5,9 +5,14 @@ ArgumentList::~ArgumentList() {
   while (head_) head_ = std::move(head_->next);
 }
 
-void ArgumentList::appendArgument(std::string_view text) {
+void ArgumentList::appendArgument(std::string_view text, bool matchedName) {
+  if (text.size() > ArgumentText::capacity) {
+    argumentTooLong_ = true;
+    return;
+  }
   auto node = std::make_unique<ArgumentNode>();
-  node->text = Text(text).view();
+  node->text = text;
+  node->matchedName = matchedName;
   ArgumentNode* added = node.get();
   if (tail_ == nullptr) {
     head_ = std::move(node);
@@ -26,9 +31,19 @@ std::uint32_t ArgumentList::argumentCount() {
   return countCache_;
 }
 
-Text ArgumentList::argumentAt(std::int64_t n) {
-  if (n == 0) return Text(programPath_);
-  if (n < 0) return Text();
+ArgumentText ArgumentList::argumentAt(std::int64_t n) {
+  if (n == 0) return ArgumentText(programPath_);
+  ArgumentNode* node = nodeAt(n);
+  return node == nullptr ? ArgumentText() : ArgumentText(node->text);
+}
+
+bool ArgumentList::isMatchedName(std::int64_t n) {
+  ArgumentNode* node = nodeAt(n);
+  return node != nullptr && node->matchedName;
+}
+
+ArgumentList::ArgumentNode* ArgumentList::nodeAt(std::int64_t n) {
+  if (n <= 0) return nullptr;
   if (cursorIndex_ == 0 || cursorIndex_ > n) {
     cursorIndex_ = 1;
     cursorNode_ = head_.get();
@@ -37,5 +52,5 @@ Text ArgumentList::argumentAt(std::int64_t n) {
     ++cursorIndex_;
     if (cursorNode_ != nullptr) cursorNode_ = cursorNode_->next.get();
   }
-  return cursorNode_ == nullptr ? Text() : Text(cursorNode_->text);
+  return cursorNode_;
 }

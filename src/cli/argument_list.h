@@ -10,6 +10,10 @@
 
 #include "base/short_text.h"
 
+// An argument holds as much as a path: a long -d or page path must never be cut into another
+// path that exists.
+using ArgumentText = PathText;
+
 class ArgumentList {
  public:
   explicit ArgumentList(std::string programPath) : programPath_(std::move(programPath)) {}
@@ -19,16 +23,24 @@ class ArgumentList {
   ArgumentList& operator=(ArgumentList&&) = default;
   ~ArgumentList();
 
-  // Appends a copy of the text (at most 255 bytes) behind the last argument. Throws
-  // std::bad_alloc when memory for it cannot be had.
-  void appendArgument(std::string_view text);
+  // Appends a copy of the text behind the last argument; matchedName marks a name that a
+  // wild card of the program's own produced. A text longer than an argument holds (4095
+  // bytes, as a path) is never cut: it is left out, and the list records that it was too long.
+  // Throws std::bad_alloc when memory for it cannot be had.
+  void appendArgument(std::string_view text, bool matchedName = false);
+
+  // True once a text too long for an argument was left out.
+  bool argumentTooLong() const { return argumentTooLong_; }
+  void recordArgumentTooLong() { argumentTooLong_ = true; }
 
   // The number of arguments; counted once, then answered from a cache.
   std::uint32_t argumentCount();
 
   // Argument n: 0 is the program's own path, 1 the first argument; empty when there is no
   // such argument. Walking upwards costs one step per call.
-  Text argumentAt(std::int64_t n);
+  ArgumentText argumentAt(std::int64_t n);
+  // True when argument n is a name that a wild card produced (never an option).
+  bool isMatchedName(std::int64_t n);
 
   const std::string& programPath() const { return programPath_; }
 
@@ -36,7 +48,10 @@ class ArgumentList {
   struct ArgumentNode {
     std::unique_ptr<ArgumentNode> next;
     std::string text;
+    bool matchedName = false;
   };
+
+  ArgumentNode* nodeAt(std::int64_t n);
 
   std::string programPath_;
   std::unique_ptr<ArgumentNode> head_;
@@ -44,4 +59,5 @@ class ArgumentList {
   std::uint32_t countCache_ = 0;
   std::int64_t cursorIndex_ = 0;
   ArgumentNode* cursorNode_ = nullptr;
+  bool argumentTooLong_ = false;
 };

@@ -12,7 +12,7 @@ namespace {
 
 // The state of the argument being built while a tail is split.
 struct SplitState {
-  Text argument;       // a byte that would make it longer than 255 bytes is dropped
+  std::string argument;  // whole, however long: a text too long is left out, never cut
   char openQuote = 0;  // 0, '"', '\'' or '`'
   bool quoted = false;  // a double quote or apostrophe stood in it (not through an escape)
   int braceDepth = 0;   // counted outside quotes only
@@ -27,7 +27,12 @@ struct SplitState {
 };
 
 void finishArgument(const SplitState& state, ArgumentList& list, platform::Console& console) {
-  const Text& argument = state.argument;
+  const std::string& argument = state.argument;
+  // Too long for an argument: neither a pattern nor a command, and never cut into another text.
+  if (argument.size() > ArgumentText::capacity) {
+    list.recordArgumentTooLong();
+    return;
+  }
   if (!argument.empty() && argument[0] == '`' && argument.back() == '`') {
     substituteCommand(argument, list, console);
   } else if (state.quoted) {

@@ -60,14 +60,15 @@ PathText temporaryDirectory(std::string_view tempValue) {
 }
 
 void appendOutputLines(std::string_view output, ArgumentList& list) {
-  Text current;
+  // A line too long for an argument is left out whole (the list records it), never cut.
+  std::string current;
   for (char c : output) {
     if (c == '\r') continue;
     if (c == '\n') {
       list.appendArgument(current);
       current.clear();
     } else {
-      current.append(c);  // bytes beyond 255 in one line are dropped
+      current += c;
     }
   }
   if (!current.empty()) list.appendArgument(current);

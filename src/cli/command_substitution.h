@@ -17,6 +17,6 @@ void substituteCommand(std::string_view text, ArgumentList& list, platform::Cons
 PathText temporaryDirectory(std::string_view tempValue);
 
 // Appends one argument per line of a command's output: CR bytes are dropped, LF ends an
-// argument (an empty one too), a line is cut at 255 bytes, and a last line without LF counts
-// when it is not empty.
+// argument (an empty one too), a line longer than an argument holds is left out (the list
+// records it), and a last line without LF counts when it is not empty.
 void appendOutputLines(std::string_view output, ArgumentList& list);

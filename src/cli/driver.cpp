@@ -14,10 +14,13 @@
 #include "pages/list_file.h"
 #include "res/stream.h"
 #include "res/host_resources.h"
+#include "run/chain_ids.h"
 #include "run/conversion.h"
 #include "run/generated_pages.h"
 #include "run/output_file.h"
 #include "run/run.h"
+#include "run/tarvo_directory.h"
+#include "platform/temporary_files.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ void runPhases(Run& run) {
   if (run.pages.empty()) fatalError(run.console, "No file names specified.");
   loadFontWidths(options.hostDirectory, options.force, run.fontWidths, run.hostResources, run.console);
   run.indexPage = assignIds(run.pages, options.indexFile, options.baseId, run.console);
+  reportChainIdConflicts(run);
   if (options.verbose) {
     printIdAssignments(run.pages, run.console);
     if (!options.hostDirectory.empty()) {
@@ -65,14 +69,17 @@ int runProgram(const std::vector<std::string>& arguments, platform::Console& con
       return 255;
     }
     // --help and --version, the two questions every command answers, as the first argument.
-    Text first = argumentList.argumentCount() > 0 ? argumentList.argumentAt(1) : Text();
+    ArgumentText first = argumentList.argumentAt(1);
     console.line(kBanner);
     if (first == "--version") return 0;
     console.line("");
+    // An argument was left out: no option or name may be read without it.
+    if (argumentList.argumentTooLong()) fatalError(console, "Argument too long.");
     if (argumentList.argumentCount() == 0 || first == "--help") printUsage(console);
 
     Run run(console);
     parseOptions(argumentList, run.options, run.pages, console);
+    claimTarvoDirectory(run);
     runPhases(run);
     return 0;
   } catch (const ProgramExit& exit) {
@@ -93,6 +100,8 @@ int runProgram(const std::vector<std::string>& arguments, platform::Console& con
 
 int runProgram(int argc, char** argv) {
   std::vector<std::string> arguments(argv, argv + argc);
+  // A stop (Ctrl+C, a kill) removes the run's temporary files, a command's output included.
+  platform::removeTemporaryFilesOnStop();
   platform::Console console = platform::Console::forSystem();
   return runProgram(arguments, console);
 }

@@ -23,8 +23,10 @@ void parseOptions(ArgumentList& arguments, Options& options, PageList& pages,
                   platform::Console& console) {
   const std::int64_t count = arguments.argumentCount();
   for (std::int64_t i = 1; i <= count; ++i) {
-    Text argument = arguments.argumentAt(i);
-    if (argument.empty() || (argument[0] != '-' && argument[0] != '?')) {
+    ArgumentText argument = arguments.argumentAt(i);
+    // A name that a wild card produced is a file, whatever it begins with.
+    if (argument.empty() || (argument[0] != '-' && argument[0] != '?') ||
+        arguments.isMatchedName(i)) {
       pages.addPage(argument);
       continue;
     }
@@ -43,11 +45,12 @@ void parseOptions(ArgumentList& arguments, Options& options, PageList& pages,
           if (i > count) {
             fatalError(console, std::string("`-") + lowerCaseChar(letter) + "' expects an argument.");
           }
-          Text value = arguments.argumentAt(i);
+          ArgumentText value = arguments.argumentAt(i);
           if (letter == 'I') options.indexFile = value;
           if (letter == 'O') options.outputName = value;
           if (letter == 'L') options.listFile = value;
           if (letter == 'D') {
+            options.directoryArgument = value;
             options.hostDirectory = value;
             appendPathComponent(options.hostDirectory, "");
           }

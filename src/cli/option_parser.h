@@ -8,7 +8,8 @@
 
 // Visits arguments 1 to argumentCount in order: option groups set the options (letters in any
 // case, several in one group; the letters that take an argument take the following arguments
-// in their order), everything else is a file name and is added to the pages. Ends the run at
+// in their order), everything else is a file name and is added to the pages, and so is every
+// name that a wild card produced, even one beginning with '-' or '?'. Ends the run at
 // the first faulty option; '?' shows the usage text.
 void parseOptions(ArgumentList& arguments, Options& options, PageList& pages,
                   platform::Console& console);

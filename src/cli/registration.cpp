@@ -29,8 +29,8 @@ bool writeWhole(platform::FileHandle& file, const std::string& content) {
 }
 
 // Writes the lines and the tail into a new file beside the old one and puts it in the old
-// one's place. A device (qx-res.cfg linked to /dev/null, say) is written directly, as on DOS:
-// a new file put in its place would replace the device itself.
+// one's place (through a symbolic link, in the place of the file it points to). Only a regular
+// file is ever replaced: a directory or a device there stays as it is.
 void writeRegistrationFile(const std::string& path, const std::vector<std::string_view>& lines,
                            const std::string& entry, std::string_view tail,
                            platform::Console& console) {
@@ -41,16 +41,14 @@ void writeRegistrationFile(const std::string& path, const std::vector<std::strin
 
   int error = 0;
   if (platform::isSpecialFile(path)) {
-    platform::FileHandle device = platform::FileHandle::create(path, error);
-    if (!device.isOpen()) {
-      warning(console, "Can't create file `qx-res.cfg'.");
-    } else if (!writeWhole(device, content)) {
-      warning(console, "Error writing file `qx-res.cfg'.");
-    }
+    warning(console, "Can't create file `qx-res.cfg'.");
     return;
   }
-
   std::string target = platform::replacementTarget(path);
+  if (target.empty()) {  // a loop of links
+    warning(console, "Can't create file `qx-res.cfg'.");
+    return;
+  }
   std::string temporary;
   platform::FileHandle file =
       platform::FileHandle::createUnique(platform::directoryOfHostPath(target), temporary, error);
@@ -80,7 +78,8 @@ void registerOutputFile(std::string_view hostDirectory, std::string_view name,
   bool opened = false;
   int error = platform::readWholeFile(path, content, &opened);
   if (!opened && !platform::isNotFound(error)) {
-    // It is there but cannot be read (a directory, say): replacing it would lose it.
+    // It is there but cannot be read (no regular file, no permission): replacing it would
+    // lose it. A directory counts as no file, and cannot be replaced either.
     warning(console, "Error reading file `qx-res.cfg'.");
     return;
   }

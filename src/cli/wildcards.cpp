@@ -13,15 +13,18 @@ void expandWildcards(std::string_view pattern, ArgumentList& list) {
   // are matches all the same.
   platform::searchDirectory(pattern, entries);
 
-  PathText path(pattern);
+  // Every match is the pattern's own directory part and its name: a name holding ':' or '\'
+  // (legal on POSIX) must not become the directory part of the matches after it.
+  std::size_t nameStart = pattern.size();
+  while (nameStart > 0 && !isPathSeparator(pattern[nameStart - 1])) --nameStart;
+  const std::string_view directoryPart = pattern.substr(0, nameStart);
   std::vector<std::string> matches;
   for (const platform::FoundEntry& entry : entries) {
     // ".", ".." and hidden names are never matches, as on DOS.
     if (entry.name.empty() || entry.name[0] == '.') continue;
-    std::string name = entry.name;
-    for (char& c : name) c = lowerCaseChar(c);
-    replaceFileName(path, name);
-    matches.push_back(path.str());
+    std::string match(directoryPart);
+    for (char c : entry.name) match += lowerCaseChar(c);
+    matches.push_back(std::move(match));
   }
   if (matches.empty()) {
     list.appendArgument(pattern);
@@ -31,5 +34,5 @@ void expandWildcards(std::string_view pattern, ArgumentList& list) {
   // which each match would go in front of the first one not smaller than itself. Equal texts
   // are the same bytes, so their order among themselves shows nowhere.
   std::sort(matches.begin(), matches.end());
-  for (const std::string& match : matches) list.appendArgument(match);
+  for (const std::string& match : matches) list.appendArgument(match, true);
 }

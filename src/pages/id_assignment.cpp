@@ -1,9 +1,37 @@
 #include "pages/id_assignment.h"
 
+#include <bitset>
 #include <string>
+#include <unordered_map>
 
 #include "base/messages.h"
 #include "base/text_routines.h"
+
+namespace {
+
+// A reader of the output finds only the first resource of an Id: a second page under it
+// would be lost without a word. Names every page whose Id an earlier page holds, and, when
+// the section contents page is generated, every page that holds its Id.
+void reportSharedIds(const PageList& pages, const PageEntry* indexPage, std::int16_t baseId,
+                     platform::Console& console) {
+  std::unordered_map<PageId, const PageEntry*> firstHolder;
+  for (const PageEntry* page = pages.head(); page != nullptr; page = page->next) {
+    auto [holder, first] = firstHolder.emplace(page->id, page);
+    if (!first) {
+      warning(console, "File " + page->fileName.str() + " has the same Id number as " +
+                           holder->second->fileName.str());
+    }
+  }
+  if (indexPage != nullptr) return;
+  for (const PageEntry* page = pages.head(); page != nullptr; page = page->next) {
+    if (page->id == baseId) {
+      warning(console, "File " + page->fileName.str() +
+                           " has the same Id number as the section contents page");
+    }
+  }
+}
+
+}  // namespace
 
 PageEntry* assignIds(PageList& pages, PathText& indexFile, std::int16_t baseId,
                      platform::Console& console) {
@@ -19,24 +47,35 @@ PageEntry* assignIds(PageList& pages, PathText& indexFile, std::int16_t baseId,
     pages.addPage(indexFile);
     indexPage = pages.findPage(indexFile);
     if (indexPage == nullptr) fatalError(console, "Houston, we have a problem.");
-    if (indexPage->id == 0) {
-      indexPage->id = n;
-      advance();
-    }
+  }
+
+  // The numbers the list file gave: the counter hands none of them out again.
+  std::bitset<32768> held;
+  for (const PageEntry* page = pages.head(); page != nullptr; page = page->next) {
+    if (page->id > 0) held.set(static_cast<std::size_t>(page->id));
+  }
+  // Gives the page the counter's next free number; the numbers passed over go to no page.
+  auto giveNextId = [&](PageEntry& page) {
+    while (n > 0 && held.test(static_cast<std::size_t>(n))) advance();
+    if (n <= 0) fatalError(console, "Argument to `-s' is too big for this file set.");
+    page.id = n;
+    held.set(static_cast<std::size_t>(n));
+    advance();
+  };
+
+  if (indexPage != nullptr) {
+    if (indexPage->id == 0) giveNextId(*indexPage);
   } else {
     advance();  // baseId is the section contents page's
   }
-
   for (PageEntry* page = pages.head(); page != nullptr; page = page->next) {
-    if (page->id != 0) continue;
-    if (n <= 0) fatalError(console, "Argument to `-s' is too big for this file set.");
-    page->id = n;
-    advance();
+    if (page->id == 0) giveNextId(*page);
   }
   if (n > 17000) {
     warning(console, "Argument to `-s' too big for this file set.");
     warning(console, "  Id numbers outside reserved range assigned.");
   }
+  reportSharedIds(pages, indexPage, baseId, console);
   return indexPage;
 }
 

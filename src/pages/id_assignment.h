@@ -9,8 +9,11 @@
 
 // Chooses the index page (indexFile, else an input index.htm, which then becomes indexFile; the
 // file named is added to the set when it is not an input) and gives every page without an Id
-// the next number from baseId on. Without an index page baseId itself stays free for the
-// generated section contents page. Returns the index page, or null when it is to be generated.
+// the next number from baseId on that no page holds yet (the numbers of the list file are
+// passed over). Without an index page baseId itself stays free for the generated section
+// contents page. Then warns of every page whose Id an earlier page holds (only the list file
+// can give one number twice), and of every page that holds the section contents page's Id.
+// Returns the index page, or null when it is to be generated.
 PageEntry* assignIds(PageList& pages, PathText& indexFile, std::int16_t baseId,
                      platform::Console& console);
 

@@ -30,6 +30,7 @@ struct AnchorEntry {
 struct PageEntry {
   PathText fileName;  // as written on the command line or in the list file
   PageId id = 0;
+  bool converted = false;     // the output holds the page (its file reached its BODY tag)
   PageEntry* next = nullptr;  // the following entry of the list
   TitleText title;            // the file name until the page's TITLE replaces it
   std::int16_t anchorCount = 0;

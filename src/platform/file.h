@@ -35,13 +35,17 @@ class FileHandle {
   FileHandle& operator=(const FileHandle&) = delete;
   ~FileHandle();
 
-  // Opens an existing file for reading. A directory is not a file: opening one fails.
+  // Opens an existing regular file for reading, without ever blocking. A directory is not a
+  // file: opening one fails as a missing file does (isNotFound); any other entry that is no
+  // regular file (a FIFO, a device, a socket) fails as a file that cannot be opened.
   static FileHandle openForReading(std::string_view path, int& error);
   // Creates the file, or empties an existing one, for reading and writing.
   static FileHandle create(std::string_view path, int& error);
   // Creates a new file in the directory under a name that begins with '.' and that no entry
   // there has: exclusively (never through an existing name or link), readable and writable by
-  // the user alone. hostName receives the system's path of the new file.
+  // the user alone. hostName receives the system's path of the new file, which is remembered
+  // as a temporary file of the run (see temporary_files.h) until it is removed or replaces
+  // another.
   static FileHandle createUnique(std::string_view directory, std::string& hostName, int& error);
 
   bool isOpen() const { return fd_ >= 0; }
@@ -80,7 +84,8 @@ int makeDirectory(std::string_view path);
 // True when the path names an existing directory.
 bool isDirectory(std::string_view path);
 
-// True when the error says that the file or a directory on its path does not exist.
+// True when the error says that the file or a directory on its path does not exist, or that
+// a directory stands where the file was looked for.
 bool isNotFound(int error);
 
 // Deletes a file named by its system's path (as createUnique reports it) or a program path.
@@ -89,6 +94,8 @@ int removeFile(std::string_view path);
 
 // True when a file or directory of this name exists.
 bool pathExists(std::string_view path);
+// True when the path names a directory whose entries can be reached.
+bool isSearchableDirectory(std::string_view path);
 // True when the path names an existing entry that is not a regular file (a directory, a
 // device such as /dev/full).
 bool isSpecialFile(std::string_view path);
@@ -97,13 +104,16 @@ bool sameFile(std::string_view a, std::string_view b);
 // The system's path of the directory that holds the file (its own directory part, or ".").
 std::string directoryOfHostPath(const std::string& hostName);
 
-// The system path that replacing the program path target must land on: the file a symbolic
-// link there points to, else the mapped path itself.
+// The system path that replacing the program path target must land on: the mapped path
+// itself, or, when that is a symbolic link, what it points to (relative to the link's own
+// directory), followed again while that is a link; the file at the end need not exist. Empty
+// when the links cannot be followed (a loop).
 std::string replacementTarget(std::string_view target);
 
 // Puts the file hostName (a system path, as createUnique reports it) in the place of the system
 // path targetHostName (as replacementTarget gives it), with the permission bits of the file it
-// replaces, else those of a newly created file.
+// replaces, else those of a newly created file. The new file's data are flushed to the disk
+// before the rename, and its directory after it.
 int replaceWith(const std::string& hostName, const std::string& targetHostName);
 
 }  // namespace platform

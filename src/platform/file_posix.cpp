@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/file.h"
+#include "platform/temporary_files.h"
 
 namespace platform {
 namespace {
@@ -92,17 +93,25 @@ FileHandle::~FileHandle() {
 
 FileHandle FileHandle::openForReading(std::string_view path, int& error) {
   std::string name = hostPath(path);
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file is read: a FIFO would block the run, a device such as /dev/zero
+  // would never end. The type is looked at before the open (which so never touches a device)
+  // and again on the open file, opened without waiting (a FIFO put there meanwhile).
+  struct stat info;
+  if (stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+    return FileHandle();
+  }
+  int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     error = errno;
     return FileHandle();
   }
-  struct stat info;
-  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    error = EISDIR;
+    error = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
     return FileHandle();
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   error = 0;
   return FileHandle(fd);
 }
@@ -130,6 +139,7 @@ FileHandle FileHandle::createUnique(std::string_view directory, std::string& hos
     return FileHandle();
   }
   hostName = name;
+  rememberTemporaryFile(hostName);
   error = 0;
   return FileHandle(fd);
 }
@@ -195,10 +205,13 @@ int FileHandle::close() {
   return result;
 }
 
-bool isNotFound(int error) { return error == ENOENT || error == ENOTDIR; }
+// A directory where a file is looked for counts as no file there.
+bool isNotFound(int error) { return error == ENOENT || error == ENOTDIR || error == EISDIR; }
 
 int removeHostFile(const std::string& hostName) {
-  return ::unlink(hostName.c_str()) != 0 ? errno : 0;
+  int result = ::unlink(hostName.c_str()) != 0 ? errno : 0;
+  forgetTemporaryFile(hostName);
+  return result;
 }
 
 bool pathExists(std::string_view path) {
@@ -215,6 +228,12 @@ int makeDirectory(std::string_view path) {
 bool isDirectory(std::string_view path) {
   struct stat info;
   return stat(hostPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isSearchableDirectory(std::string_view path) {
+  std::string name = hostPath(path);
+  struct stat info;
+  return stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && access(name.c_str(), X_OK) == 0;
 }
 
 bool isSpecialFile(std::string_view path) {
@@ -237,14 +256,32 @@ std::string directoryOfHostPath(const std::string& hostName) {
 
 std::string replacementTarget(std::string_view target) {
   std::string name = hostPath(target);
-  char resolved[PATH_MAX];
-  struct stat info;
-  if (lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode) &&
-      realpath(name.c_str(), resolved) != nullptr) {
-    return resolved;
+  // A link is followed, relative to its own directory, as long as the result is a link; the
+  // file it ends on need not exist yet. As many links as the system follows itself.
+  for (int links = 0; links <= 40; ++links) {
+    struct stat info;
+    if (lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return name;
+    std::string content(PATH_MAX, '\0');
+    ssize_t length = readlink(name.c_str(), content.data(), content.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= content.size()) return {};
+    content.resize(static_cast<std::size_t>(length));
+    name = content.front() == '/' ? content : directoryOfHostPath(name) + "/" + content;
   }
-  return name;
+  return {};  // a loop of links
 }
+
+namespace {
+
+// Hands the file's data to the disk. A file system that cannot do so is no error.
+int syncToDisk(const std::string& hostName, int flags) {
+  int fd = ::open(hostName.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int result = fsync(fd) != 0 ? errno : 0;
+  ::close(fd);
+  return result == EINVAL || result == ENOTSUP ? 0 : result;
+}
+
+}  // namespace
 
 int replaceWith(const std::string& hostName, const std::string& targetHostName) {
   struct stat info;
@@ -257,7 +294,13 @@ int replaceWith(const std::string& hostName, const std::string& targetHostName) 
     mode = 0666 & ~mask;
   }
   if (chmod(hostName.c_str(), mode) != 0) return errno;
-  return ::rename(hostName.c_str(), targetHostName.c_str()) != 0 ? errno : 0;
+  // A crash of the machine must leave the old file or the new one, never an empty one: the
+  // new data reach the disk before the name does.
+  if (int error = syncToDisk(hostName, O_RDONLY); error != 0) return error;
+  if (::rename(hostName.c_str(), targetHostName.c_str()) != 0) return errno;
+  forgetTemporaryFile(hostName);
+  syncToDisk(directoryOfHostPath(targetHostName), O_RDONLY | O_DIRECTORY);
+  return 0;
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/file.h"
+#include "platform/temporary_files.h"
 
 namespace platform {
 namespace {
@@ -70,11 +71,22 @@ FileHandle::~FileHandle() {
 
 FileHandle FileHandle::openForReading(std::string_view path, int& error) {
   std::string name = hostPath(path);
-  // Without FILE_FLAG_BACKUP_SEMANTICS a directory cannot be opened: it fails as no file.
+  // A directory is no file: it counts as a missing one.
+  DWORD attributes = GetFileAttributesA(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    error = ERROR_DIRECTORY;
+    return FileHandle();
+  }
   HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     error = static_cast<int>(GetLastError());
+    return FileHandle();
+  }
+  // Only a file on a disk is read: a pipe could block the run, a device such as CON never end.
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    error = ERROR_BAD_FILE_TYPE;
     return FileHandle();
   }
   return FileHandle(descriptorFor(handle, error));
@@ -113,6 +125,7 @@ FileHandle FileHandle::createUnique(std::string_view directory, std::string& hos
         return FileHandle();
       }
       hostName = name;
+      rememberTemporaryFile(hostName);
       return FileHandle(fd);
     }
     DWORD failure = GetLastError();
@@ -197,13 +210,16 @@ int FileHandle::close() {
   return result;
 }
 
+// A directory where a file is looked for counts as no file there.
 bool isNotFound(int error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-         error == ERROR_INVALID_DRIVE || error == ERROR_BAD_NETPATH;
+         error == ERROR_INVALID_DRIVE || error == ERROR_BAD_NETPATH || error == ERROR_DIRECTORY;
 }
 
 int removeHostFile(const std::string& hostName) {
-  return DeleteFileA(hostName.c_str()) ? 0 : static_cast<int>(GetLastError());
+  int result = DeleteFileA(hostName.c_str()) ? 0 : static_cast<int>(GetLastError());
+  forgetTemporaryFile(hostName);
+  return result;
 }
 
 bool pathExists(std::string_view path) {
@@ -220,6 +236,9 @@ bool isDirectory(std::string_view path) {
   DWORD attributes = GetFileAttributesA(hostPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
+
+// Windows has no search permission of its own: a directory can be searched.
+bool isSearchableDirectory(std::string_view path) { return isDirectory(path); }
 
 bool isSpecialFile(std::string_view path) {
   HANDLE handle = openForQuery(hostPath(path));
@@ -286,10 +305,20 @@ std::string replacementTarget(std::string_view target) {
 }
 
 int replaceWith(const std::string& hostName, const std::string& targetHostName) {
-  return MoveFileExA(hostName.c_str(), targetHostName.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-             ? 0
-             : static_cast<int>(GetLastError());
+  // The new data reach the disk before the name does (MOVEFILE_WRITE_THROUGH waits for the
+  // move itself).
+  HANDLE file = CreateFileA(hostName.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    FlushFileBuffers(file);
+    CloseHandle(file);
+  }
+  if (!MoveFileExA(hostName.c_str(), targetHostName.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return static_cast<int>(GetLastError());
+  }
+  forgetTemporaryFile(hostName);
+  return 0;
 }
 
 }  // namespace platform

@@ -14,18 +14,18 @@ constexpr std::int64_t kFontRecordsOffset = 6;  // the records start 6 bytes aft
 constexpr std::size_t kFontRecordSize = 8;
 constexpr std::size_t kWidthInRecord = 6;
 
-std::unique_ptr<ResourceReader> openReader(std::string_view path) {
-  std::unique_ptr<FileStream> file = openForReading(path);
-  if (!file) return nullptr;
-  return ResourceReader::open(std::move(file));
-}
-
 std::uint32_t littleEndian32(const unsigned char* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
          static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
 }  // namespace
+
+std::unique_ptr<ResourceReader> openResourceFile(std::string_view path) {
+  std::unique_ptr<FileStream> file = openForReading(path);
+  if (!file) return nullptr;
+  return ResourceReader::open(std::move(file));
+}
 
 std::unique_ptr<FileStream> openForReading(std::string_view path) {
   auto file = std::make_unique<FileStream>(path, FileStream::Mode::read);
@@ -36,7 +36,7 @@ std::unique_ptr<FileStream> openForReading(std::string_view path) {
 void loadFontWidths(std::string_view hostDirectory, bool force, FontWidths& widths,
                     HostResources& resources, platform::Console& console) {
   widths = FontWidths();
-  resources.head = openReader(std::string(hostDirectory) + "qx.res");
+  resources.head = openResourceFile(std::string(hostDirectory) + "qx.res");
   if (!resources.head) {
     if (!force) fatalError(console, "Can't open QX.RES -- abort (use `-f' to continue anyway)");
     warning(console, "Can't open QX.RES -- continuing anyway.");
@@ -65,15 +65,13 @@ void loadFontWidths(std::string_view hostDirectory, bool force, FontWidths& widt
   reader.clearError();  // short reads of the font leave the chain usable
 }
 
-void openAdditionalResources(std::string_view hostDirectory, std::string_view outputName,
-                             HostResources& resources, platform::Console& console) {
-  if (resources.additionalLoaded || !resources.head) return;
-  resources.additionalLoaded = true;
-
+std::vector<AdditionalResourceFile> additionalResourceFiles(std::string_view hostDirectory,
+                                                            std::string_view outputName) {
+  std::vector<AdditionalResourceFile> files;
   std::string content;
   bool opened = false;
   platform::readWholeFile(std::string(hostDirectory) + "qx-res.cfg", content, &opened);
-  if (!opened) return;
+  if (!opened) return files;
   std::string output = std::string(hostDirectory) + std::string(outputName);
   std::string outputKey = upperCase(outputName);
 
@@ -89,9 +87,20 @@ void openAdditionalResources(std::string_view hostDirectory, std::string_view ou
     // The output, being written, is never read: not under its own name, nor under another
     // spelling of the same file.
     if (upperCase(line.view()) == outputKey || platform::sameFile(path, output)) continue;
-    std::unique_ptr<ResourceReader> reader = openReader(path);
+    files.push_back({line.str(), std::move(path)});
+  }
+  return files;
+}
+
+void openAdditionalResources(std::string_view hostDirectory, std::string_view outputName,
+                             HostResources& resources, platform::Console& console) {
+  if (resources.additionalLoaded || !resources.head) return;
+  resources.additionalLoaded = true;
+
+  for (const AdditionalResourceFile& file : additionalResourceFiles(hostDirectory, outputName)) {
+    std::unique_ptr<ResourceReader> reader = openResourceFile(file.path);
     if (!reader) {
-      warning(console, "Can't open additional resource file `" + line.str() + "'");
+      warning(console, "Can't open additional resource file `" + file.name + "'");
       continue;
     }
     chainReader(*reader, std::move(resources.head));

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "res/font_widths.h"
 #include "platform/console.h"
@@ -31,6 +33,22 @@ void loadFontWidths(std::string_view hostDirectory, bool force, FontWidths& widt
 // output file, outputName in the host directory, is never one of them.
 void openAdditionalResources(std::string_view hostDirectory, std::string_view outputName,
                              HostResources& resources, platform::Console& console);
+
+// A file that qx-res.cfg lists: its name as written there (without comment and blanks) and
+// its path in the host directory.
+struct AdditionalResourceFile {
+  std::string name;
+  std::string path;
+};
+
+// The files that qx-res.cfg lists, in its order, without the output file (outputName in the
+// host directory, by name in any letter case or as the same file on disk). None when
+// qx-res.cfg cannot be read.
+std::vector<AdditionalResourceFile> additionalResourceFiles(std::string_view hostDirectory,
+                                                            std::string_view outputName);
+
+// A reader on the file, or none when it cannot be opened (nothing is reported).
+std::unique_ptr<ResourceReader> openResourceFile(std::string_view path);
 
 // Closes every file of the chain.
 void releaseHostResources(HostResources& resources);

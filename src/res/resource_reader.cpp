@@ -90,6 +90,13 @@ bool ResourceReader::selectResource(std::int16_t id) {
   return found;
 }
 
+bool ResourceReader::holdsResource(std::int16_t id) const {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (directory[i].id == id) return true;
+  }
+  return false;
+}
+
 void chainReader(ResourceReader& reader, std::unique_ptr<ResourceReader> other) {
   ResourceReader* last = &reader;
   while (last->next) last = static_cast<ResourceReader*>(last->next.get());

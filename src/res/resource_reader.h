@@ -35,6 +35,9 @@ class ResourceReader : public ResourceStream {
   std::int32_t resourceSize() const { return size; }
   std::int32_t getSize() override { return size; }
 
+  // True when this file's own directory (not the rest of the chain) holds the id.
+  bool holdsResource(std::int16_t id) const;
+
   // The number of entries of this file's directory, from its header.
   std::uint16_t entryCount() const { return count; }
   // Entry i (below entryCount) of this file's directory, in file order.

@@ -23,6 +23,7 @@ void convertAll(Run& run) {
 
 void convertPage(Run& run, PageEntry& page) {
   if (!scanHead(run, page)) return;
+  page.converted = true;
   // Data written without a directory entry of its own would join the page before it.
   if (!run.output.writer->beginResource(page.id)) fatalError(run.console, "Out of memory.");
   if (run.options.verbose && page.title.view() != page.fileName.view()) {

@@ -57,6 +57,8 @@ void makeSectionContents(Run& run) {
   formatter.addText(run.runTitle);
   bool first = true;
   for (const PageEntry* page = run.pages.head(); page != nullptr; page = page->next) {
+    // A page whose file ended before its body is in no resource: no link may lead to it.
+    if (!page->converted) continue;
     addEntry(formatter, page->id, page->title, first);
     first = false;
   }

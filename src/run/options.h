@@ -7,6 +7,7 @@
 
 struct Options {
   PathText hostDirectory;  // Tarvo's directory: empty, or ending in a separator (-d)
+  PathText directoryArgument;  // the last -d argument as it was given, for messages
   bool force = false;      // a missing QX.RES is a warning, not a fatal error (-f)
   std::int16_t baseId = 15000;  // the first page Id (-s)
   PathText indexFile;           // the index page's file (-i, or the list file)

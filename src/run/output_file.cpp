@@ -27,12 +27,22 @@ bool isAnInput(const Run& run, const std::string& output) {
   return false;
 }
 
+// True when qx-res.cfg could not hold the name: a line break would split its entry, ';'
+// would begin the entry's comment, and no reader would find the file.
+bool unregistrable(std::string_view outputName) {
+  for (char c : outputName) {
+    if (static_cast<unsigned char>(c) < 32 || c == ';') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void createOutput(Run& run) {
   const Options& options = run.options;
   const std::string path = options.hostDirectory.str() + options.outputName.str();
   const std::string cannotCreate = "Can't create output file `" + options.outputName.str() + "'";
+  if (unregistrable(options.outputName)) fatalError(run.console, cannotCreate);
   if (isAnInput(run, path)) fatalError(run.console, cannotCreate);
 
   OutputFile& output = run.output;
@@ -41,6 +51,7 @@ void createOutput(Run& run) {
     file = std::make_unique<FileStream>(path, FileStream::Mode::create);
   } else {
     output.targetName = platform::replacementTarget(path);
+    if (output.targetName.empty()) fatalError(run.console, cannotCreate);  // a loop of links
     int error = 0;
     platform::FileHandle handle = platform::FileHandle::createUnique(
         platform::directoryOfHostPath(output.targetName), output.temporaryName, error);

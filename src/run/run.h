@@ -11,6 +11,7 @@
 #include "html/tokenizer.h"
 #include "pages/page_list.h"
 #include "platform/console.h"
+#include "platform/directory_lock.h"
 #include "res/host_resources.h"
 #include "run/output_file.h"
 
@@ -27,4 +28,5 @@ struct Run {
   OutputFile output;               // the output file and its writer, outputWriter
   Formatter formatter{fontWidths};
   HtmlTokenizer tokenizer;
+  platform::DirectoryLock tarvoLock;  // held from the start of the phases to the end of the run
 };
