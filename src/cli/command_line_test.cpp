@@ -47,11 +47,22 @@ TEST(CommandTail, SplitsByTheDosRules) {
   for (const Case& c : cases) EXPECT_EQ(split(c.tail), c.arguments) << c.tail;
 }
 
-TEST(CommandTail, CutsAnArgumentAt255Bytes) {
-  Args result = split(std::string(300, 'x') + " y\r");
+TEST(CommandTail, AnArgumentHolds4095BytesAndALongerOneIsLeftOut) {
+  Args result = split(std::string(4095, 'x') + " y\r");
   ASSERT_EQ(result.size(), 2u);
-  EXPECT_EQ(result[0], std::string(255, 'x'));
+  EXPECT_EQ(result[0], std::string(4095, 'x'));
   EXPECT_EQ(result[1], "y");
+
+  // Too long: neither cut nor expanded nor run, and the list says so.
+  for (const std::string& tooLong : {std::string(4096, 'x'), std::string(4096, '*'),
+                                     "`" + std::string(4094, 'x') + "`"}) {
+    ArgumentList list("pagepak");
+    platform::Console console = platform::Console::forCapture();
+    splitCommandTail(tooLong + " y\r", list, console);
+    EXPECT_TRUE(list.argumentTooLong());
+    ASSERT_EQ(list.argumentCount(), 1u);
+    EXPECT_EQ(list.argumentAt(1), "y");
+  }
 }
 
 TEST(CommandTail, QuotingGivesEveryArgumentBack) {

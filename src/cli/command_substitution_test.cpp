@@ -51,7 +51,8 @@ TEST(CommandSubstitution, OutputLinesBecomeArguments) {
       {"\r", {}},
       {"a b \"c\" *.htm {d}\n", {"a b \"c\" *.htm {d}"}},  // taken as it stands
       {"x\ry\r\r\n", {"xy"}},
-      {std::string(300, 'x') + "\ny", {std::string(255, 'x'), "y"}},
+      {std::string(4095, 'x') + "\ny", {std::string(4095, 'x'), "y"}},
+      {std::string(4096, 'x') + "\ny", {"y"}},  // too long: left out, never cut
   };
   for (const Case& c : cases) EXPECT_EQ(lines(c.output), c.arguments) << c.output;
 }

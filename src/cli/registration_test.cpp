@@ -106,12 +106,14 @@ TEST_F(Registration, ReplacesTheFileUnderItsOwnNameAndMode) {
 }
 
 TEST_F(Registration, ADirectoryInItsPlaceIsLeftAlone) {
+  // Read as a missing file; the new file cannot take its place.
   std::filesystem::create_directory(cfg());
-  EXPECT_EQ(registerName("pagepak.res"), "PAGEPAK: warning: Error reading file `qx-res.cfg'.\n");
+  EXPECT_EQ(registerName("pagepak.res"), "PAGEPAK: warning: Can't create file `qx-res.cfg'.\n");
   EXPECT_TRUE(std::filesystem::is_directory(cfg()));
+  EXPECT_TRUE(std::filesystem::is_empty(cfg()));
 }
 
-TEST_F(Registration, ADeviceInItsPlaceIsWrittenNotReplaced) {
+TEST_F(Registration, ADeviceInItsPlaceIsNeitherReadNorWritten) {
 #ifdef _WIN32
   GTEST_SKIP() << "no device nodes";
 #else
@@ -121,7 +123,7 @@ TEST_F(Registration, ADeviceInItsPlaceIsWrittenNotReplaced) {
     GTEST_SKIP() << "devices cannot be made here";
   }
   std::filesystem::create_symlink(null, cfg());
-  EXPECT_EQ(registerName("pagepak.res"), "");
+  EXPECT_EQ(registerName("pagepak.res"), "PAGEPAK: warning: Error reading file `qx-res.cfg'.\n");
   EXPECT_TRUE(std::filesystem::is_character_file(std::filesystem::symlink_status(null)));
   EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(cfg())));
   // Nothing is left beside it.

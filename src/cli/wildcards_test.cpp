@@ -54,11 +54,11 @@ TEST(ExpandWildcards, PatternStandsForItselfWithoutMatches) {
   }
 }
 
-TEST(ExpandWildcards, LongPathsAreCutAsArguments) {
+TEST(ExpandWildcards, LongPathsStayWhole) {
   fixtures::TemporaryDirectory dir;
   std::string directory = dir.path().string() + "/" + std::string(200, 'd');
   fixtures::writeFile(directory + "/" + std::string(100, 'n') + ".htm", "");
   Args result = expand(directory + "/*.htm");
   ASSERT_EQ(result.size(), 1u);
-  EXPECT_EQ(result[0], (directory + "/" + std::string(100, 'n')).substr(0, 255));
+  EXPECT_EQ(result[0], directory + "/" + std::string(100, 'n') + ".htm");
 }

@@ -150,8 +150,9 @@ TEST(WholeRun, TitlesAndPageSizes) {
   EXPECT_EQ(resource(tarvo, 15007), "\n");  // the heading's own empty line: only warned
   EXPECT_EQ(resourceIds(tarvo.read("pagepak.res")),
             (std::vector<std::int16_t>{15001, 15002, 15003, 15005, 15006, 15007, 15000, 11111}));
-  // The page without a body still has its entry in the section contents page.
-  EXPECT_NE(resource(tarvo, 15000).find("\x11" "15004headless.htm\x10"), std::string::npos);
+  // The page without a body has no entry in the section contents page: it has no resource.
+  EXPECT_EQ(resource(tarvo, 15000).find("\x11" "15004"), std::string::npos) << resource(tarvo, 15000);
+  EXPECT_NE(resource(tarvo, 15000).find("\x11" "15005first.htm\x10\n"), std::string::npos);
 }
 
 TEST(WholeRun, LargePagesAreWarnedAbout) {
@@ -353,5 +354,5 @@ TEST(Faults, OutputInAnotherDirectoryAndThroughALink) {
 
   result = tarvo.run({"-d", "missing", "-f", "a.htm"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.out.find("PAGEPAK: Can't create output file `pagepak.res'\n"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out, std::string(fixtures::kBanner) + "PAGEPAK: Can't open directory `missing'\n");
 }

@@ -1,6 +1,8 @@
 // The driver through the real binary: banner, usage, options, messages and exit codes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "fixtures/program_runner.h"
 
 using fixtures::kBanner;
@@ -93,6 +95,7 @@ TEST_F(Driver, OptionErrorsEndTheRunAtOnce) {
 }
 
 TEST_F(Driver, VerboseListsIdsAndTheOutput) {
+  std::filesystem::create_directory(directory.path() / "host");
   fixtures::ProgramResult result = run({"-fvs", "$3A98", "b.htm", "a.htm", "-d", "host", "-O", "out.res"});
   EXPECT_NE(result.out.find("\xFE Id assignments:\n  - 15001: b.htm\n  - 15002: a.htm\n"
                             "\xFE Target directory: host\\\n\xFE Output file: host\\out.res\n"),
@@ -116,6 +119,8 @@ TEST_F(Driver, DirectoryOptionGetsItsSeparator) {
     const char* argument;
     const char* shown;
   };
+  // c: needs no directory of that name: its files are c:qx.res and so on, here.
+  std::filesystem::create_directory(directory.path() / "host");
   for (const Case& c : {Case{"c:", "c:"}, Case{"host", "host\\"}, Case{"host/", "host/"}}) {
     fixtures::ProgramResult result = run({"-fv", "-d", c.argument, "a.htm"});
     EXPECT_NE(result.out.find(std::string("\xFE Target directory: ") + c.shown + "\n"), std::string::npos)
@@ -156,9 +161,9 @@ TEST_F(Driver, ListFileAssignsIdsAndWarns) {
       "\xFE Id assignments:\n"
       "  - 15010: intro.htm\n"
       "  - 15000: main.htm\n"
-      // The index page's Id came from the list file, so the counter still stands at 15000.
-      "  - 15000: zero.htm\n"
-      "  - 15001: big.htm\n"
+      // The counter passes over the numbers that the list file gave.
+      "  - 15001: zero.htm\n"
+      "  - 15002: big.htm\n"
       "  - 32767: top.htm\n"
       "  - 15004: hex.htm\n";
   EXPECT_NE(result.out.find(expected), std::string::npos) << result.out;

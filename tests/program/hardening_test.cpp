@@ -273,8 +273,9 @@ TEST(Hardening, ListFileLinesLongerThanEveryLimit) {
   fixtures::ProgramResult result = tarvo.run({"-v", "-n", "-l", "ids.lst"});
   EXPECT_EQ(result.exitCode, 0) << result.out;
   // A line is read up to 255 bytes; the rest of it is skipped, and the next line is read whole.
-  EXPECT_TRUE(holds(result.out, warning("Line not understood: `" + std::string(255, '9') + "'")))
-      << result.out;
+  // The message, like every message, holds 255 bytes.
+  const std::string message = "Line not understood: `" + std::string(255, '9') + "'";
+  EXPECT_TRUE(holds(result.out, warning(message.substr(0, 255)))) << result.out;
   EXPECT_EQ(result.out.find("Line not understood", result.out.find("Line not understood") + 1),
             std::string::npos);
   EXPECT_TRUE(holds(result.out, "\xFE Id assignments:\n  - 15010: a.htm\n  - 15020: b.htm\n"))
