@@ -120,18 +120,26 @@ TEST(Hardening, AQxResCfgThatIsADirectoryIsLeftAlone) {
   tarvo.write("qx-res.cfg/extra.res", fixtures::buildRz({{11111, "Not a listed file\n"}}));
   fixtures::ProgramResult result = tarvo.run({"a.htm", "b.htm"});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_TRUE(result.out.ends_with("\xFE Registering file with Tarvo\n" +
-                                   warning("Error reading file `qx-res.cfg'.")))
-      << result.out;
+  // Read as a missing file, without a word; the new file cannot take its place.
+  EXPECT_EQ(result.out, std::string(fixtures::kBanner) +
+                            "\xFE Converting:\n  - a.htm\n  - b.htm\n"
+                            "\xFE Generating `section contents' page\n"
+                            "\xFE Generating new `contents' page\n"
+                            "\xFE Registering file with Tarvo\n" +
+                            warning("Can't create file `qx-res.cfg'."));
   EXPECT_TRUE(std::filesystem::is_directory(tarvo.file("qx-res.cfg")));
-  EXPECT_TRUE(tarvo.exists("qx-res.cfg/extra.res"));
+  std::vector<std::string> inside;
+  for (const auto& entry : std::filesystem::directory_iterator(tarvo.file("qx-res.cfg"))) {
+    inside.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(inside, std::vector<std::string>{"extra.res"});
   // No additional resource file is read from it: the contents page is QX.RES's own.
   EXPECT_TRUE(resource(tarvo, 11111).starts_with(fixtures::defaultContentsPage()));
   EXPECT_EQ(tarvo.entries(),
             (std::vector<std::string>{"QX.RES", "a.htm", "b.htm", "pagepak.res", "qx-res.cfg"}));
 }
 
-TEST(Hardening, AQxResCfgThatLinksToADeviceIsWrittenNotReplaced) {
+TEST(Hardening, AQxResCfgThatLinksToADeviceIsNeitherReadNorWritten) {
   TarvoDirectory tarvo;
   tarvo.write("a.htm", "<body>Page a");
   // A device of the test's own, the same as /dev/null.
@@ -141,7 +149,9 @@ TEST(Hardening, AQxResCfgThatLinksToADeviceIsWrittenNotReplaced) {
   std::filesystem::create_symlink("null", tarvo.file("qx-res.cfg"));
   fixtures::ProgramResult result = tarvo.run({"a.htm"});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_TRUE(result.out.ends_with("\xFE Registering file with Tarvo\n")) << result.out;
+  EXPECT_TRUE(result.out.ends_with("\xFE Registering file with Tarvo\n" +
+                                   warning("Error reading file `qx-res.cfg'.")))
+      << result.out;
   EXPECT_TRUE(std::filesystem::is_character_file(std::filesystem::symlink_status(tarvo.file("null"))));
   EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(tarvo.file("qx-res.cfg"))));
   EXPECT_EQ(tarvo.entries(), (std::vector<std::string>{"QX.RES", "a.htm", "null", "pagepak.res", "qx-res.cfg"}));
@@ -246,21 +256,28 @@ TEST(Hardening, QxResCutAtEveryByteGivesAWholeOutput) {
 TEST(Hardening, ArgumentsLongerThanEveryLimit) {
   AfterARun previous;
   const TarvoDirectory& tarvo = previous.tarvo;
-  const std::string longName(10000, 'x');
+  // An argument holds 4095 bytes; a longer one ends the run before anything is read.
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"a.htm", std::string(10000, 'x')}, {"-s", std::string(10000, '1'), "a.htm"},
+        {"-d", std::string(10000, 'd'), "a.htm"}}) {
+    fixtures::ProgramResult result = tarvo.run(arguments);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, std::string(fixtures::kBanner) + "PAGEPAK: Argument too long.\n");
+    EXPECT_EQ(result.err, "");
+  }
+  // One that fits is taken whole; the message that names it holds 255 bytes.
+  const std::string longName(4095, 'x');
   fixtures::ProgramResult result = tarvo.run({"a.htm", longName});
   EXPECT_EQ(result.exitCode, 1);
-  // An argument holds 255 bytes; the page of that name is converted after a.htm.
-  EXPECT_TRUE(result.out.ends_with("  - a.htm\nPAGEPAK: Can't open file " + longName.substr(0, 255) + "\n"))
+  EXPECT_TRUE(result.out.ends_with("  - a.htm\nPAGEPAK: Can't open file " + longName.substr(0, 239) + "\n"))
       << result.out;
-
-  result = tarvo.run({"-s", std::string(10000, '1'), "a.htm"});
+  result = tarvo.run({"-s", std::string(4095, '1'), "a.htm"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_TRUE(result.out.ends_with("\nPAGEPAK: Argument to `-s' is not a number.\n")) << result.out;
-
-  result = tarvo.run({"-d", std::string(10000, 'd'), "a.htm"});
+  result = tarvo.run({"-d", std::string(4095, 'd'), "a.htm"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_TRUE(result.out.ends_with("\nPAGEPAK: Can't open QX.RES -- abort (use `-f' to continue anyway)\n"))
-      << result.out;
+  EXPECT_EQ(result.out, std::string(fixtures::kBanner) + "PAGEPAK: Can't open directory `" +
+                            std::string(255 - 22, 'd') + "\n");
   EXPECT_EQ(result.err, "");
   previous.expectUndamaged({"QX.RES", "a.htm", "b.htm", "pagepak.res", "qx-res.cfg"});
 }
@@ -290,8 +307,9 @@ TEST(Hardening, QxResCfgLinesLongerThanEveryLimit) {
   tarvo.write("qx-res.cfg", registration);
   fixtures::ProgramResult result = tarvo.run({"a.htm", "b.htm"});
   EXPECT_EQ(result.exitCode, 0) << result.out;
-  EXPECT_TRUE(holds(result.out, warning("Can't open additional resource file `" +
-                                        longLine.substr(0, 255) + "'") +
+  // The name is read up to 255 bytes, and its message holds 255 bytes too.
+  EXPECT_TRUE(holds(result.out, warning(("Can't open additional resource file `" +
+                                         longLine.substr(0, 255) + "'").substr(0, 255)) +
                                     warning("Can't open additional resource file `last.res'")))
       << result.out;
   // Every line comes back whole, the long one too.
