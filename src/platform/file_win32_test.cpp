@@ -47,8 +47,11 @@ TEST(WindowsFiles, OpeningWhatIsNoFile) {
   EXPECT_TRUE(platform::isNotFound(error));
   EXPECT_FALSE(platform::FileHandle::openForReading(inDir(dir, "no\\such.htm"), error).isOpen());
   EXPECT_TRUE(platform::isNotFound(error));
-  // A directory is not a file, and is not missing either.
+  // A directory is not a file: it counts as a missing one.
   EXPECT_FALSE(platform::FileHandle::openForReading(dir.path().string(), error).isOpen());
+  EXPECT_TRUE(platform::isNotFound(error));
+  // A device is no file either, and is never read: it is there, but cannot be opened.
+  EXPECT_FALSE(platform::FileHandle::openForReading("NUL", error).isOpen());
   EXPECT_NE(error, 0);
   EXPECT_FALSE(platform::isNotFound(error));
 }

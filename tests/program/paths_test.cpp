@@ -67,6 +67,8 @@ TEST(Paths, ATarvoDirectoryThatIsNotThereEndsTheRun) {
   }
 
   // -d c: names no directory at all: the files are c:qx.res, c:pagepak.res and c:qx-res.cfg here.
+  // (On Windows c: is a drive.)
+  if (fixtures::windowsProgram()) return;
   TarvoDirectory tarvo;
   tarvo.write("a.htm", "<body>a");
   fs::rename(tarvo.file("QX.RES"), tarvo.file("c:QX.RES"));
@@ -92,9 +94,19 @@ TEST(Paths, ArgumentsHold4095Bytes) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(tarvo.entries(), entries);
   }
+  // A page path of 304 bytes is listed whole; its message is cut at 255 bytes.
+  const std::string longPage = std::string(300, 'x') + ".htm";
+  fixtures::ProgramResult result = tarvo.run({"-vn", "a.htm", longPage});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(holds(result.out, "  - 15002: " + longPage + "\n")) << result.out;
+  EXPECT_TRUE(result.out.ends_with("\n  - a.htm\n" + fatal("Can't open file " + std::string(239, 'x'))))
+      << result.out;
+
+  // The rest are POSIX shell commands and paths longer than Windows' 260 characters.
+  if (fixtures::windowsProgram()) return;
   // The expansion goes on past it: a later command still runs, and its failure still ends the
   // program before the banner.
-  fixtures::ProgramResult result = tarvo.run({tooLong, "`touch ran`"});
+  result = tarvo.run({tooLong, "`touch ran`"});
   EXPECT_EQ(result.out, argumentTooLong);
   EXPECT_TRUE(tarvo.exists("ran"));
   fs::remove(tarvo.file("ran"));
@@ -102,14 +114,6 @@ TEST(Paths, ArgumentsHold4095Bytes) {
   EXPECT_EQ(result.exitCode, 255);
   EXPECT_EQ(result.out, "");
   EXPECT_TRUE(result.err.ends_with(": Error during backquote substitution.\n")) << result.err;
-
-  // A page path of 304 bytes is listed whole; its message is cut at 255 bytes.
-  const std::string longPage = std::string(300, 'x') + ".htm";
-  result = tarvo.run({"-vn", "a.htm", longPage});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_TRUE(holds(result.out, "  - 15002: " + longPage + "\n")) << result.out;
-  EXPECT_TRUE(result.out.ends_with("\n  - a.htm\n" + fatal("Can't open file " + std::string(239, 'x'))))
-      << result.out;
 
   // A -d of 300 bytes names that directory, not the one its first 255 bytes name.
   const std::string deep = std::string(200, 'h') + "/" + std::string(99, 'i');
@@ -262,6 +266,7 @@ TEST(Paths, OutputNamesThatQxResCfgCannotHoldAreRefused) {
 }
 
 TEST(Paths, LinksAreWrittenThrough) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "symbolic links of POSIX";
   TarvoDirectory tarvo;
   tarvo.write("a.htm", "<body>Page a");
   fs::create_directories(tarvo.file("real"));

@@ -58,6 +58,7 @@ const std::string kInUse = std::string(kBanner) + "PAGEPAK: Tarvo's directory is
 }  // namespace
 
 TEST(StoppedRuns, AStopRemovesTheTemporaryFilesAndWritesNothingMore) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "POSIX signals and locks";
   LargeSet set;
   for (int number : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(number));
@@ -77,6 +78,7 @@ TEST(StoppedRuns, AStopRemovesTheTemporaryFilesAndWritesNothingMore) {
 }
 
 TEST(StoppedRuns, AStopDuringABackquotedCommandRemovesItsOutputFile) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "POSIX signals and locks";
   TarvoDirectory tarvo;
   tarvo.write("a.htm", "<body>a");
   fixtures::StartedProgram run(tarvo.path(), {"`echo a.htm; sleep 3`"});
@@ -94,6 +96,7 @@ TEST(StoppedRuns, AStopDuringABackquotedCommandRemovesItsOutputFile) {
 }
 
 TEST(StoppedRuns, AKilledRunsTemporaryFileIsRemovedByTheNextRun) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "POSIX signals and locks";
   LargeSet set;
   {
     fixtures::StartedProgram run(set.tarvo.path(), set.pages);
@@ -124,6 +127,7 @@ TEST(StoppedRuns, AKilledRunsTemporaryFileIsRemovedByTheNextRun) {
 }
 
 TEST(StoppedRuns, ASecondRunInTheSameDirectoryEndsAtOnce) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "POSIX signals and locks";
   LargeSet set;
   fixtures::StartedProgram first(set.tarvo.path(), set.pages);
   ASSERT_TRUE(first.waitUntilHeldUp());
@@ -152,6 +156,7 @@ TEST(StoppedRuns, ASecondRunInTheSameDirectoryEndsAtOnce) {
 }
 
 TEST(StoppedRuns, TwoRunsStartedTogetherNeverShareTheDirectory) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "POSIX signals and locks";
   LargeSet set;
   std::vector<std::string> withA = {"-o", "a.res"}, withB = {"-o", "b.res"};
   withA.insert(withA.end(), set.pages.begin(), set.pages.end());
