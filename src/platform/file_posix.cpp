@@ -1,6 +1,7 @@
 // The POSIX side of file access: path mapping and file handles.
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,7 +107,12 @@ FileHandle FileHandle::openForReading(std::string_view path, int& error) {
     error = errno;
     return FileHandle();
   }
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (fstat(fd, &info) != 0) {
+    error = errno;
+    ::close(fd);
+    return FileHandle();
+  }
+  if (!S_ISREG(info.st_mode)) {
     ::close(fd);
     error = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
     return FileHandle();
@@ -132,15 +138,18 @@ FileHandle FileHandle::createUnique(std::string_view directory, std::string& hos
   std::string dir = hostPath(directory);
   if (!dir.empty() && dir.back() != '/') dir += '/';
   std::string name = dir + ".pagepak-XXXXXX";
+  // A stop between the file's creation and its entry in the table would leave it behind.
+  sigset_t stops, previous;
+  sigemptyset(&stops);
+  for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, number);
+  sigprocmask(SIG_BLOCK, &stops, &previous);
   // mkstemp creates exclusively (O_EXCL, never through a link) with the mode 0600.
   int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) {
-    error = errno;
-    return FileHandle();
-  }
+  error = fd < 0 ? errno : 0;
+  if (fd >= 0) rememberTemporaryFile(name);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  if (fd < 0) return FileHandle();
   hostName = name;
-  rememberTemporaryFile(hostName);
-  error = 0;
   return FileHandle(fd);
 }
 
