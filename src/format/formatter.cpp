@@ -1,6 +1,9 @@
 #include "format/formatter.h"
 
+#include <cstring>
 #include <stdexcept>
+
+#include "html/char_refs.h"
 
 namespace {
 
@@ -25,6 +28,55 @@ JoinedText join(std::string_view a, std::string_view b, std::string_view c = "",
   return joined;
 }
 
+// The step every decoded byte of a page's text takes into the pending word: a code of page
+// text is dropped, a '[' gets its escape in front of it, and each byte is stored and its
+// width added up, until the word is full. The bytes gather in the sink and join the word at
+// once, already measured.
+class WordSink {
+ public:
+  WordSink(std::size_t room, const FontWidths& widths) : room_(room), widths_(widths) {}
+
+  void put(unsigned char c) {
+    // Every code is below 18, so most bytes take this one test.
+    if (c > static_cast<unsigned char>(kLinkStart) && c != '[') {
+      store(c);
+      return;
+    }
+    switch (c) {
+      case kAnchorMark:
+      case kHeading1Marker:
+      case kHeading2Marker:
+      case kBracketEscape:
+      case kLinkEnd:
+      case kLinkStart:
+        return;  // a stray code byte in a document never opens a link or a heading
+      case '[':
+        if (size_ < room_) bytes_[size_++] = kBracketEscape;  // the escape has no width
+        break;
+      default:
+        break;
+    }
+    store(c);
+  }
+
+  std::string_view bytes() const { return std::string_view(bytes_, size_); }
+  std::int32_t width() const { return width_; }
+
+ private:
+  void store(unsigned char c) {
+    if (size_ < room_) {
+      bytes_[size_++] = static_cast<char>(c);
+      width_ += widths_[c];
+    }
+  }
+
+  std::size_t room_;
+  const FontWidths& widths_;
+  std::size_t size_ = 0;
+  std::int32_t width_ = 0;
+  char bytes_[MeasuredText::capacity];
+};
+
 }  // namespace
 
 void Formatter::resetFormatter() {
@@ -35,13 +87,31 @@ void Formatter::resetFormatter() {
   openLinkCode.clear();
   contextStack.clear();
   listDepth = 0;
-  // The widths may have changed between pages: measure the next line afresh.
-  measuredLine_.clear();
-  measuredLineWidth_ = TextMeasure{};
+}
+
+void Formatter::appendHtmlText(std::string_view raw) {
+  WordSink sink(MeasuredText::capacity - pendingWord.size(), *widths_);
+  decodeTextInto(raw, sink);
+  pendingWord.appendPlain(sink.bytes(), sink.width());
+}
+
+void Formatter::appendDecodedText(std::string_view decoded) {
+  WordSink sink(MeasuredText::capacity - pendingWord.size(), *widths_);
+  for (char c : decoded) sink.put(static_cast<unsigned char>(c));
+  pendingWord.appendPlain(sink.bytes(), sink.width());
 }
 
 bool Formatter::preformatted() const {
-  return contextStack.view().find('P') != std::string_view::npos;
+  // The stack is a few letters deep at most; a loop is quicker than a search call.
+  for (char letter : contextStack.view()) {
+    if (letter == 'P') return true;
+  }
+  return false;
+}
+
+std::int32_t Formatter::lineAndWordWidth() const {
+  if (currentLine.closed()) return currentLine.width() + pendingWord.width();
+  return width(join(currentLine, pendingWord));
 }
 
 std::int16_t* Formatter::listCounter(std::int16_t depth) {
@@ -49,82 +119,77 @@ std::int16_t* Formatter::listCounter(std::int16_t depth) {
   return &listCounters[static_cast<std::size_t>(depth - 1)];
 }
 
-TextMeasure Formatter::lineMeasure() {
-  if (measuredLine_ != currentLine) {
-    measuredLine_ = currentLine;
-    measuredLineWidth_ = measureText(currentLine, *widths_);
+std::int32_t Formatter::lineWidthWith(std::string_view more, std::string_view last,
+                                      std::int32_t moreWidth) const {
+  // Closed parts add up; a code cut at the end of one would run into the next.
+  if (firstPrefix.closed() && currentLine.closed()) {
+    return firstPrefix.width() + currentLine.width() + moreWidth;
   }
-  return measuredLineWidth_;
-}
-
-TextMeasure Formatter::appendMeasured(TextMeasure line, std::string_view text) {
-  std::size_t oldSize = currentLine.size();
-  currentLine.append(text);
-  // What did not fit is cut; only what was appended counts.
-  std::string_view appended = currentLine.view().substr(oldSize);
-  // After an unclosed line a code swallows the new bytes: the line is measured anew.
-  if (!line.closed) return lineMeasure();
-  TextMeasure added = measureText(appended, *widths_);
-  measuredLine_.append(appended);
-  measuredLineWidth_ = TextMeasure{line.width + added.width, added.closed};
-  return measuredLineWidth_;
-}
-
-std::int32_t Formatter::widthAfterPrefixAndLine(TextMeasure line, std::string_view space,
-                                                std::string_view rest) {
-  TextMeasure prefix = measureText(firstPrefix, *widths_);
-  // Closed parts add up (a space is closed too); a code cut at the end of one would run into
-  // the next.
-  if (prefix.closed && line.closed) return prefix.width + line.width + width(space) + width(rest);
-  return width(join(firstPrefix, currentLine, space, rest));
+  return width(join(firstPrefix, currentLine, more, last));
 }
 
 void Formatter::flushWord() {
   if (pendingWord.empty()) return;
-  TextMeasure line = lineMeasure();
   if (!preformatted()) {
     // The space and the prefix count even when the line is still empty.
-    std::size_t joinedSize = firstPrefix.size() + currentLine.size() + 1 + pendingWord.size();
-    if (joinedSize > kMaxJoinedBytes ||
-        widthAfterPrefixAndLine(line, " ", pendingWord) > kPageWidth) {
+    if (firstPrefix.size() + currentLine.size() + 1 + pendingWord.size() > kMaxJoinedBytes ||
+        lineWidthWith(" ", pendingWord, (*widths_)[' '] + pendingWord.width()) >
+            kPageWidth) {
       breakLine();
       // A line without width is not written but kept (anchor marks, link codes); when so many
       // codes have gathered that the word would not fit beside them, they go, all but the
       // link still open, so that the word and the codes it carries are not cut off instead.
       if (firstPrefix.size() + currentLine.size() + 1 + pendingWord.size() > kMaxJoinedBytes) {
-        if (hasOpenLink(currentLine)) {
+        if (currentLine.openLink()) {
           currentLine = openLinkCode.view();
         } else {
           currentLine.clear();
         }
       }
-      line = lineMeasure();
     }
-    if (line.width > 0) line = appendMeasured(line, " ");
+    if (currentLine.width() > 0) currentLine.append(' ');
   }
-  appendMeasured(line, pendingWord);
+  currentLine.append(pendingWord);
   pendingWord.clear();
 }
 
 void Formatter::breakLine() {
-  if (widthAfterPrefixAndLine(lineMeasure(), "", "") > 0) {
-    if (hasOpenLink(currentLine)) {
+  std::int32_t lineWidth = lineWidthWith("", "", 0);
+  if (lineWidth > 0) {
+    if (currentLine.openLink()) {
       if (!openLinkCode.empty() && currentLine.endsWith(openLinkCode)) {
         // The link has no text on this line yet: it starts on the next one instead.
         currentLine.truncate(currentLine.size() - openLinkCode.size());
-        writeLine(join(firstPrefix, currentLine));
+        writeCurrentLine("", -1);
       } else {
-        writeLine(join(firstPrefix, currentLine, std::string_view(&kLinkEnd, 1)));
+        writeCurrentLine(std::string_view(&kLinkEnd, 1),
+                         firstPrefix.closed() && currentLine.closed() ? lineWidth : -1);
       }
       currentLine = openLinkCode.view();
     } else {
-      writeLine(join(firstPrefix, currentLine));
+      writeCurrentLine("", firstPrefix.closed() && currentLine.closed() ? lineWidth : -1);
       currentLine.clear();
     }
   }
   // A line without width is not written; whatever it holds (an anchor mark, a reopened link
   // code) stays and begins the next line, so no anchor or link is lost with it.
   firstPrefix = continuationPrefix;
+}
+
+void Formatter::writeCurrentLine(std::string_view more, std::int32_t knownWidth) {
+  std::size_t size = firstPrefix.size() + currentLine.size() + more.size();
+  if (knownWidth < 0 || knownWidth > kPageWidth || size > kMaxLineText) {
+    writeLine(join(firstPrefix, currentLine, more));
+    return;
+  }
+  // Known to fit the page and the line's bytes: written as it is, with its LF.
+  char written[kMaxLineText + 1];
+  std::memcpy(written, firstPrefix.data(), firstPrefix.size());
+  std::memcpy(written + firstPrefix.size(), currentLine.data(), currentLine.size());
+  std::memcpy(written + firstPrefix.size() + currentLine.size(), more.data(), more.size());
+  written[size] = '\n';
+  if (output_ == nullptr) throw std::logic_error("Formatter: a line is written with no output");
+  output_->writeExact(written, static_cast<std::uint16_t>(size + 1));
 }
 
 void Formatter::writeLine(std::string_view line) {
@@ -179,7 +244,7 @@ void Formatter::addWhitespace(std::string_view whitespace) {
 
 void Formatter::startBlock(Text first, Text continuation, bool emptyLine) {
   flushWord();
-  if (lineMeasure().width > 0) {
+  if (currentLine.width() > 0) {
     breakLine();
     if (emptyLine) writeLine("");
     // A link open on the line just written is not reopened in the new block.
@@ -246,9 +311,7 @@ void Formatter::openLink(PageId pageId, std::int16_t anchorNumber) {
   // Links do not nest: a link still open on this line ends before the new one begins. That is
   // a frame entry's link, which stays open until its line is written, or a link code that
   // still waits for its text when a block ends and the code moves on into the next block.
-  std::string_view pending = pendingWord.view();
-  bool open = pending.find_last_of("\x10\x11") != std::string_view::npos ? hasOpenLink(pending)
-                                                                          : hasOpenLink(currentLine);
+  bool open = pendingWord.holdsLinkByte() ? pendingWord.openLink() : currentLine.openLink();
   if (open) appendWord(std::string_view(&kLinkEnd, 1));
   openLinkCode = linkCode(pageId, anchorNumber);
   appendWord(openLinkCode);

@@ -8,6 +8,16 @@
 // on the line that ends and reopened on the next. In preformatted text (a 'P' anywhere in the
 // context stack) words are not wrapped and the line ends come from the white space itself.
 //
+// The line, the pending word and the first-line prefix know their own widths and whether they
+// hold an open link (MeasuredText): a byte is measured once, when it joins the pending word,
+// and a line is never scanned for an open link.
+//
+// Text from a page reaches the pending word in one pass, byte by byte: appendHtmlText decodes
+// the raw text of a classic page (character references, 8-bit bytes) and hands each decoded
+// byte to the same step that appendDecodedText applies to text already in Tarvo's character
+// set (what a reader of another kind of page has decoded): the codes of page text are
+// dropped, every '[' gets its escape, and each byte is stored and its width added up.
+//
 // One Formatter serves the whole run: resetFormatter before each page, finishPage after it.
 // Each line goes to the output with its LF in one writeExact, so a write error is recorded in
 // the stream's status for the caller to find later.
@@ -18,8 +28,9 @@
 #include <string_view>
 
 #include "base/short_text.h"
-#include "res/font_widths.h"
+#include "format/measured_text.h"
 #include "format/page_text.h"
+#include "res/font_widths.h"
 #include "pages/page_list.h"
 #include "res/stream.h"
 
@@ -34,7 +45,8 @@ class Formatter {
   // The widths must outlive the formatter and stay as they are from resetFormatter to
   // finishPage; the output may be given later (setOutput).
   explicit Formatter(const FontWidths& widths, Stream* output = nullptr)
-      : widths_(&widths), output_(output) {}
+      : currentLine(widths), pendingWord(widths), firstPrefix(widths), widths_(&widths),
+        output_(output) {}
 
   // The stream that receives the lines; it must be set before the first line is written.
   void setOutput(Stream& output) { output_ = &output; }
@@ -47,6 +59,15 @@ class Formatter {
 
   void appendWord(std::string_view text) { pendingWord.append(text); }
   void appendToLine(std::string_view text) { currentLine.append(text); }
+  // Appends the raw text of a text token of a classic page to the pending word: decoded
+  // (character references and the bytes 128..255), without the codes of page text, with byte
+  // 11 in front of every '[', and cut where the word is full.
+  void appendHtmlText(std::string_view raw);
+  // Appends text already decoded into Tarvo's character set the same way: without the codes
+  // of page text, with byte 11 in front of every '[', cut where the word is full. This is the
+  // step every decoded byte takes; a reader that decodes pages of another kind hands its
+  // decoded text here.
+  void appendDecodedText(std::string_view decoded);
 
   // Places the pending word on the current line.
   void flushWord();
@@ -77,35 +98,33 @@ class Formatter {
   void openLink(PageId pageId, std::int16_t anchorNumber);
 
   bool preformatted() const;
+  // The width of the current line followed by the pending word: 0 while nothing visible has
+  // been placed on the line.
+  std::int32_t lineAndWordWidth() const;
   // The counter of the list at this depth, or null for a depth without one (below 1 or
   // above 10).
   std::int16_t* listCounter(std::int16_t depth);
 
   ContextStack contextStack;
-  Text currentLine;         // the line being filled, without its prefix
-  Text pendingWord;         // the word being collected, codes glued to its characters
-  Text firstPrefix;         // written in front of the next line
-  Text continuationPrefix;  // becomes firstPrefix whenever a line ends
-  CodeText openLinkCode;    // the code of the link opened last; kept after it closes
+  MeasuredText currentLine;  // the line being filled, without its prefix
+  MeasuredText pendingWord;  // the word being collected, codes glued to its characters
+  MeasuredText firstPrefix;  // written in front of the next line
+  Text continuationPrefix;   // becomes firstPrefix whenever a line ends
+  CodeText openLinkCode;     // the code of the link opened last; kept after it closes
   std::int16_t listDepth = 0;
   // Per depth 1 to 10 (index depth - 1): -1 for a bulleted list, else the last item number.
   std::array<std::int16_t, countedListDepths> listCounters{};
 
  private:
   std::int32_t width(std::string_view text) const { return textWidth(text, *widths_); }
-  // The measure of currentLine. Placing a word would otherwise measure the whole line again
-  // for every word; the measure is kept with a copy of the line it belongs to, so a line
-  // changed from outside is measured afresh.
-  TextMeasure lineMeasure();
-  // Appends to currentLine, whose measure is line (as lineMeasure gave it), and extends the
-  // kept measure by what was appended; returns the new measure.
-  TextMeasure appendMeasured(TextMeasure line, std::string_view text);
-  // The width of the prefix, the line (whose measure is line), the space and the rest, joined.
-  std::int32_t widthAfterPrefixAndLine(TextMeasure line, std::string_view space,
-                                       std::string_view rest);
+  // The width of firstPrefix, currentLine, more and last joined; the widths of more and last
+  // add up to moreWidth, and more is closed.
+  std::int32_t lineWidthWith(std::string_view more, std::string_view last,
+                             std::int32_t moreWidth) const;
+  // Writes firstPrefix, currentLine and then more as one line. width is the width of the
+  // three joined, or -1 when it is not known.
+  void writeCurrentLine(std::string_view more, std::int32_t width);
 
   const FontWidths* widths_;
   Stream* output_;
-  Text measuredLine_;           // the line that measuredLineWidth_ belongs to
-  TextMeasure measuredLineWidth_;
 };

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/memory_stream.h"
+#include "html/char_refs.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -491,6 +493,59 @@ TEST_F(FormatterTest, TheLineIsMeasuredAsItStands) {
     }
     formatter.finishPage();
     EXPECT_EQ(output.bytes, c.page) << c.what;
+  }
+}
+
+// A text token joins the pending word in one pass: decoded, without the codes of page text,
+// '[' escaped, cut where the word is full, and measured as it goes.
+TEST_F(FormatterTest, TextJoinsThePendingWordInOnePass) {
+  struct Case {
+    std::string before;  // already in the pending word
+    std::string raw;
+    std::string word;
+  };
+  const Case cases[] = {
+      {"", "AT&amp;T[1]", "AT&T\x0b[1]"},
+      {"\x11" "15001", "&auml;\xe4[&#91;", "\x11" "15001\x84\x84\x0b[\x0b["},
+      {"", "a\x01" "b\x02\x03\x0b\x10\x11" "c&#17;\x04", "abc\x04"},
+      // The escape of a '[' that no longer fits stays, the '[' is cut.
+      {std::string(253, 'w'), "x[", std::string(253, 'w') + "x\x0b"},
+      {std::string(255, 'w'), "more", std::string(255, 'w')},
+  };
+  for (const Case& c : cases) {
+    formatter.resetFormatter();
+    formatter.appendWord(c.before);
+    formatter.appendHtmlText(c.raw);
+    EXPECT_EQ(formatter.pendingWord.str(), c.word) << c.raw;
+    EXPECT_EQ(formatter.pendingWord.width(), textWidth(c.word, widths)) << c.raw;
+  }
+  // Text decoded elsewhere takes the same step.
+  formatter.resetFormatter();
+  formatter.appendDecodedText("a[\x10\x11" "b\x84");
+  EXPECT_EQ(formatter.pendingWord.str(), "a\x0b[b\x84");
+}
+
+// The one pass gives what decoding, dropping the codes, escaping and appending one after
+// another give, for any token and any word it joins.
+TEST_F(FormatterTest, TheOnePassMatchesTheStepsOneByOne) {
+  for (int c = 0; c < 256; ++c) widths.widths[c] = static_cast<std::uint8_t>(1 + c % 37);
+  const char steering[] = {'&', ';', '#', '[', 'a', 'm', 'p', '\x01', '\x0b', '\x11', '\xe4'};
+  std::mt19937 random(4242);
+  Formatter steps(widths, &output);
+  for (int round = 0; round < 3000; ++round) {
+    std::string raw(random() % 256, '\0');
+    for (char& c : raw) {
+      c = random() % 2 ? steering[random() % sizeof steering] : static_cast<char>(random());
+    }
+    std::string before(random() % 3 == 0 ? random() % 256 : random() % 8, 'w');
+    formatter.resetFormatter();
+    steps.resetFormatter();
+    formatter.appendWord(before);
+    steps.appendWord(before);
+    formatter.appendHtmlText(raw);
+    steps.appendWord(escapeBrackets(dropPageCodes(decodeText(raw))));
+    ASSERT_EQ(formatter.pendingWord.str(), steps.pendingWord.str()) << raw;
+    ASSERT_EQ(formatter.pendingWord.width(), textWidth(steps.pendingWord, widths)) << raw;
   }
 }
 

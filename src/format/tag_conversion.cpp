@@ -130,9 +130,7 @@ void openList(Formatter& formatter, std::int16_t counterStart) {
 // promotes a heading by one level (a level-1 heading stays one). With another context open it
 // clears the line's prefixes, so a list item's marker is not written.
 void startBig(Formatter& formatter) {
-  ShortText<2 * 255> start(formatter.currentLine);
-  start.append(formatter.pendingWord.view());
-  if (textWidth(start, formatter.fontWidths()) != 0) return;
+  if (formatter.lineAndWordWidth() != 0) return;
   ContextStack& stack = formatter.contextStack;
   if (stack.empty()) {
     stack = "3";
@@ -359,7 +357,7 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
   switch (tokenizer.tokenKind()) {
     case TokenText:
-      formatter.appendWord(escapeBrackets(dropPageCodes(decodeText(tokenizer.tokenText()))));
+      formatter.appendHtmlText(tokenizer.tokenText());
       break;
     case TokenSpace:
       formatter.addWhitespace(tokenizer.tokenText());

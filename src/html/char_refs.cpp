@@ -4,15 +4,9 @@
 #include <optional>
 
 #include "base/text_routines.h"
-#include "html/high_char_table.h"
 
-namespace {
-
-// A reference name is cut to its first 15 bytes; the rest up to the ';' is dropped.
-constexpr std::size_t longestReferenceName = 15;
-
-// Appends what the reference called name (the text between '&' and ';') stands for.
-void appendReference(Text& result, std::string_view name) {
+ReferenceText decodeReference(std::string_view name) {
+  ReferenceText result;
   if (name == "lt") {
     result.append('<');
   } else if (name == "gt") {
@@ -37,37 +31,20 @@ void appendReference(Text& result, std::string_view name) {
   } else {
     result.append(name);  // an unknown name stands as written, without '&' and ';'
   }
+  return result;
 }
+
+namespace {
+
+struct TextSink {
+  void put(unsigned char c) { text.append(static_cast<char>(c)); }
+  Text text;
+};
 
 }  // namespace
 
 Text decodeText(std::string_view text) {
-  Text result;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    // The run up to the next '&' or 8-bit byte passes unchanged.
-    std::size_t runEnd = i;
-    while (runEnd < text.size() && text[runEnd] != '&' &&
-           static_cast<unsigned char>(text[runEnd]) < 128) {
-      ++runEnd;
-    }
-    result.append(text.substr(i, runEnd - i));
-    if (runEnd == text.size()) break;
-    unsigned char c = static_cast<unsigned char>(text[runEnd]);
-    i = runEnd + 1;
-    if (c >= 128) {
-      result.append(static_cast<char>(highCharOutput(c)));
-      continue;
-    }
-    std::size_t semicolon = text.find(';', i);
-    if (semicolon == std::string_view::npos) {
-      result.append('&');  // no ';' anywhere after it: an ordinary '&'
-      continue;
-    }
-    std::string_view name = text.substr(i, semicolon - i);
-    if (name.size() > longestReferenceName) name = name.substr(0, longestReferenceName);
-    appendReference(result, name);
-    i = semicolon + 1;
-  }
-  return result;
+  TextSink sink;
+  decodeTextInto(text, sink);
+  return sink.text;
 }
