@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "base/text_routines.h"
 
 namespace {
 
@@ -15,10 +14,24 @@ inline bool isHtmlSpace(unsigned char c) { return c == ' ' || c == '\t' || c == 
 // Where a tag name ends: white space, '>' or the end mark.
 inline bool endsTagName(unsigned char c) { return isHtmlSpace(c) || c == '>' || c == endMark; }
 
-// Where a text run ends: white space, '<' or the end mark.
-inline bool endsTextRun(unsigned char c) { return isHtmlSpace(c) || c == '<' || c == endMark; }
 
-inline char upperByte(unsigned char c) { return upperCaseChar(static_cast<char>(c)); }
+inline char upperByte(unsigned char c) {
+  return static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+}
+
+// The bytes that end a run of text or of white space when they are read, the end marks (0 and
+// Ctrl-Z) included, one table for each, so that a run is scanned with one look-up a byte.
+struct StopTable {
+  constexpr explicit StopTable(bool space) : stops{} {
+    for (int c = 0; c < 256; ++c) {
+      bool isSpace = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+      stops[c] = space ? !isSpace : (isSpace || c == '<' || c == endMark || c == ctrlZ);
+    }
+  }
+  bool stops[256];
+};
+constexpr StopTable stopsTextRun(false);
+constexpr StopTable stopsSpace(true);
 
 }  // namespace
 
@@ -134,18 +147,37 @@ void HtmlTokenizer::readStartTag() {
   readChar();
 }
 
-void HtmlTokenizer::readSpace() {
-  tokenKind_ = TokenSpace;
+void HtmlTokenizer::readRun(const bool (&stops)[256]) {
   tokenText_.clear();
   tokenText_.append(static_cast<char>(currentChar_));
-  while (isHtmlSpace(readChar())) tokenText_.append(static_cast<char>(currentChar_));
+  // The run is taken from the buffer a stretch at a time; the byte that stops it is read as
+  // readChar would read it.
+  for (;;) {
+    const char* start = buffer_ + bufferPosition_;
+    const char* end = buffer_ + bufferEnd_;
+    const char* p = start;
+    while (p != end && !stops[static_cast<unsigned char>(*p)]) ++p;
+    tokenText_.append(std::string_view(start, static_cast<std::size_t>(p - start)));
+    bufferPosition_ = static_cast<std::size_t>(p - buffer_);
+    if (p != end) {
+      readChar();
+      return;
+    }
+    if (!refill()) {
+      currentChar_ = endMark;
+      return;
+    }
+  }
+}
+
+void HtmlTokenizer::readSpace() {
+  tokenKind_ = TokenSpace;
+  readRun(stopsSpace.stops);
 }
 
 void HtmlTokenizer::readTextRun() {
   tokenKind_ = TokenText;
-  tokenText_.clear();
-  tokenText_.append(static_cast<char>(currentChar_));
-  while (!endsTextRun(readChar())) tokenText_.append(static_cast<char>(currentChar_));
+  readRun(stopsTextRun.stops);
 }
 
 TokenKind HtmlTokenizer::nextToken() {
@@ -196,7 +228,7 @@ Text HtmlTokenizer::getAttribute(std::string_view name) const {
     bool nameMatches = true;
     while (nameLength < s.size() && !isHtmlSpace(static_cast<unsigned char>(s[nameLength])) &&
            s[nameLength] != '=') {
-      if (nameLength >= name.size() || upperCaseChar(s[nameLength]) != name[nameLength]) {
+      if (nameLength >= name.size() || upperByte(static_cast<unsigned char>(s[nameLength])) != name[nameLength]) {
         nameMatches = false;
       }
       ++nameLength;

@@ -65,6 +65,8 @@ class HtmlTokenizer {
   void skipDeclaration();
   void readEndTag();
   void readStartTag();
+  // Reads a run into tokenText, from currentChar up to the first byte that stops says ends it.
+  void readRun(const bool (&stops)[256]);
   void readSpace();
   void readTextRun();
   void resetInput();
