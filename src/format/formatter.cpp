@@ -30,11 +30,13 @@ JoinedText join(std::string_view a, std::string_view b, std::string_view c = "",
 
 // The step every decoded byte of a page's text takes into the pending word: a code of page
 // text is dropped, a '[' gets its escape in front of it, and each byte is stored and its
-// width added up, until the word is full. The bytes gather in the sink and join the word at
-// once, already measured.
+// width added up, until the word is full. The bytes go straight into the word's room and
+// join it at the end, already measured.
 class WordSink {
  public:
-  WordSink(std::size_t room, const FontWidths& widths) : room_(room), widths_(widths) {}
+  WordSink(MeasuredText& word, const FontWidths& widths)
+      : word_(word), widths_(widths), out_(word.writeArea()), room_(word.room()) {}
+  ~WordSink() { word_.appendWritten(size_, width_); }
 
   void put(unsigned char c) {
     // Every code is below 18, so most bytes take this one test.
@@ -51,7 +53,7 @@ class WordSink {
       case kLinkStart:
         return;  // a stray code byte in a document never opens a link or a heading
       case '[':
-        if (size_ < room_) bytes_[size_++] = kBracketEscape;  // the escape has no width
+        if (size_ < room_) out_[size_++] = kBracketEscape;  // the escape has no width
         break;
       default:
         break;
@@ -59,22 +61,20 @@ class WordSink {
     store(c);
   }
 
-  std::string_view bytes() const { return std::string_view(bytes_, size_); }
-  std::int32_t width() const { return width_; }
-
  private:
   void store(unsigned char c) {
     if (size_ < room_) {
-      bytes_[size_++] = static_cast<char>(c);
+      out_[size_++] = static_cast<char>(c);
       width_ += widths_[c];
     }
   }
 
-  std::size_t room_;
+  MeasuredText& word_;
   const FontWidths& widths_;
+  char* out_;
+  std::size_t room_;
   std::size_t size_ = 0;
   std::int32_t width_ = 0;
-  char bytes_[MeasuredText::capacity];
 };
 
 }  // namespace
@@ -90,15 +90,13 @@ void Formatter::resetFormatter() {
 }
 
 void Formatter::appendHtmlText(std::string_view raw) {
-  WordSink sink(MeasuredText::capacity - pendingWord.size(), *widths_);
+  WordSink sink(pendingWord, *widths_);
   decodeTextInto(raw, sink);
-  pendingWord.appendPlain(sink.bytes(), sink.width());
 }
 
 void Formatter::appendDecodedText(std::string_view decoded) {
-  WordSink sink(MeasuredText::capacity - pendingWord.size(), *widths_);
+  WordSink sink(pendingWord, *widths_);
   for (char c : decoded) sink.put(static_cast<unsigned char>(c));
-  pendingWord.appendPlain(sink.bytes(), sink.width());
 }
 
 bool Formatter::preformatted() const {
@@ -147,7 +145,7 @@ void Formatter::flushWord() {
         }
       }
     }
-    if (currentLine.width() > 0) currentLine.append(' ');
+    if (currentLine.width() > 0) currentLine.appendPlainByte(' ');
   }
   currentLine.append(pendingWord);
   pendingWord.clear();

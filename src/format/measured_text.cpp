@@ -13,15 +13,16 @@ char lastLinkByte(std::string_view text) {
 }  // namespace
 
 MeasuredText& MeasuredText::append(std::string_view text) {
-  std::size_t oldSize = text_.size();
-  text_.append(text);
+  std::size_t count = text.size() < room() ? text.size() : room();
+  if (count == 0) return *this;
   // What did not fit is cut; only what was appended counts.
-  std::string_view appended = text_.view().substr(oldSize);
-  if (appended.empty()) return *this;
+  std::string_view appended(bytes_ + size_, count);
+  std::memmove(bytes_ + size_, text.data(), count);
+  size_ = static_cast<std::uint16_t>(size_ + count);
   if (char last = lastLinkByte(appended)) lastLinkByte_ = last;
   if (!measure_.closed) {
     // A code cut short at the old end takes the first bytes appended.
-    measure_ = measureText(text_, *widths_);
+    measure_ = measureText(view(), *widths_);
     return *this;
   }
   TextMeasure added = measureText(appended, *widths_);
@@ -29,36 +30,13 @@ MeasuredText& MeasuredText::append(std::string_view text) {
   return *this;
 }
 
-MeasuredText& MeasuredText::append(const MeasuredText& other) {
-  if (!measure_.closed || text_.size() + other.size() > capacity) return append(other.view());
-  text_.append(other.view());
-  measure_ = TextMeasure{measure_.width + other.measure_.width, other.measure_.closed};
-  if (other.lastLinkByte_ != 0) lastLinkByte_ = other.lastLinkByte_;
-  return *this;
-}
-
-void MeasuredText::appendPlain(std::string_view bytes, std::int32_t width) {
-  if (!measure_.closed) {
-    append(bytes);
-    return;
-  }
-  std::size_t oldSize = text_.size();
-  text_.append(bytes);
-  if (text_.size() - oldSize != bytes.size()) {
-    // Cut at the limit: only what was appended counts.
-    remeasure();
-    return;
-  }
-  measure_.width += width;
-}
-
 void MeasuredText::truncate(std::size_t n) {
-  if (n >= text_.size()) return;
-  text_.truncate(n);
+  if (n >= size_) return;
+  size_ = static_cast<std::uint16_t>(n);
   remeasure();
 }
 
 void MeasuredText::remeasure() {
-  measure_ = measureText(text_, *widths_);
-  lastLinkByte_ = lastLinkByte(text_);
+  measure_ = measureText(view(), *widths_);
+  lastLinkByte_ = lastLinkByte(view());
 }

@@ -5,28 +5,33 @@
 // while the text changes, so nothing is ever measured or scanned twice: what is appended is
 // measured once as it is appended, and only the rare change that shortens the text (or an
 // append after a code cut short at the end, whose bytes the code takes) measures the whole
-// text again. It reads like a Text (at most 255 bytes, cut at the limit) and converts to one.
+// text again. It reads like a Text: at most 255 bytes, cut at the limit.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
 
-#include "base/short_text.h"
 #include "format/page_text.h"
 #include "res/font_widths.h"
 
 class MeasuredText {
  public:
-  static constexpr std::size_t capacity = Text::capacity;
+  static constexpr std::size_t capacity = 255;
 
   // The widths must outlive the text and stay as they are while it is in use.
   explicit MeasuredText(const FontWidths& widths) : widths_(&widths) {}
-  MeasuredText(const MeasuredText&) = default;
+  MeasuredText(const MeasuredText& other) : widths_(other.widths_) { *this = other; }
   MeasuredText& operator=(const MeasuredText& other) {
-    assign(other.view());
+    if (this != &other) {
+      std::memcpy(bytes_, other.bytes_, other.size_);
+      size_ = other.size_;
+      measure_ = other.measure_;
+      lastLinkByte_ = other.lastLinkByte_;
+    }
     return *this;
   }
   MeasuredText& operator=(std::string_view text) {
@@ -47,20 +52,19 @@ class MeasuredText {
   // True when the text holds a byte 16 or 17 at all.
   bool holdsLinkByte() const { return lastLinkByte_ != 0; }
 
-  const Text& text() const { return text_; }
-  std::string_view view() const { return text_.view(); }
-  operator std::string_view() const { return text_.view(); }  // NOLINT
-  std::string str() const { return text_.str(); }
-  std::size_t size() const { return text_.size(); }
-  bool empty() const { return text_.empty(); }
-  bool full() const { return text_.full(); }
-  const char* data() const { return text_.data(); }
-  char operator[](std::size_t i) const { return text_[i]; }
-  char back() const { return text_.back(); }
-  bool endsWith(std::string_view text) const { return text_.endsWith(text); }
+  std::string_view view() const { return std::string_view(bytes_, size_); }
+  operator std::string_view() const { return view(); }  // NOLINT
+  std::string str() const { return std::string(view()); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  bool full() const { return size_ == capacity; }
+  const char* data() const { return bytes_; }
+  char operator[](std::size_t i) const { return bytes_[i]; }
+  char back() const { return bytes_[size_ - 1]; }
+  bool endsWith(std::string_view text) const { return view().ends_with(text); }
 
   void clear() {
-    text_.clear();
+    size_ = 0;
     measure_ = TextMeasure{};
     lastLinkByte_ = 0;
   }
@@ -72,24 +76,62 @@ class MeasuredText {
   MeasuredText& append(std::string_view text);
   MeasuredText& append(char c) { return append(std::string_view(&c, 1)); }
   // Appends another measured text (measured with the same widths) without measuring it again.
-  MeasuredText& append(const MeasuredText& other);
-  // Appends bytes that hold no code at all (no byte 1, 2, 3, 16 or 17; byte 11 may stand in
-  // front of a '['), whose width the caller has already added up.
-  void appendPlain(std::string_view bytes, std::int32_t width);
-  void popBack() { truncate(text_.size() > 0 ? text_.size() - 1 : 0); }
+  MeasuredText& append(const MeasuredText& other) {
+    if (!measure_.closed || size_ + other.size_ > capacity) return append(other.view());
+    copyBytes(bytes_ + size_, other.bytes_, other.size_);
+    size_ = static_cast<std::uint16_t>(size_ + other.size_);
+    measure_ = TextMeasure{measure_.width + other.measure_.width, other.measure_.closed};
+    if (other.lastLinkByte_ != 0) lastLinkByte_ = other.lastLinkByte_;
+    return *this;
+  }
+  // Appends a space, or another byte that is no code.
+  void appendPlainByte(char c) {
+    if (!measure_.closed || size_ == capacity) {
+      append(c);
+      return;
+    }
+    bytes_[size_++] = c;
+    measure_.width += (*widths_)[static_cast<unsigned char>(c)];
+  }
+
+  // Room to fill from outside without a copy: the caller writes up to room() bytes at writeArea()
+  // and hands them over with appendWritten. They must hold no code (no byte 1, 2, 3, 16 or
+  // 17; byte 11 may stand in front of a '['), and width is their width, added up by the caller.
+  char* writeArea() { return bytes_ + size_; }
+  std::size_t room() const { return capacity - size_; }
+  void appendWritten(std::size_t count, std::int32_t width) {
+    size_ = static_cast<std::uint16_t>(size_ + count);
+    if (!measure_.closed) {
+      // A code cut short at the old end takes the first of them.
+      remeasure();
+      return;
+    }
+    measure_.width += width;
+  }
+
+  void popBack() { truncate(size_ > 0 ? size_ - 1u : 0u); }
   void truncate(std::size_t n);
 
   friend bool operator==(const MeasuredText& a, std::string_view b) { return a.view() == b; }
   friend std::ostream& operator<<(std::ostream& out, const MeasuredText& text) {
-    return out << text.text_;
+    return out.write(text.bytes_, static_cast<std::streamsize>(text.size_));
   }
 
  private:
+  // Short copies (a word, a space) are quicker as a loop than as a call.
+  static void copyBytes(char* to, const char* from, std::size_t count) {
+    if (count > 16) {
+      std::memcpy(to, from, count);
+      return;
+    }
+    for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+  }
   // Measures the whole text anew.
   void remeasure();
 
   const FontWidths* widths_;
-  Text text_;
+  std::uint16_t size_ = 0;
   TextMeasure measure_;
   char lastLinkByte_ = 0;  // the last byte 16 or 17 of the text, 0 when it holds neither
+  char bytes_[capacity];
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -12,6 +13,10 @@ FontWidths distinctWidths() {
   FontWidths widths;
   for (int c = 0; c < 256; ++c) widths.widths[c] = static_cast<std::uint8_t>(1 + c % 61);
   return widths;
+}
+
+bool isCode(char c) {
+  return c == '\x01' || c == '\x02' || c == '\x03' || c == '\x0b' || c == '\x10' || c == '\x11';
 }
 
 // Whatever is done to a measured text, its measure is what measuring it whole gives.
@@ -39,7 +44,7 @@ TEST(MeasuredTextTest, TheMeasureFollowsEveryChange) {
       c = random() % 2 ? steering[random() % sizeof steering] : static_cast<char>(random());
     }
     std::string what;
-    switch (random() % 8) {
+    switch (random() % 9) {
       case 0:
       case 1:
         text.append(piece);
@@ -67,19 +72,21 @@ TEST(MeasuredTextTest, TheMeasureFollowsEveryChange) {
         std::string plain;
         std::int32_t width = 0;
         for (char c : piece) {
-          if (c == '\x01' || c == '\x02' || c == '\x03' || c == '\x0b' || c == '\x10' ||
-              c == '\x11') {
-            continue;
-          }
+          if (isCode(c)) continue;
           plain += c;
           width += widths[static_cast<unsigned char>(c)];
         }
-        if (text.size() + plain.size() <= MeasuredText::capacity) {
-          text.appendPlain(plain, width);
-          what = "append plain";
+        if (plain.size() <= text.room()) {
+          std::memcpy(text.writeArea(), plain.data(), plain.size());
+          text.appendWritten(plain.size(), width);
+          what = "append written";
         }
         break;
       }
+      case 7:
+        if (!piece.empty()) text.appendPlainByte(isCode(piece[0]) ? ' ' : piece[0]);
+        what = "append a byte";
+        break;
       default:
         if (random() % 50 == 0) text.clear();
         what = "clear";
