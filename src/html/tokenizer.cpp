@@ -35,7 +35,16 @@ constexpr StopTable stopsSpace(true);
 
 }  // namespace
 
+void HtmlTokenizer::copyTokenText() const {
+  tokenText_.assign(tokenView_);
+  tokenTextCopied_ = true;
+  // The view now shows the copy: the buffer may change from here on.
+  tokenView_ = tokenText_.view();
+}
+
 void HtmlTokenizer::resetInput() {
+  // The token fields keep their last values between files.
+  if (!tokenTextCopied_) copyTokenText();
   file_ = platform::FileHandle();
   memory_.clear();
   memoryPosition_ = 0;
@@ -69,6 +78,8 @@ void HtmlTokenizer::closeHtml() { resetInput(); }
 
 bool HtmlTokenizer::refill() {
   if (inputEnded_) return false;
+  // A token that shows the buffer keeps its bytes.
+  if (!tokenTextCopied_) copyTokenText();
   std::size_t count = 0;
   if (fromMemory_) {
     count = memory_.size() - memoryPosition_;
@@ -116,6 +127,7 @@ void HtmlTokenizer::skipDeclaration() {
 
 void HtmlTokenizer::readEndTag() {
   tokenKind_ = TokenEndTag;
+  tokenTextCopied_ = true;  // the name is built in tokenText_ itself
   tokenText_.clear();
   // Nothing is trimmed: a space or CR before the closing '>' or LF belongs to the name.
   for (;;) {
@@ -123,15 +135,18 @@ void HtmlTokenizer::readEndTag() {
     if (c == '>' || c == '\n' || c == endMark) break;
     tokenText_.append(upperByte(c));
   }
+  tokenView_ = tokenText_.view();
   readChar();
 }
 
 void HtmlTokenizer::readStartTag() {
   tokenKind_ = TokenStartTag;
+  tokenTextCopied_ = true;  // the name is built in tokenText_ itself
   // The character after '<' begins the name whatever it is, even a space, '>' or the end mark.
   tokenText_.clear();
   tokenText_.append(upperByte(currentChar_));
   while (!endsTagName(readChar())) tokenText_.append(upperByte(currentChar_));
+  tokenView_ = tokenText_.view();
   while (isHtmlSpace(currentChar_)) readChar();
   tokenAttributes_.clear();
   if (currentChar_ != endMark && currentChar_ != '>') {
@@ -148,26 +163,43 @@ void HtmlTokenizer::readStartTag() {
 }
 
 void HtmlTokenizer::readRun(const bool (&stops)[256]) {
-  tokenText_.clear();
-  tokenText_.append(static_cast<char>(currentChar_));
-  // The run is taken from the buffer a stretch at a time; the byte that stops it is read as
-  // readChar would read it.
+  // The run begins with currentChar, the byte before bufferPosition_ (a run never begins with
+  // an end mark, so that byte is in the buffer as read). It is taken from the buffer a stretch
+  // at a time; the byte that stops it is read as readChar would read it.
+  const char* start = buffer_ + bufferPosition_ - 1;
+  const char* end = buffer_ + bufferEnd_;
+  const char* p = start + 1;
+  while (p != end && !stops[static_cast<unsigned char>(*p)]) ++p;
+  if (p != end) {
+    // The whole run lies in the buffer: the token shows it there.
+    std::size_t length = static_cast<std::size_t>(p - start);
+    tokenView_ = std::string_view(start, length < Text::capacity ? length : Text::capacity);
+    tokenTextCopied_ = false;
+    bufferPosition_ = static_cast<std::size_t>(p - buffer_);
+    readChar();
+    return;
+  }
+  // The run goes on past the buffer's end: it is copied as the buffer is filled again.
+  tokenText_.assign(std::string_view(start, static_cast<std::size_t>(p - start)));
+  tokenTextCopied_ = true;
+  bufferPosition_ = bufferEnd_;
   for (;;) {
-    const char* start = buffer_ + bufferPosition_;
-    const char* end = buffer_ + bufferEnd_;
-    const char* p = start;
+    if (!refill()) {
+      currentChar_ = endMark;
+      break;
+    }
+    start = buffer_ + bufferPosition_;
+    end = buffer_ + bufferEnd_;
+    p = start;
     while (p != end && !stops[static_cast<unsigned char>(*p)]) ++p;
     tokenText_.append(std::string_view(start, static_cast<std::size_t>(p - start)));
     bufferPosition_ = static_cast<std::size_t>(p - buffer_);
     if (p != end) {
       readChar();
-      return;
-    }
-    if (!refill()) {
-      currentChar_ = endMark;
-      return;
+      break;
     }
   }
+  tokenView_ = tokenText_.view();
 }
 
 void HtmlTokenizer::readSpace() {

@@ -4,6 +4,9 @@
 // is handed on raw (character references stay as written), and the attribute text of a start
 // tag is kept raw for getAttribute to pick values from. A token lives in three fixed fields and
 // is valid until the next nextToken; reading allocates nothing per token or per character.
+// A run of text or white space is not even copied: tokenView shows it where it lies in the
+// read buffer, and tokenText copies it only when it is asked for (or when the buffer is about
+// to be filled again).
 #pragma once
 
 #include <cstddef>
@@ -45,7 +48,12 @@ class HtmlTokenizer {
   TokenKind nextToken();
 
   TokenKind tokenKind() const { return tokenKind_; }
-  const Text& tokenText() const { return tokenText_; }
+  const Text& tokenText() const {
+    if (!tokenTextCopied_) copyTokenText();
+    return tokenText_;
+  }
+  // The bytes of tokenText, without a copy; valid until the next nextToken.
+  std::string_view tokenView() const { return tokenView_; }
   const Text& tokenAttributes() const { return tokenAttributes_; }
 
   // The value of the attribute of this name in the start tag last read, or the empty string.
@@ -70,6 +78,8 @@ class HtmlTokenizer {
   void readSpace();
   void readTextRun();
   void resetInput();
+  // Makes tokenText hold the token's bytes, so that they no longer depend on the buffer.
+  void copyTokenText() const;
 
   platform::FileHandle file_;
   std::string memory_;  // what openHtmlBytes reads, through the same buffer as a file
@@ -80,7 +90,10 @@ class HtmlTokenizer {
   std::size_t bufferEnd_ = 0;
   unsigned char currentChar_ = 0;
   TokenKind tokenKind_ = TokenEnd;
-  Text tokenText_;
+  // The token's text is tokenView_; tokenText_ holds the same bytes once tokenTextCopied_.
+  mutable std::string_view tokenView_;
+  mutable Text tokenText_;
+  mutable bool tokenTextCopied_ = true;
   Text tokenAttributes_;
   char buffer_[bufferSize];
 };

@@ -293,6 +293,37 @@ TEST(HtmlTokenizer, AnyBytesMakeADocument) {
   }
 }
 
+// A run of text or white space is shown where it lies in the read buffer and copied only when
+// asked for: what the view shows is always the token's text, also for runs that cross the
+// buffer's end, and the text of the last token stays after the end and after closing.
+TEST(HtmlTokenizer, TheViewOfATokenIsItsText) {
+  std::mt19937 random(8192);
+  const char steering[] = {'<', '>', '/', ' ', '\n', '\0', 26, 'a', 'b', '&'};
+  for (int round = 0; round < 100; ++round) {
+    std::string bytes(random() % 30000, '\0');
+    for (char& c : bytes) {
+      // Long runs of letters reach over the buffer's end now and then.
+      c = random() % 3 ? 'x' : steering[random() % sizeof steering];
+    }
+    HtmlTokenizer viewed;
+    HtmlTokenizer copied;
+    viewed.openHtmlBytes(bytes);
+    copied.openHtmlBytes(bytes);
+    std::string last;
+    for (;;) {
+      TokenKind kind = viewed.nextToken();
+      ASSERT_EQ(copied.nextToken(), kind);
+      if (kind == TokenEnd) break;
+      last = copied.tokenText().str();
+      ASSERT_EQ(std::string(viewed.tokenView()), last);
+    }
+    EXPECT_EQ(viewed.tokenText().str(), last);
+    viewed.closeHtml();
+    EXPECT_EQ(std::string(viewed.tokenView()), last);
+    EXPECT_EQ(viewed.tokenText().str(), last);
+  }
+}
+
 struct AttributeCase {
   std::string attributes;
   const char* name;
