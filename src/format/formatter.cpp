@@ -1,5 +1,6 @@
 #include "format/formatter.h"
 
+#include <array>
 #include <cstring>
 #include <stdexcept>
 
@@ -28,6 +29,31 @@ JoinedText join(std::string_view a, std::string_view b, std::string_view c = "",
   return joined;
 }
 
+// What a byte is to a text run of a page: one that joins the word as it is and has a width
+// (most bytes), a code of page text (dropped, so that a stray control byte in a document never
+// opens a link or a heading), a '[' (which gets its escape in front of it), or one that the
+// decoding of a classic page's text replaces ('&' and the bytes 128..255).
+enum class TextByte : unsigned char { plain, pageCode, bracket, decoded };
+
+constexpr std::array<TextByte, 256> kTextBytes = [] {
+  std::array<TextByte, 256> kinds{};
+  for (int c = 0; c < 256; ++c) {
+    bool code = c == kAnchorMark || c == kHeading1Marker || c == kHeading2Marker ||
+                c == kBracketEscape || c == kLinkEnd || c == kLinkStart;
+    kinds[c] = code ? TextByte::pageCode : c == '[' ? TextByte::bracket : TextByte::plain;
+  }
+  return kinds;
+}();
+
+// The same, for the raw bytes of a classic page: what the decoding replaces comes first.
+constexpr std::array<TextByte, 256> kRawTextBytes = [] {
+  std::array<TextByte, 256> kinds = kTextBytes;
+  for (int c = 0; c < 256; ++c) {
+    if (!decodesToItself(static_cast<unsigned char>(c))) kinds[c] = TextByte::decoded;
+  }
+  return kinds;
+}();
+
 // The step every decoded byte of a page's text takes into the pending word: a code of page
 // text is dropped, a '[' gets its escape in front of it, and each byte is stored and its
 // width added up, until the word is full. The bytes go straight into the word's room and
@@ -35,25 +61,15 @@ JoinedText join(std::string_view a, std::string_view b, std::string_view c = "",
 class WordSink {
  public:
   WordSink(MeasuredText& word, const FontWidths& widths)
-      : word_(word), widths_(widths), out_(word.writeArea()), room_(word.room()) {}
-  ~WordSink() { word_.appendWritten(size_, width_); }
+      : word_(word), widths_(widths), out_(word.writeArea()), outEnd_(out_ + word.room()) {}
+  ~WordSink() { word_.appendWritten(static_cast<std::size_t>(out_ - word_.writeArea()), width_); }
 
   void put(unsigned char c) {
-    // Every code is below 18, so most bytes take this one test.
-    if (c > static_cast<unsigned char>(kLinkStart) && c != '[') {
-      store(c);
-      return;
-    }
-    switch (c) {
-      case kAnchorMark:
-      case kHeading1Marker:
-      case kHeading2Marker:
-      case kBracketEscape:
-      case kLinkEnd:
-      case kLinkStart:
-        return;  // a stray code byte in a document never opens a link or a heading
-      case '[':
-        if (size_ < room_) out_[size_++] = kBracketEscape;  // the escape has no width
+    switch (kTextBytes[c]) {
+      case TextByte::pageCode:
+        return;
+      case TextByte::bracket:
+        if (out_ != outEnd_) *out_++ = kBracketEscape;  // the escape has no width
         break;
       default:
         break;
@@ -61,10 +77,40 @@ class WordSink {
     store(c);
   }
 
+  // Takes the bytes of raw that decode to themselves, as far as they go, straight into the
+  // word; the rest goes through decodeNext and put.
+  void putRaw(std::string_view raw) {
+    const char* p = raw.data();
+    const char* end = p + raw.size();
+    while (p != end && out_ != outEnd_) {
+      // The stretch of plain bytes is copied and measured in the tightest loop there is; it
+      // ends where the word is full.
+      std::size_t room = static_cast<std::size_t>(outEnd_ - out_);
+      const char* stop = static_cast<std::size_t>(end - p) < room ? end : p + room;
+      char* out = out_;
+      std::int32_t width = width_;
+      unsigned char c = 0;
+      while (p != stop && kRawTextBytes[c = static_cast<unsigned char>(*p)] == TextByte::plain) {
+        *out++ = static_cast<char>(c);
+        width += widths_[c];
+        ++p;
+      }
+      out_ = out;
+      width_ = width;
+      if (p == stop) continue;
+      if (kRawTextBytes[c] == TextByte::decoded) {
+        p = decodeNext(p, end, *this);
+      } else {
+        put(c);
+        ++p;
+      }
+    }
+  }
+
  private:
   void store(unsigned char c) {
-    if (size_ < room_) {
-      out_[size_++] = static_cast<char>(c);
+    if (out_ != outEnd_) {
+      *out_++ = static_cast<char>(c);
       width_ += widths_[c];
     }
   }
@@ -72,8 +118,7 @@ class WordSink {
   MeasuredText& word_;
   const FontWidths& widths_;
   char* out_;
-  std::size_t room_;
-  std::size_t size_ = 0;
+  char* outEnd_;
   std::int32_t width_ = 0;
 };
 
@@ -91,20 +136,12 @@ void Formatter::resetFormatter() {
 
 void Formatter::appendHtmlText(std::string_view raw) {
   WordSink sink(pendingWord, *widths_);
-  decodeTextInto(raw, sink);
+  sink.putRaw(raw);
 }
 
 void Formatter::appendDecodedText(std::string_view decoded) {
   WordSink sink(pendingWord, *widths_);
   for (char c : decoded) sink.put(static_cast<unsigned char>(c));
-}
-
-bool Formatter::preformatted() const {
-  // The stack is a few letters deep at most; a loop is quicker than a search call.
-  for (char letter : contextStack.view()) {
-    if (letter == 'P') return true;
-  }
-  return false;
 }
 
 std::int32_t Formatter::lineAndWordWidth() const {
@@ -117,12 +154,7 @@ std::int16_t* Formatter::listCounter(std::int16_t depth) {
   return &listCounters[static_cast<std::size_t>(depth - 1)];
 }
 
-std::int32_t Formatter::lineWidthWith(std::string_view more, std::string_view last,
-                                      std::int32_t moreWidth) const {
-  // Closed parts add up; a code cut at the end of one would run into the next.
-  if (firstPrefix.closed() && currentLine.closed()) {
-    return firstPrefix.width() + currentLine.width() + moreWidth;
-  }
+std::int32_t Formatter::joinedWidth(std::string_view more, std::string_view last) const {
   return width(join(firstPrefix, currentLine, more, last));
 }
 
@@ -131,24 +163,27 @@ void Formatter::flushWord() {
   if (!preformatted()) {
     // The space and the prefix count even when the line is still empty.
     if (firstPrefix.size() + currentLine.size() + 1 + pendingWord.size() > kMaxJoinedBytes ||
-        lineWidthWith(" ", pendingWord, (*widths_)[' '] + pendingWord.width()) >
-            kPageWidth) {
-      breakLine();
-      // A line without width is not written but kept (anchor marks, link codes); when so many
-      // codes have gathered that the word would not fit beside them, they go, all but the
-      // link still open, so that the word and the codes it carries are not cut off instead.
-      if (firstPrefix.size() + currentLine.size() + 1 + pendingWord.size() > kMaxJoinedBytes) {
-        if (currentLine.openLink()) {
-          currentLine = openLinkCode.view();
-        } else {
-          currentLine.clear();
-        }
-      }
+        lineWidthWith(" ", pendingWord, (*widths_)[' '] + pendingWord.width()) > kPageWidth) {
+      breakBeforeWord();
     }
     if (currentLine.width() > 0) currentLine.appendPlainByte(' ');
   }
   currentLine.append(pendingWord);
   pendingWord.clear();
+}
+
+void Formatter::breakBeforeWord() {
+  breakLine();
+  // A line without width is not written but kept (anchor marks, link codes); when so many
+  // codes have gathered that the word would not fit beside them, they go, all but the link
+  // still open, so that the word and the codes it carries are not cut off instead.
+  if (firstPrefix.size() + currentLine.size() + 1 + pendingWord.size() > kMaxJoinedBytes) {
+    if (currentLine.openLink()) {
+      currentLine = openLinkCode.view();
+    } else {
+      currentLine.clear();
+    }
+  }
 }
 
 void Formatter::breakLine() {
@@ -226,7 +261,11 @@ void Formatter::writeLine(std::string_view line) {
 
 void Formatter::addWhitespace(std::string_view whitespace) {
   flushWord();
-  if (!preformatted()) return;
+  // Outside preformatted text any run of white space only separates words.
+  if (preformatted()) addPreformattedWhitespace(whitespace);
+}
+
+void Formatter::addPreformattedWhitespace(std::string_view whitespace) {
   Text rest;
   for (char c : whitespace) {
     if (c != '\r') rest.append(c);

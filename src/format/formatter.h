@@ -97,7 +97,13 @@ class Formatter {
   // end when the line being built still holds an open link: links never nest.
   void openLink(PageId pageId, std::int16_t anchorNumber);
 
-  bool preformatted() const;
+  bool preformatted() const {
+    // The stack is a few letters deep at most; a loop is quicker than a search call.
+    for (char letter : contextStack.view()) {
+      if (letter == 'P') return true;
+    }
+    return false;
+  }
   // The width of the current line followed by the pending word: 0 while nothing visible has
   // been placed on the line.
   std::int32_t lineAndWordWidth() const;
@@ -120,7 +126,18 @@ class Formatter {
   // The width of firstPrefix, currentLine, more and last joined; the widths of more and last
   // add up to moreWidth, and more is closed.
   std::int32_t lineWidthWith(std::string_view more, std::string_view last,
-                             std::int32_t moreWidth) const;
+                             std::int32_t moreWidth) const {
+    // Closed parts add up; a code cut at the end of one would run into the next.
+    if (firstPrefix.closed() && currentLine.closed()) {
+      return firstPrefix.width() + currentLine.width() + moreWidth;
+    }
+    return joinedWidth(more, last);
+  }
+  // The same, measured on the joined bytes.
+  std::int32_t joinedWidth(std::string_view more, std::string_view last) const;
+  // Breaks the line because the pending word does not fit on it.
+  void breakBeforeWord();
+  void addPreformattedWhitespace(std::string_view whitespace);
   // Writes firstPrefix, currentLine and then more as one line. width is the width of the
   // three joined, or -1 when it is not known.
   void writeCurrentLine(std::string_view more, std::int32_t width);

@@ -78,8 +78,8 @@ class MeasuredText {
   // Appends another measured text (measured with the same widths) without measuring it again.
   MeasuredText& append(const MeasuredText& other) {
     if (!measure_.closed || size_ + other.size_ > capacity) return append(other.view());
-    copyBytes(bytes_ + size_, other.bytes_, other.size_);
-    size_ = static_cast<std::uint16_t>(size_ + other.size_);
+    // The other text's storage holds a full 255 bytes, so a block of 16 can be read from it.
+    appendBytes(other.bytes_, other.size_);
     measure_ = TextMeasure{measure_.width + other.measure_.width, other.measure_.closed};
     if (other.lastLinkByte_ != 0) lastLinkByte_ = other.lastLinkByte_;
     return *this;
@@ -118,13 +118,16 @@ class MeasuredText {
   }
 
  private:
-  // Short copies (a word, a space) are quicker as a loop than as a call.
-  static void copyBytes(char* to, const char* from, std::size_t count) {
-    if (count > 16) {
-      std::memcpy(to, from, count);
-      return;
+  // Appends count bytes that fit. A short text (a word) is copied as one block of 16 bytes
+  // when both sides have room for it, without a call; the bytes beyond count are not kept.
+  void appendBytes(const char* from, std::size_t count) {
+    constexpr std::size_t block = 16;
+    if (count <= block && size_ + block <= capacity) {
+      std::memcpy(bytes_ + size_, from, block);
+    } else {
+      std::memcpy(bytes_ + size_, from, count);
     }
-    for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+    size_ = static_cast<std::uint16_t>(size_ + count);
   }
   // Measures the whole text anew.
   void remeasure();
@@ -133,5 +136,5 @@ class MeasuredText {
   std::uint16_t size_ = 0;
   TextMeasure measure_;
   char lastLinkByte_ = 0;  // the last byte 16 or 17 of the text, 0 when it holds neither
-  char bytes_[capacity];
+  char bytes_[capacity] = {};  // all set, so that a block copied beyond the text is defined
 };

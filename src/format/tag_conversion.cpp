@@ -357,10 +357,10 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
   switch (tokenizer.tokenKind()) {
     case TokenText:
-      formatter.appendHtmlText(tokenizer.tokenText());
+      formatter.appendHtmlText(tokenizer.tokenView());
       break;
     case TokenSpace:
-      formatter.addWhitespace(tokenizer.tokenText());
+      formatter.addWhitespace(tokenizer.tokenView());
       break;
     case TokenStartTag:
       convertStartTag(tokenizer, conversion);

@@ -6,8 +6,9 @@
 //
 // decodeTextInto is the same decoding, byte by byte into a sink of the caller's, so that the
 // caller can do its own work on each decoded byte in the same pass (the line builder drops,
-// escapes, stores and measures each byte of a word as it is decoded). decodeText is
-// decodeTextInto with a sink that stores the bytes in a Text.
+// escapes, stores and measures each byte of a word as it is decoded); a caller with a loop of
+// its own takes the bytes that decode to themselves directly and calls decodeNext for the
+// others. decodeText is decodeTextInto with a sink that stores the bytes in a Text.
 #pragma once
 
 #include <cstring>
@@ -24,34 +25,50 @@ using ReferenceText = ShortText<15>;
 // stands for: possibly none.
 ReferenceText decodeReference(std::string_view name);
 
+// True for the bytes that decode to themselves: below 128 and not '&'.
+inline constexpr bool decodesToItself(unsigned char c) { return c < 128 && c != '&'; }
+
+// Decodes what begins at p, a byte that does not decode to itself (an '&' or a byte of 128 or
+// more), and hands the bytes it stands for to sink.put(unsigned char): a byte of 128 or more
+// becomes one byte, a reference (up to the next ';' before end) none or more, and an '&' that
+// no ';' follows stays as it is. Returns where decoding goes on.
+template <class Sink>
+const char* decodeNext(const char* p, const char* end, Sink& sink) {
+  // A reference name is cut to its first 15 bytes; the rest up to the ';' is dropped.
+  constexpr std::size_t longestReferenceName = 15;
+  unsigned char c = static_cast<unsigned char>(*p++);
+  if (c >= 128) {
+    sink.put(highCharOutput(c));
+    return p;
+  }
+  const void* found = std::memchr(p, ';', static_cast<std::size_t>(end - p));
+  if (found == nullptr) {
+    sink.put('&');  // no ';' anywhere after it: an ordinary '&'
+    return p;
+  }
+  const char* semicolon = static_cast<const char*>(found);
+  std::size_t length = static_cast<std::size_t>(semicolon - p);
+  ReferenceText decoded = decodeReference(
+      std::string_view(p, length < longestReferenceName ? length : longestReferenceName));
+  for (std::size_t i = 0; i < decoded.size(); ++i) sink.put(decoded.byte(i));
+  return semicolon + 1;
+}
+
 // Decodes text and hands every decoded byte to sink.put(unsigned char), in order. It has no
 // state and cannot fail: a reference it does not know is written as its name without '&' and
 // ';', and an '&' that no ';' follows stays as it is. It never hands on more bytes than the
 // text holds.
 template <class Sink>
 void decodeTextInto(std::string_view text, Sink& sink) {
-  // A reference name is cut to its first 15 bytes; the rest up to the ';' is dropped.
-  constexpr std::size_t longestReferenceName = 15;
   const char* p = text.data();
   const char* end = p + text.size();
   while (p != end) {
-    unsigned char c = static_cast<unsigned char>(*p++);
-    if (c < 128 && c != '&') {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (decodesToItself(c)) {
       sink.put(c);
-    } else if (c >= 128) {
-      sink.put(highCharOutput(c));
+      ++p;
     } else {
-      const void* found = std::memchr(p, ';', static_cast<std::size_t>(end - p));
-      if (found == nullptr) {
-        sink.put('&');  // no ';' anywhere after it: an ordinary '&'
-        continue;
-      }
-      const char* semicolon = static_cast<const char*>(found);
-      std::size_t length = static_cast<std::size_t>(semicolon - p);
-      ReferenceText decoded = decodeReference(
-          std::string_view(p, length < longestReferenceName ? length : longestReferenceName));
-      for (std::size_t i = 0; i < decoded.size(); ++i) sink.put(decoded.byte(i));
-      p = semicolon + 1;
+      p = decodeNext(p, end, sink);
     }
   }
 }
