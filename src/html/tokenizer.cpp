@@ -94,6 +94,7 @@ bool HtmlTokenizer::refill() {
   }
   bufferPosition_ = 0;
   bufferEnd_ = count;
+  buffer_[count] = static_cast<char>(endMark);  // stops every run: see readRun
   if (count == 0) {
     inputEnded_ = true;
     return false;
@@ -164,23 +165,28 @@ void HtmlTokenizer::readStartTag() {
 
 void HtmlTokenizer::readRun(const bool (&stops)[256]) {
   // The run begins with currentChar, the byte before bufferPosition_ (a run never begins with
-  // an end mark, so that byte is in the buffer as read). It is taken from the buffer a stretch
-  // at a time; the byte that stops it is read as readChar would read it.
+  // an end mark, so that byte is in the buffer as read). The byte 0 behind the buffer's bytes
+  // stops every run, so the scan needs no other test.
   const char* start = buffer_ + bufferPosition_ - 1;
-  const char* end = buffer_ + bufferEnd_;
   const char* p = start + 1;
-  while (p != end && !stops[static_cast<unsigned char>(*p)]) ++p;
-  if (p != end) {
-    // The whole run lies in the buffer: the token shows it there.
-    std::size_t length = static_cast<std::size_t>(p - start);
-    tokenView_ = std::string_view(start, length < Text::capacity ? length : Text::capacity);
-    tokenTextCopied_ = false;
-    bufferPosition_ = static_cast<std::size_t>(p - buffer_);
-    readChar();
+  while (!stops[static_cast<unsigned char>(*p)]) ++p;
+  if (p == buffer_ + bufferEnd_) {
+    readRunPastBuffer(stops, start);
     return;
   }
-  // The run goes on past the buffer's end: it is copied as the buffer is filled again.
-  tokenText_.assign(std::string_view(start, static_cast<std::size_t>(p - start)));
+  // The whole run lies in the buffer: the token shows it there.
+  std::size_t length = static_cast<std::size_t>(p - start);
+  tokenView_ = std::string_view(start, length < Text::capacity ? length : Text::capacity);
+  tokenTextCopied_ = false;
+  // The byte that stops the run is read as readChar reads it.
+  unsigned char c = static_cast<unsigned char>(*p);
+  bufferPosition_ = static_cast<std::size_t>(p - buffer_) + 1;
+  currentChar_ = c == ctrlZ ? endMark : c;
+}
+
+void HtmlTokenizer::readRunPastBuffer(const bool (&stops)[256], const char* start) {
+  // The run is copied as the buffer is filled again.
+  tokenText_.assign(std::string_view(start, static_cast<std::size_t>(buffer_ + bufferEnd_ - start)));
   tokenTextCopied_ = true;
   bufferPosition_ = bufferEnd_;
   for (;;) {
@@ -189,12 +195,11 @@ void HtmlTokenizer::readRun(const bool (&stops)[256]) {
       break;
     }
     start = buffer_ + bufferPosition_;
-    end = buffer_ + bufferEnd_;
-    p = start;
-    while (p != end && !stops[static_cast<unsigned char>(*p)]) ++p;
+    const char* p = start;
+    while (!stops[static_cast<unsigned char>(*p)]) ++p;
     tokenText_.append(std::string_view(start, static_cast<std::size_t>(p - start)));
     bufferPosition_ = static_cast<std::size_t>(p - buffer_);
-    if (p != end) {
+    if (p != buffer_ + bufferEnd_) {
       readChar();
       break;
     }

@@ -75,6 +75,8 @@ class HtmlTokenizer {
   void readStartTag();
   // Reads a run into tokenText, from currentChar up to the first byte that stops says ends it.
   void readRun(const bool (&stops)[256]);
+  // The rest of a run that reaches the end of the buffer, from start (in the buffer) on.
+  void readRunPastBuffer(const bool (&stops)[256], const char* start);
   void readSpace();
   void readTextRun();
   void resetInput();
@@ -95,5 +97,5 @@ class HtmlTokenizer {
   mutable Text tokenText_;
   mutable bool tokenTextCopied_ = true;
   Text tokenAttributes_;
-  char buffer_[bufferSize];
+  char buffer_[bufferSize + 1];  // the bytes read, and a byte 0 behind them
 };
