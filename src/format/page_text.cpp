@@ -83,15 +83,25 @@ ShortText<2> anchorCode(std::int16_t number) {
 }
 
 CodeText linkCode(PageId pageId, std::int16_t anchorNumber) {
-  CodeText digits = intToText(pageId);
   CodeText code;
   code.append(kLinkStart);
   if (anchorNumber != 0) {
     code.append(anchorCode(anchorNumber).view());
     code.append(':');
   }
-  for (std::size_t n = digits.size(); n < 5; ++n) code.append('0');
-  code.append(digits.view());
+  if (pageId < 0) {
+    // Never given by the page list; written as the number reads, padded all the same.
+    CodeText digits = intToText(pageId);
+    for (std::size_t n = digits.size(); n < 5; ++n) code.append('0');
+    code.append(digits.view());
+    return code;
+  }
+  // A link is formed for every A tag: its digits are made here rather than by a formatted
+  // print. An Id has at most 5 digits.
+  char digits[5];
+  int rest = pageId;
+  for (int i = 4; i >= 0; --i, rest /= 10) digits[i] = static_cast<char>('0' + rest % 10);
+  code.append(std::string_view(digits, 5));
   return code;
 }
 

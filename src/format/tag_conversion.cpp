@@ -80,6 +80,15 @@ constexpr EndTagRow kEndTags[] = {
 // The marker of a bulleted list item by list depth (4 and deeper share the last).
 constexpr std::string_view kItemMarkers[] = {"\xFE ", "- ", "+ ", "o "};
 
+// Tag names are a few letters long: compared here byte by byte, which is quicker than a call.
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 bool hasContext(const Formatter& formatter, char letter) {
   return formatter.contextStack.view().find(letter) != std::string_view::npos;
 }
@@ -186,7 +195,7 @@ void startFrame(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
 void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   const StartTagRow* row = nullptr;
   for (const StartTagRow& candidate : kStartTags) {
-    if (candidate.name == tokenizer.tokenText().view()) {
+    if (sameName(candidate.name, tokenizer.tokenView())) {
       row = &candidate;
       break;
     }
@@ -256,7 +265,7 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
 void convertEndTag(const HtmlTokenizer& tokenizer, Formatter& formatter) {
   const EndTagRow* row = nullptr;
   for (const EndTagRow& candidate : kEndTags) {
-    if (candidate.name == tokenizer.tokenText().view()) {
+    if (sameName(candidate.name, tokenizer.tokenView())) {
       row = &candidate;
       break;
     }
