@@ -1,5 +1,9 @@
 #include "format/tag_conversion.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "base/text_routines.h"
@@ -80,13 +84,42 @@ constexpr EndTagRow kEndTags[] = {
 // The marker of a bulleted list item by list depth (4 and deeper share the last).
 constexpr std::string_view kItemMarkers[] = {"\xFE ", "- ", "+ ", "o "};
 
-// Tag names are a few letters long: compared here byte by byte, which is quicker than a call.
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
+// A tag name of up to 8 bytes as one number (0 for a longer name, which no row has), so that
+// looking a tag up compares numbers, not texts.
+constexpr std::uint64_t nameKey(std::string_view name) {
+  if (name.empty() || name.size() > 8) return 0;
+  std::uint64_t key = 0;
+  for (char c : name) key = key << 8 | static_cast<unsigned char>(c);
+  return key;
+}
+
+// The row of the tag table Rows whose name is the tag's name, or null: a binary search among
+// the names' keys, sorted once at compile time (the first of two rows with one name wins).
+template <const auto& Rows>
+const auto* findRow(std::string_view name) {
+  constexpr std::size_t count = std::size(Rows);
+  struct Entry {
+    std::uint64_t key;
+    std::size_t row;
+  };
+  static constexpr auto sorted = [] {
+    std::array<Entry, count> entries{};
+    // An insertion sort keeps rows of one name in table order.
+    for (std::size_t i = 0; i < count; ++i) {
+      Entry entry{nameKey(Rows[i].name), i};
+      std::size_t j = i;
+      for (; j > 0 && entries[j - 1].key > entry.key; --j) entries[j] = entries[j - 1];
+      entries[j] = entry;
+    }
+    return entries;
+  }();
+  std::uint64_t key = nameKey(name);
+  auto found = std::lower_bound(sorted.begin(), sorted.end(), key,
+                                [](const Entry& entry, std::uint64_t k) { return entry.key < k; });
+  if (key == 0 || found == sorted.end() || found->key != key) {
+    return static_cast<decltype(&Rows[0])>(nullptr);
   }
-  return true;
+  return &Rows[found->row];
 }
 
 bool hasContext(const Formatter& formatter, char letter) {
@@ -193,13 +226,7 @@ void startFrame(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
 }
 
 void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
-  const StartTagRow* row = nullptr;
-  for (const StartTagRow& candidate : kStartTags) {
-    if (sameName(candidate.name, tokenizer.tokenView())) {
-      row = &candidate;
-      break;
-    }
-  }
+  const StartTagRow* row = findRow<kStartTags>(tokenizer.tokenView());
   if (row == nullptr) return;
   Formatter& formatter = conversion.formatter;
   switch (row->action) {
@@ -263,13 +290,7 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
 }
 
 void convertEndTag(const HtmlTokenizer& tokenizer, Formatter& formatter) {
-  const EndTagRow* row = nullptr;
-  for (const EndTagRow& candidate : kEndTags) {
-    if (sameName(candidate.name, tokenizer.tokenView())) {
-      row = &candidate;
-      break;
-    }
-  }
+  const EndTagRow* row = findRow<kEndTags>(tokenizer.tokenView());
   if (row == nullptr) return;
   switch (row->action) {
     case EndAction::EndHeading2:
