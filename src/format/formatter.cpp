@@ -60,8 +60,11 @@ constexpr std::array<TextByte, 256> kRawTextBytes = [] {
 // join it at the end, already measured.
 class WordSink {
  public:
-  WordSink(MeasuredText& word, const FontWidths& widths)
-      : word_(word), widths_(widths), out_(word.writeArea()), outEnd_(out_ + word.room()) {}
+  // Bytes may already have been written at the start of the word's room, with that width.
+  WordSink(MeasuredText& word, const FontWidths& widths, std::size_t written = 0,
+           std::int32_t width = 0)
+      : word_(word), widths_(widths), out_(word.writeArea() + written),
+        outEnd_(word.writeArea() + word.room()), width_(width) {}
   ~WordSink() { word_.appendWritten(static_cast<std::size_t>(out_ - word_.writeArea()), width_); }
 
   void put(unsigned char c) {
@@ -77,11 +80,9 @@ class WordSink {
     store(c);
   }
 
-  // Takes the bytes of raw that decode to themselves, as far as they go, straight into the
-  // word; the rest goes through decodeNext and put.
-  void putRaw(std::string_view raw) {
-    const char* p = raw.data();
-    const char* end = p + raw.size();
+  // Takes the raw text of a classic page: the bytes that decode to themselves as far as they
+  // go straight into the word, the rest through decodeNext and put.
+  void putRaw(const char* p, const char* end) {
     while (p != end && out_ != outEnd_) {
       // The stretch of plain bytes is copied and measured in the tightest loop there is; it
       // ends where the word is full.
@@ -119,7 +120,7 @@ class WordSink {
   const FontWidths& widths_;
   char* out_;
   char* outEnd_;
-  std::int32_t width_ = 0;
+  std::int32_t width_;
 };
 
 }  // namespace
@@ -135,8 +136,29 @@ void Formatter::resetFormatter() {
 }
 
 void Formatter::appendHtmlText(std::string_view raw) {
-  WordSink sink(pendingWord, *widths_);
-  sink.putRaw(raw);
+  // Most text tokens are plain words that fit: they are copied and measured by this loop
+  // alone. The first byte that is not plain, if any, hands on to the sink where it stopped.
+  const FontWidths& widths = *widths_;
+  char* out = pendingWord.writeArea();
+  std::size_t count = raw.size() < pendingWord.room() ? raw.size() : pendingWord.room();
+  std::int32_t width = 0;
+  std::size_t i = 0;
+  for (; i < count; ++i) {
+    unsigned char c = static_cast<unsigned char>(raw[i]);
+    if (kRawTextBytes[c] != TextByte::plain) break;
+    out[i] = static_cast<char>(c);
+    width += widths[c];
+  }
+  if (i == raw.size()) {
+    pendingWord.appendWritten(i, width);
+    return;
+  }
+  appendRestOfHtmlText(raw, i, width);
+}
+
+void Formatter::appendRestOfHtmlText(std::string_view raw, std::size_t done, std::int32_t width) {
+  WordSink sink(pendingWord, *widths_, done, width);
+  sink.putRaw(raw.data() + done, raw.data() + raw.size());
 }
 
 void Formatter::appendDecodedText(std::string_view decoded) {

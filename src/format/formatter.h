@@ -135,6 +135,10 @@ class Formatter {
   }
   // The same, measured on the joined bytes.
   std::int32_t joinedWidth(std::string_view more, std::string_view last) const;
+  // Goes on with a text run whose first done bytes are already written into the pending
+  // word's room, with that width: the bytes that need more than a copy.
+  [[gnu::noinline]] void appendRestOfHtmlText(std::string_view raw, std::size_t done,
+                                              std::int32_t width);
   // Breaks the line because the pending word does not fit on it.
   void breakBeforeWord();
   void addPreformattedWhitespace(std::string_view whitespace);
