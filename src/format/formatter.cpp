@@ -225,9 +225,14 @@ void Formatter::breakLine() {
       writeCurrentLine("", firstPrefix.closed() && currentLine.closed() ? lineWidth : -1);
       currentLine.clear();
     }
+  } else if (!currentLine.openLink() &&
+             currentLine.view().find(kAnchorMark) == std::string_view::npos) {
+    // A line without width is not written. One that holds an anchor mark or an open link
+    // stays and begins the next line, so no anchor or link is lost with it; anything else
+    // (link ends, links that have already ended) goes with the line, so an empty link is
+    // never carried into text that does not belong to it.
+    currentLine.clear();
   }
-  // A line without width is not written; whatever it holds (an anchor mark, a reopened link
-  // code) stays and begins the next line, so no anchor or link is lost with it.
   firstPrefix = continuationPrefix;
 }
 

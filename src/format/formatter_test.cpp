@@ -549,4 +549,29 @@ TEST_F(FormatterTest, TheOnePassMatchesTheStepsOneByOne) {
   }
 }
 
+// A line without width is not written; it begins the next line only when it holds an anchor
+// mark or an open link, and then as a whole.
+TEST_F(FormatterTest, AZeroWidthLineStaysOnlyWithAnAnchorOrAnOpenLink) {
+  struct Case {
+    std::string line;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"\x01" "01", "\x01" "01"},
+      {"\x11" "15001", "\x11" "15001"},
+      {"\x11" "15001\x10\x11" "15002", "\x11" "15001\x10\x11" "15002"},
+      {"\x01" "01\x11" "15001\x10", "\x01" "01\x11" "15001\x10"},
+      {"\x11" "15001\x10", ""},
+      {"\x10", ""},
+      {"\x10\x0b", ""},
+  };
+  for (const Case& c : cases) {
+    formatter.resetFormatter();
+    formatter.currentLine = c.line;
+    formatter.breakLine();
+    EXPECT_EQ(formatter.currentLine.str(), c.kept) << testing::PrintToString(c.line);
+  }
+  EXPECT_EQ(output.bytes, "");
+}
+
 }  // namespace

@@ -356,3 +356,37 @@ TEST(Faults, OutputInAnotherDirectoryAndThroughALink) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, std::string(fixtures::kBanner) + "PAGEPAK: Can't open directory `missing'\n");
 }
+
+// A line break never carries a link that has ended, and never loses the end of a link because
+// the line is full, so text after an A element never becomes link text. Every character is 8
+// pixels wide and b.htm is the page 15001.
+TEST(LineBreaks, LinksEndWhereTheirElementEnds) {
+  struct Case {
+    const char* what;
+    std::string body;
+    std::string page;
+  };
+  const Case cases[] = {
+      // An empty link on a line without width goes with the line: the word that follows is
+      // no link text.
+      {"an empty link before a word too wide for the page", "<a href=b.htm></a>" + std::string(80, 'x'),
+       std::string(69, 'x') + "\n"},
+      {"a link that ended on an empty line of preformatted text",
+       "<pre><a href=b.htm>one\n</a>\ntwo</pre>", "\x11" "15001one\x10\ntwo\n"},
+      // An anchor mark, and a link that is still open, stay with the next line.
+      {"an anchor alone on a line of preformatted text", "<pre><a name=n></a>\n\nx</pre>",
+       "\x01" "01x\n"},
+      {"a link still open over an empty line", "<pre><a href=b.htm>\n\none</a></pre>",
+       "\x11" "15001one\x10\n"},
+  };
+  for (const Case& c : cases) {
+    TarvoDirectory tarvo;
+    tarvo.write("b.htm", "<body>b");
+    tarvo.write("a.htm", "<body>" + c.body);
+    fixtures::ProgramResult result = tarvo.run({"-np", "b.htm", "a.htm"});
+    EXPECT_EQ(result.exitCode, 0) << c.what;
+    EXPECT_EQ(result.out, std::string(kBanner) + "\xFE Converting:\n  - b.htm\n  - a.htm\n"
+                              "\xFE Generating `section contents' page\n") << c.what;
+    EXPECT_EQ(resource(tarvo, 15002), c.page) << c.what;
+  }
+}
