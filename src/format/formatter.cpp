@@ -190,8 +190,25 @@ void Formatter::flushWord() {
     }
     if (currentLine.width() > 0) currentLine.appendPlainByte(' ');
   }
-  currentLine.append(pendingWord);
+  if (pendingWord.size() > currentLine.room()) {
+    placeCutWord();
+  } else {
+    currentLine.append(pendingWord);
+  }
   pendingWord.clear();
+}
+
+void Formatter::placeCutWord() {
+  currentLine.append(pendingWord);
+  // The bytes beyond the line's limit are cut, and with them the end of a link that the word
+  // closes. The end is never lost: the line's last byte gives way to it, so that the link does
+  // not run on into the text that follows. The byte that gives way would never be written
+  // anyway, since a line that long is cut shorter when it is written.
+  bool wordEndsLink = pendingWord.holdsLinkByte() && !pendingWord.openLink();
+  if (wordEndsLink && currentLine.openLink()) {
+    currentLine.popBack();
+    currentLine.append(kLinkEnd);
+  }
 }
 
 void Formatter::breakBeforeWord() {

@@ -139,6 +139,8 @@ class Formatter {
   // word's room, with that width: the bytes that need more than a copy.
   [[gnu::noinline]] void appendRestOfHtmlText(std::string_view raw, std::size_t done,
                                               std::int32_t width);
+  // Puts the pending word on a line that has no room for all of it.
+  void placeCutWord();
   // Breaks the line because the pending word does not fit on it.
   void breakBeforeWord();
   void addPreformattedWhitespace(std::string_view whitespace);

@@ -32,6 +32,9 @@ class FormatterTest : public ::testing::Test {
     return split;
   }
 
+  // Preformatted text: lines are not broken, so a word meets a full line.
+  void pushContextP() { formatter.contextStack = "P"; }
+
   FontWidths widths;
   fixtures::MemoryStream output;
   Formatter formatter;
@@ -572,6 +575,33 @@ TEST_F(FormatterTest, AZeroWidthLineStaysOnlyWithAnAnchorOrAnOpenLink) {
     EXPECT_EQ(formatter.currentLine.str(), c.kept) << testing::PrintToString(c.line);
   }
   EXPECT_EQ(output.bytes, "");
+}
+
+// A word that closes a link and does not fit on the line whole keeps its link end: the line's
+// last byte gives way to it.
+TEST_F(FormatterTest, TheEndOfALinkIsNeverCutOff) {
+  struct Case {
+    std::string line;
+    std::string word;
+    std::string placed;
+  };
+  const std::string open = "\x11" "15001" + std::string(240, 'a');  // 246 bytes
+  const Case cases[] = {
+      {open, std::string(20, 'b') + "\x10", open + std::string(8, 'b') + "\x10"},
+      {open, "b\x10" + std::string(20, 'c'), open + "b\x10" + std::string(7, 'c')},
+      // A word that ends no link is cut as it is.
+      {open, std::string(20, 'b'), open + std::string(9, 'b')},
+      // So is a word that opens a link of its own again.
+      {open, "b\x10\x11" "15002" + std::string(20, 'c'), open + "b\x10\x11" "15002c"},
+  };
+  for (const Case& c : cases) {
+    formatter.resetFormatter();
+    pushContextP();
+    formatter.currentLine = c.line;
+    formatter.appendWord(c.word);
+    formatter.flushWord();
+    EXPECT_EQ(formatter.currentLine.str(), c.placed) << testing::PrintToString(c.word);
+  }
 }
 
 }  // namespace

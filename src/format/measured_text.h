@@ -75,7 +75,8 @@ class MeasuredText {
   // Appends what fits (the rest is cut) and measures what was appended.
   MeasuredText& append(std::string_view text);
   MeasuredText& append(char c) { return append(std::string_view(&c, 1)); }
-  // Appends another measured text (measured with the same widths) without measuring it again.
+  // Appends another measured text (measured with the same widths) without measuring it again;
+  // what does not fit is cut.
   MeasuredText& append(const MeasuredText& other) {
     if (!measure_.closed || size_ + other.size_ > capacity) return append(other.view());
     // The other text's storage holds a full 255 bytes, so a block of 16 can be read from it.

@@ -361,6 +361,7 @@ TEST(Faults, OutputInAnotherDirectoryAndThroughALink) {
 // the line is full, so text after an A element never becomes link text. Every character is 8
 // pixels wide and b.htm is the page 15001.
 TEST(LineBreaks, LinksEndWhereTheirElementEnds) {
+  const std::string ls(300, 'L');
   struct Case {
     const char* what;
     std::string body;
@@ -378,6 +379,11 @@ TEST(LineBreaks, LinksEndWhereTheirElementEnds) {
        "\x01" "01x\n"},
       {"a link still open over an empty line", "<pre><a href=b.htm>\n\none</a></pre>",
        "\x11" "15001one\x10\n"},
+      // The end of a link whose text fills the line is kept: the line's last byte gives way.
+      {"a full line of preformatted text", "<pre><a href=b.htm>" + ls + " </pre>after",
+       "\x11" "15001" + std::string(69, 'L') + "\x10\nafter\n"},
+      {"a full line that begins with the link carried over a break",
+       "<a href=b.htm> " + ls + "</a> after", "\x11" "15001" + std::string(69, 'L') + "\x10\nafter\n"},
   };
   for (const Case& c : cases) {
     TarvoDirectory tarvo;
