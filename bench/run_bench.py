@@ -9,8 +9,13 @@ time of each, HTML megabytes and pages per second, and the peak memory (maximum 
 of the pagepak process. A last row converts a set of larger pages to show that peak memory does
 not grow with the size of the pages.
 
+Beside it, on the same pages joined into one file, it times the converters a help author would
+otherwise turn HTML into text with (lynx -dump, w3m -dump, html2text), each one that is
+installed, and gives each as a ratio to pagepak.
+
     run_bench.py --build BUILD_DIR [--work DIR] [--sizes 250,1000,2000] [--repeat 5]
                  [--page-size BYTES] [--large-factor F] [--long-names] [--instructions]
+                 [--no-peers]
 """
 
 import argparse
@@ -65,6 +70,43 @@ def timed(command, cwd, stdout):
     elapsed = time.perf_counter() - begin
     peak, user, system = open(stats).read().split()[-3:]
     return elapsed, code, float(user) + float(system), int(peak)
+
+
+# Other converters of HTML into text, as a help author would run them; one that is not
+# installed is skipped.
+PEERS = [
+    ("lynx -dump", ["lynx", "-dump"]),
+    ("w3m -dump", ["w3m", "-dump"]),
+    ("html2text", ["html2text"]),
+]
+
+
+def installed_peers():
+    return [(name, command) for name, command in PEERS if shutil.which(command[0])]
+
+
+def time_peers(directory, files, repeat):
+    """Best wall-clock seconds of each installed peer on the set's pages joined into one file."""
+    joined = os.path.join(directory, "joined.html")
+    with open(joined, "wb") as out:
+        for f in files:
+            with open(os.path.join(directory, f), "rb") as page:
+                shutil.copyfileobj(page, out)
+    times = {}
+    with open(os.devnull, "wb") as null:
+        for name, command in installed_peers():
+            best = None
+            for _ in range(repeat):
+                begin = time.perf_counter()
+                code = subprocess.run(command + [joined], cwd=directory, stdout=null,
+                                      stderr=null).returncode
+                elapsed = time.perf_counter() - begin
+                if code != 0:
+                    sys.exit("%s ended with exit code %d on %s" % (name, code, joined))
+                best = elapsed if best is None else min(best, elapsed)
+            times[name] = best
+    os.remove(joined)
+    return times
 
 
 def html_files(directory):
@@ -125,6 +167,8 @@ def main():
     parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--long-names", action="store_true",
                         help="name the pages chapter-NNNN-of-the-guide.html")
+    parser.add_argument("--no-peers", action="store_true",
+                        help="do not time the other converters (lynx, w3m, html2text)")
     parser.add_argument("--instructions", action="store_true",
                         help="also count the instructions of one run of each set with "
                              "valgrind --tool=callgrind (slow, but the same on every run)")
@@ -138,6 +182,8 @@ def main():
     def run_set(pages, size):
         directory = prepare_set(work, pages, size, args.long_names)
         result = measure(directory, build, args.repeat)
+        if not args.no_peers:
+            result["peers"] = time_peers(directory, html_files(directory), args.repeat)
         if args.instructions:
             result["instructions"] = count_instructions(directory, build)
         return result
@@ -158,8 +204,20 @@ def main():
         print("%-14s %8.1f %8.1f %7.3f %10.3f %7.2f %7.1f %8.0f %8.1f %7.1f" % (
             name, mb, r["html"] / 1e3 / r["pages"], r["cat"], r["time"], r["cpu"],
             mb / r["time"], r["pages"] / r["time"], r["rss"], r["output"] / 1e6))
+    everything = rows + ([large] if large else [])
+    peers = [name for name, _ in installed_peers()] if not args.no_peers else []
+    print()
+    print("Ratios of time: pagepak to cat, and each other converter to pagepak (on the same pages,")
+    print("joined into one file):")
+    print("%-14s %14s" % ("set", "pagepak : cat") + "".join(" %12s" % name for name in peers))
+    for name, r in everything:
+        print("%-14s %14s" % (name, "x%.1f" % (r["time"] / r["cat"])) +
+              "".join(" %12s" % ("x%.1f" % (r["peers"][p] / r["time"])) for p in peers))
+    if not args.no_peers and not peers:
+        print("(none of %s is installed)" % ", ".join(command[0] for _, command in PEERS))
     if args.instructions:
-        for name, r in rows + ([large] if large else []):
+        print()
+        for name, r in everything:
             print("%-14s %6.2f billion instructions, %4.0f a byte of HTML" % (
                 name, r["instructions"] / 1e9, r["instructions"] / r["html"]))
     for (_, ra), (_, rb) in zip(rows, rows[1:]):
