@@ -310,15 +310,18 @@ void Formatter::addWhitespace(std::string_view whitespace) {
 }
 
 void Formatter::addPreformattedWhitespace(std::string_view whitespace) {
+  // Every LF ends the line; the white space in front of each LF is dropped with it, and what
+  // follows the last one, without its CRs, starts the next line.
+  std::size_t lastLf = whitespace.rfind('\n');
+  if (lastLf != std::string_view::npos) {
+    for (char c : whitespace.substr(0, lastLf + 1)) {
+      if (c == '\n') breakLine();
+    }
+    whitespace.remove_prefix(lastLf + 1);
+  }
   Text rest;
   for (char c : whitespace) {
     if (c != '\r') rest.append(c);
-  }
-  // The white space in front of each LF is dropped with it.
-  for (std::size_t lf = rest.view().find('\n'); lf != std::string_view::npos;
-       lf = rest.view().find('\n')) {
-    rest.erase(0, lf + 1);
-    breakLine();
   }
   appendToLine(rest);
 }

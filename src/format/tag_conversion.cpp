@@ -334,7 +334,11 @@ void convertEndTag(const HtmlTokenizer& tokenizer, Formatter& formatter) {
 }  // namespace
 
 void pushContext(Formatter& formatter, char letter) {
-  formatter.contextStack.insert(0, std::string_view(&letter, 1));
+  // A letter at the front of a stack that is full pushes the bottom letter out.
+  ContextStack pushed;
+  pushed.append(letter);
+  pushed.append(formatter.contextStack.view());
+  formatter.contextStack = pushed;
 }
 
 void closeContext(Formatter& formatter) {

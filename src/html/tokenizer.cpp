@@ -163,7 +163,7 @@ void HtmlTokenizer::readStartTag() {
   readChar();
 }
 
-void HtmlTokenizer::readRun(const bool (&stops)[256]) {
+inline void HtmlTokenizer::readRun(const bool (&stops)[256]) {
   // The run begins with currentChar, the byte before bufferPosition_ (a run never begins with
   // an end mark, so that byte is in the buffer as read). The byte 0 behind the buffer's bytes
   // stops every run, so the scan needs no other test.
@@ -207,16 +207,6 @@ void HtmlTokenizer::readRunPastBuffer(const bool (&stops)[256], const char* star
   tokenView_ = tokenText_.view();
 }
 
-void HtmlTokenizer::readSpace() {
-  tokenKind_ = TokenSpace;
-  readRun(stopsSpace.stops);
-}
-
-void HtmlTokenizer::readTextRun() {
-  tokenKind_ = TokenText;
-  readRun(stopsTextRun.stops);
-}
-
 TokenKind HtmlTokenizer::nextToken() {
   tokenAttributes_.clear();
   for (;;) {
@@ -244,11 +234,10 @@ TokenKind HtmlTokenizer::nextToken() {
       }
       return tokenKind_;
     }
-    if (isHtmlSpace(currentChar_)) {
-      readSpace();
-    } else {
-      readTextRun();
-    }
+    // White space or text: one run, scanned by the table of the bytes that end it.
+    bool space = isHtmlSpace(currentChar_);
+    tokenKind_ = space ? TokenSpace : TokenText;
+    readRun(space ? stopsSpace.stops : stopsTextRun.stops);
     return tokenKind_;
   }
 }

@@ -77,8 +77,6 @@ class HtmlTokenizer {
   void readRun(const bool (&stops)[256]);
   // The rest of a run that reaches the end of the buffer, from start (in the buffer) on.
   void readRunPastBuffer(const bool (&stops)[256], const char* start);
-  void readSpace();
-  void readTextRun();
   void resetInput();
   // Makes tokenText hold the token's bytes, so that they no longer depend on the buffer.
   void copyTokenText() const;
