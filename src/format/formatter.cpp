@@ -182,6 +182,24 @@ std::int32_t Formatter::joinedWidth(std::string_view more, std::string_view last
 
 void Formatter::flushWord() {
   if (pendingWord.empty()) return;
+  // Most words join a line of text outside preformatted text, with room and width to spare:
+  // they take this short way. Everything else takes the whole way.
+  std::size_t joinedSize = firstPrefix.size() + currentLine.size() + 1 + pendingWord.size();
+  if (joinedSize <= kMaxJoinedBytes && firstPrefix.closed() && currentLine.closed() &&
+      !preformatted()) {
+    std::int32_t spaceWidth = (*widths_)[' '];
+    if (firstPrefix.width() + currentLine.width() + spaceWidth + pendingWord.width() <=
+        kPageWidth) {
+      if (currentLine.width() > 0) currentLine.appendPlainByte(' ');
+      currentLine.append(pendingWord);
+      pendingWord.clear();
+      return;
+    }
+  }
+  placeWord();
+}
+
+void Formatter::placeWord() {
   if (!preformatted()) {
     // The space and the prefix count even when the line is still empty.
     if (firstPrefix.size() + currentLine.size() + 1 + pendingWord.size() > kMaxJoinedBytes ||

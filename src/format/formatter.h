@@ -139,6 +139,9 @@ class Formatter {
   // word's room, with that width: the bytes that need more than a copy.
   [[gnu::noinline]] void appendRestOfHtmlText(std::string_view raw, std::size_t done,
                                               std::int32_t width);
+  // Places the pending word on the current line, breaking the line first when it does not
+  // fit: flushWord for every word that does not simply join the line.
+  [[gnu::noinline]] void placeWord();
   // Puts the pending word on a line that has no room for all of it.
   void placeCutWord();
   // Breaks the line because the pending word does not fit on it.
