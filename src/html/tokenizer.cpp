@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/text_routines.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ inline bool isHtmlSpace(unsigned char c) { return c == ' ' || c == '\t' || c == 
 
 // Where a tag name ends: white space, '>' or the end mark.
 inline bool endsTagName(unsigned char c) { return isHtmlSpace(c) || c == '>' || c == endMark; }
-
 
 inline char upperByte(unsigned char c) {
   return static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
@@ -186,7 +186,8 @@ inline void HtmlTokenizer::readRun(const bool (&stops)[256]) {
 
 void HtmlTokenizer::readRunPastBuffer(const bool (&stops)[256], const char* start) {
   // The run is copied as the buffer is filled again.
-  tokenText_.assign(std::string_view(start, static_cast<std::size_t>(buffer_ + bufferEnd_ - start)));
+  const char* end = buffer_ + bufferEnd_;
+  tokenText_.assign(std::string_view(start, static_cast<std::size_t>(end - start)));
   tokenTextCopied_ = true;
   bufferPosition_ = bufferEnd_;
   for (;;) {
@@ -254,7 +255,7 @@ Text HtmlTokenizer::getAttribute(std::string_view name) const {
     bool nameMatches = true;
     while (nameLength < s.size() && !isHtmlSpace(static_cast<unsigned char>(s[nameLength])) &&
            s[nameLength] != '=') {
-      if (nameLength >= name.size() || upperByte(static_cast<unsigned char>(s[nameLength])) != name[nameLength]) {
+      if (nameLength >= name.size() || upperCaseChar(s[nameLength]) != name[nameLength]) {
         nameMatches = false;
       }
       ++nameLength;

@@ -73,7 +73,8 @@ class HtmlTokenizer {
   void skipDeclaration();
   void readEndTag();
   void readStartTag();
-  // Reads a run into tokenText, from currentChar up to the first byte that stops says ends it.
+  // Reads a run of text or white space into the token, from currentChar up to the first byte
+  // that stops says ends it.
   void readRun(const bool (&stops)[256]);
   // The rest of a run that reaches the end of the buffer, from start (in the buffer) on.
   void readRunPastBuffer(const bool (&stops)[256], const char* start);
