@@ -541,6 +541,8 @@ TEST_F(FormatterTest, TheOnePassMatchesTheStepsOneByOne) {
       c = random() % 2 ? steering[random() % sizeof steering] : static_cast<char>(random());
     }
     std::string before(random() % 3 == 0 ? random() % 256 : random() % 8, 'w');
+    // Now and then the word ends in a link code cut short, which takes the first new bytes.
+    if (random() % 4 == 0) before += "\x11" "15";
     formatter.resetFormatter();
     steps.resetFormatter();
     formatter.appendWord(before);

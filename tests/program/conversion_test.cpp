@@ -370,8 +370,8 @@ TEST(LineBreaks, LinksEndWhereTheirElementEnds) {
   const Case cases[] = {
       // An empty link on a line without width goes with the line: the word that follows is
       // no link text.
-      {"an empty link before a word too wide for the page", "<a href=b.htm></a>" + std::string(80, 'x'),
-       std::string(69, 'x') + "\n"},
+      {"an empty link before a word too wide for the page",
+       "<a href=b.htm></a>" + std::string(80, 'x'), std::string(69, 'x') + "\n"},
       {"a link that ended on an empty line of preformatted text",
        "<pre><a href=b.htm>one\n</a>\ntwo</pre>", "\x11" "15001one\x10\ntwo\n"},
       // An anchor mark, and a link that is still open, stay with the next line.
@@ -383,7 +383,8 @@ TEST(LineBreaks, LinksEndWhereTheirElementEnds) {
       {"a full line of preformatted text", "<pre><a href=b.htm>" + ls + " </pre>after",
        "\x11" "15001" + std::string(69, 'L') + "\x10\nafter\n"},
       {"a full line that begins with the link carried over a break",
-       "<a href=b.htm> " + ls + "</a> after", "\x11" "15001" + std::string(69, 'L') + "\x10\nafter\n"},
+       "<a href=b.htm> " + ls + "</a> after",
+       "\x11" "15001" + std::string(69, 'L') + "\x10\nafter\n"},
   };
   for (const Case& c : cases) {
     TarvoDirectory tarvo;
