@@ -85,8 +85,10 @@ def installed_peers():
     return [(name, command) for name, command in PEERS if shutil.which(command[0])]
 
 
-def time_peers(directory, files, repeat):
-    """Best wall-clock seconds of each installed peer on the set's pages joined into one file."""
+def time_peers(directory, files):
+    """Wall-clock seconds of one run of each installed peer on the set's pages joined into one
+    file. One run each: they take many times as long as pagepak, so the noise of a single run
+    hardly counts, and lynx grows faster than the file does."""
     joined = os.path.join(directory, "joined.html")
     with open(joined, "wb") as out:
         for f in files:
@@ -95,16 +97,12 @@ def time_peers(directory, files, repeat):
     times = {}
     with open(os.devnull, "wb") as null:
         for name, command in installed_peers():
-            best = None
-            for _ in range(repeat):
-                begin = time.perf_counter()
-                code = subprocess.run(command + [joined], cwd=directory, stdout=null,
-                                      stderr=null).returncode
-                elapsed = time.perf_counter() - begin
-                if code != 0:
-                    sys.exit("%s ended with exit code %d on %s" % (name, code, joined))
-                best = elapsed if best is None else min(best, elapsed)
-            times[name] = best
+            begin = time.perf_counter()
+            code = subprocess.run(command + [joined], cwd=directory, stdout=null,
+                                  stderr=null).returncode
+            times[name] = time.perf_counter() - begin
+            if code != 0:
+                sys.exit("%s ended with exit code %d on %s" % (name, code, joined))
     os.remove(joined)
     return times
 
@@ -183,7 +181,7 @@ def main():
         directory = prepare_set(work, pages, size, args.long_names)
         result = measure(directory, build, args.repeat)
         if not args.no_peers:
-            result["peers"] = time_peers(directory, html_files(directory), args.repeat)
+            result["peers"] = time_peers(directory, html_files(directory))
         if args.instructions:
             result["instructions"] = count_instructions(directory, build)
         return result
@@ -230,8 +228,9 @@ def main():
         ra, rb = rows[0][1], large[1]
         print("%d pages, each x%d larger: time x%.2f, peak memory x%.2f" % (
             ra["pages"], args.large_factor, rb["time"] / ra["time"], rb["rss"] / ra["rss"]))
-    print("(best of %d runs each; times are wall clock, peak memory is the maximum resident "
-          "set of the pagepak process)" % args.repeat)
+    print("(best of %d runs each of cat and pagepak, one run of each other converter; times are "
+          "wall clock, peak memory is the maximum resident set of the pagepak process)" %
+          args.repeat)
 
 
 if __name__ == "__main__":
