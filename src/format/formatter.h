@@ -15,8 +15,10 @@
 // Text from a page reaches the pending word in one pass, byte by byte: appendHtmlText decodes
 // the raw text of a classic page (character references, 8-bit bytes) and hands each decoded
 // byte to the same step that appendDecodedText applies to text already in Tarvo's character
-// set (what a reader of another kind of page has decoded): the codes of page text are
-// dropped, every '[' gets its escape, and each byte is stored and its width added up.
+// set: the codes of page text are dropped, every '[' gets its escape, and each byte is stored
+// and its width added up. A reading that decodes for itself (the modern reading decodes a
+// text run into code page 437 bytes with appendModernText) hands its bytes to
+// appendDecodedText, so both readings share that step.
 //
 // One Formatter serves the whole run: resetFormatter before each page, finishPage after it.
 // Each line goes to the output with its LF in one writeExact, so a write error is recorded in
@@ -30,8 +32,8 @@
 #include "base/short_text.h"
 #include "format/measured_text.h"
 #include "format/page_text.h"
-#include "res/font_widths.h"
 #include "pages/page_list.h"
+#include "res/font_widths.h"
 #include "res/stream.h"
 
 // One letter per open element context, the top first.
@@ -136,7 +138,8 @@ class Formatter {
   // The same, measured on the joined bytes.
   std::int32_t joinedWidth(std::string_view more, std::string_view last) const;
   // Goes on with a text run whose first done bytes are already written into the pending
-  // word's room, with that width: the bytes that need more than a copy.
+  // word's room, with that width: the bytes that need more than a copy. It and placeWord are
+  // kept out of line, so that the common way through their callers stays short.
   [[gnu::noinline]] void appendRestOfHtmlText(std::string_view raw, std::size_t done,
                                               std::int32_t width);
   // Places the pending word on the current line, breaking the line first when it does not
@@ -147,9 +150,9 @@ class Formatter {
   // Breaks the line because the pending word does not fit on it.
   void breakBeforeWord();
   void addPreformattedWhitespace(std::string_view whitespace);
-  // Writes firstPrefix, currentLine and then more as one line. width is the width of the
+  // Writes firstPrefix, currentLine and then more as one line. knownWidth is the width of the
   // three joined, or -1 when it is not known.
-  void writeCurrentLine(std::string_view more, std::int32_t width);
+  void writeCurrentLine(std::string_view more, std::int32_t knownWidth);
 
   const FontWidths* widths_;
   Stream* output_;

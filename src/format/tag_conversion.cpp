@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string_view>
+#include <type_traits>
 
 #include "base/text_routines.h"
 #include "format/page_text.h"
@@ -84,29 +85,41 @@ constexpr EndTagRow kEndTags[] = {
 // The marker of a bulleted list item by list depth (4 and deeper share the last).
 constexpr std::string_view kItemMarkers[] = {"\xFE ", "- ", "+ ", "o "};
 
-// A tag name of up to 8 bytes as one number (0 for a longer name, which no row has), so that
-// looking a tag up compares numbers, not texts.
+// The longest tag name that has a number key.
+constexpr std::size_t kLongestKeyedName = 7;
+
+// A tag name of up to 7 bytes as one number: its length in the top byte, its bytes below, so
+// that looking a tag up compares numbers, not texts (a name may hold any byte, 0 too).
 constexpr std::uint64_t nameKey(std::string_view name) {
-  if (name.empty() || name.size() > 8) return 0;
-  std::uint64_t key = 0;
+  std::uint64_t key = name.size();
   for (char c : name) key = key << 8 | static_cast<unsigned char>(c);
-  return key;
+  return key << 8 * (kLongestKeyedName - name.size());
 }
 
-// The row of the tag table Rows whose name is the tag's name, or null: a binary search among
-// the names' keys, sorted once at compile time (the first of two rows with one name wins).
+// The row of the tag table Rows whose name is the tag's name, or null (the first of two rows
+// with one name wins). A short name is found by a binary search among the keys of the names,
+// sorted once at compile time; a longer one by comparing it with every row.
 template <const auto& Rows>
 const auto* findRow(std::string_view name) {
+  using Row = std::remove_reference_t<decltype(Rows[0])>;
   constexpr std::size_t count = std::size(Rows);
+  if (name.size() > kLongestKeyedName) {
+    for (const Row& row : Rows) {
+      if (row.name == name) return &row;
+    }
+    return static_cast<const Row*>(nullptr);
+  }
   struct Entry {
     std::uint64_t key;
     std::size_t row;
   };
   static constexpr auto sorted = [] {
     std::array<Entry, count> entries{};
-    // An insertion sort keeps rows of one name in table order.
+    // An insertion sort keeps rows of one name in table order. A row whose name is too long
+    // for a key gets none that a short name could match.
     for (std::size_t i = 0; i < count; ++i) {
-      Entry entry{nameKey(Rows[i].name), i};
+      bool keyed = Rows[i].name.size() <= kLongestKeyedName;
+      Entry entry{keyed ? nameKey(Rows[i].name) : ~std::uint64_t{0}, i};
       std::size_t j = i;
       for (; j > 0 && entries[j - 1].key > entry.key; --j) entries[j] = entries[j - 1];
       entries[j] = entry;
@@ -116,9 +129,7 @@ const auto* findRow(std::string_view name) {
   std::uint64_t key = nameKey(name);
   auto found = std::lower_bound(sorted.begin(), sorted.end(), key,
                                 [](const Entry& entry, std::uint64_t k) { return entry.key < k; });
-  if (key == 0 || found == sorted.end() || found->key != key) {
-    return static_cast<decltype(&Rows[0])>(nullptr);
-  }
+  if (found == sorted.end() || found->key != key) return static_cast<const Row*>(nullptr);
   return &Rows[found->row];
 }
 

@@ -149,6 +149,19 @@ TEST_F(TagConversionTest, Bodies) {
   for (const Case& c : cases) EXPECT_EQ(convert(c.body), c.text) << c.body;
 }
 
+// A tag acts only when its whole name is one of the table's, whatever bytes it holds.
+TEST_F(TagConversionTest, TagNamesMatchWhole) {
+  const std::string cases[] = {
+      // A byte 0 right after '<' begins the name: this one is byte 0 and 'A'.
+      "<\0A href=b.htm>x"s, "<AA href=b.htm>x</AA>", "<CENTERED>x", "<HREFERENCE>x",
+  };
+  for (const std::string& body : cases) {
+    EXPECT_EQ(convert(body), "x\n") << testing::PrintToString(body);
+  }
+  EXPECT_EQ(convert("<center>x</center>"), "\x03x\n\n"s);
+  EXPECT_EQ(convert("<Option>x"), "x\n");
+}
+
 TEST_F(TagConversionTest, ALinkEndsAfterAWordThatFillsThePendingWord) {
   // The link code and the text fill the 255 bytes of the pending word; the link still ends
   // with its word, and the text after it is no part of the link.
