@@ -3,7 +3,8 @@
 // The input is a list of arguments as the system hands them over, separated by NUL bytes (an
 // argument never holds one). What must hold:
 // - an argument written back as a piece of a command tail (quoteForTail) splits into itself,
-//   cut at its first CR (the byte that ends a DOS command tail) and at 255 bytes;
+//   cut at its first CR (the byte that ends a DOS command tail); one longer than an argument
+//   holds (4095 bytes) is left out and recorded as too long, never cut into another text;
 // - the pieces joined by single spaces split into the same arguments as split one by one;
 // - the whole input taken as a raw command tail splits without a fault, and a backquoted
 //   command leaves no temporary file behind.
@@ -40,12 +41,12 @@ std::vector<std::string> split(std::string_view tail) {
   return argumentsOf(list);
 }
 
-// What splitting the argument's piece gives back: the argument up to its first CR, at most
-// 255 bytes of it.
+// What splitting the argument's piece gives back: the argument up to its first CR.
 std::string expectedBack(std::string_view argument) {
-  std::string_view kept = argument.substr(0, argument.find('\r'));
-  return std::string(kept.substr(0, 255));
+  return std::string(argument.substr(0, argument.find('\r')));
 }
+
+bool tooLong(std::string_view text) { return text.size() > ArgumentText::capacity; }
 
 // True when the split would not give the argument back as a text: a backquoted command, or a
 // wild-card pattern (written verbatim, with '*' or '?').
@@ -87,10 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     std::vector<std::string> back = split(piece);
-    FUZZ_REQUIRE(back.size() == 1);
-    FUZZ_REQUIRE(back[0] == expectedBack(argument));
     if (argument.find('\r') != std::string::npos) wholeTailComparable = false;
-    oneByOne.push_back(back[0]);
+    if (tooLong(expectedBack(argument))) {
+      FUZZ_REQUIRE(back.empty());  // left out, in the whole tail as well
+    } else {
+      FUZZ_REQUIRE(back.size() == 1);
+      FUZZ_REQUIRE(back[0] == expectedBack(argument));
+      oneByOne.push_back(back[0]);
+    }
     if (!tail.empty()) tail += ' ';
     tail += piece;
   }
@@ -101,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   try {
     std::vector<std::string> raw = split(input);
-    for (const std::string& argument : raw) FUZZ_REQUIRE(argument.size() <= 255);
+    for (const std::string& argument : raw) FUZZ_REQUIRE(!tooLong(argument));
   } catch (const ExpansionFailure&) {
     // A backquoted command: the interpreter cannot be started.
   }
