@@ -33,6 +33,21 @@ struct StopTable {
 constexpr StopTable stopsTextRun(false);
 constexpr StopTable stopsSpace(true);
 
+inline bool isAsciiLetter(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Where a text run ends: white space, '<' or the end mark.
+inline bool endsTextRun(unsigned char c) { return isHtmlSpace(c) || c == '<' || c == endMark; }
+
+// Where a modern tag name ends: white space, '/', '>' or the end mark.
+inline bool endsModernTagName(unsigned char c) { return endsTagName(c) || c == '/'; }
+
+// The elements whose content a modern page never shows: it is skipped to their end tag.
+bool isRawTextElement(std::string_view name) {
+  return name == "SCRIPT" || name == "STYLE" || name == "TEMPLATE";
+}
+
 }  // namespace
 
 void HtmlTokenizer::copyTokenText() const {
@@ -53,6 +68,9 @@ void HtmlTokenizer::resetInput() {
   bufferPosition_ = 0;
   bufferEnd_ = 0;
   currentChar_ = endMark;
+  modern_ = false;
+  encoding_ = SourceEncoding::windows1252;
+  rawTextElement_.clear();
 }
 
 std::int16_t HtmlTokenizer::openHtml(std::string_view fileName) {
@@ -75,6 +93,56 @@ void HtmlTokenizer::openHtmlBytes(std::string_view bytes) {
 }
 
 void HtmlTokenizer::closeHtml() { resetInput(); }
+
+InputSurvey HtmlTokenizer::surveyInput() {
+  // The reading below fills the buffer, which the last token may still show.
+  if (!tokenTextCopied_) copyTokenText();
+  InputSurvey survey;
+  Utf8Check check;
+  auto take = [&](std::string_view bytes) {
+    if (survey.start.size() < kReadingWindow) {
+      survey.start.append(bytes.substr(0, kReadingWindow - survey.start.size()));
+    }
+    check.feed(bytes);
+  };
+  if (fromMemory_) {
+    take(memory_);
+    memoryPosition_ = 0;
+  } else if (file_.isOpen()) {
+    bool failed = file_.seek(0) != 0;
+    // Once the start is read and a byte was no UTF-8, the rest cannot change the answer.
+    while (!failed && !(check.broken() && survey.start.size() == kReadingWindow)) {
+      platform::IoResult result = file_.read(buffer_, bufferSize);
+      if (result.value > 0) take(std::string_view(buffer_, static_cast<std::size_t>(result.value)));
+      if (result.error != 0) failed = true;
+      if (result.value <= 0) break;
+    }
+    // A file that cannot be read again ends where the reading fails, as any read error does.
+    if (file_.seek(0) != 0) failed = true;
+    if (failed) survey.validUtf8 = false;
+  }
+  survey.validUtf8 = survey.validUtf8 && check.valid();
+  survey.multiByte = check.multiByte();
+  bufferPosition_ = 0;
+  bufferEnd_ = 0;
+  inputEnded_ = !fromMemory_ && !file_.isOpen();
+  readChar();
+  return survey;
+}
+
+void HtmlTokenizer::setReading(Reading reading, SourceEncoding encoding, bool skipByteOrderMark) {
+  modern_ = reading == Reading::modern;
+  encoding_ = encoding;
+  rawTextElement_.clear();
+  if (modern_ && skipByteOrderMark && currentChar_ == 0xEF) {
+    // The byte order mark is no text: the first token starts after it.
+    if (readChar() == 0xBB && readChar() == 0xBF) readChar();
+  }
+}
+
+bool HtmlTokenizer::atRealEnd() const {
+  return currentChar_ == endMark && bufferPosition_ == bufferEnd_ && inputEnded_;
+}
 
 bool HtmlTokenizer::refill() {
   if (inputEnded_) return false;
@@ -155,7 +223,9 @@ void HtmlTokenizer::readStartTag() {
     bool quoted = false;
     do {
       if (currentChar_ == '"') quoted = !quoted;
-      tokenAttributes_.append(static_cast<char>(currentChar_));
+      if (tokenAttributes_.size() < classicAttributeLimit) {
+        tokenAttributes_.append(static_cast<char>(currentChar_));
+      }
       readChar();
     } while (currentChar_ != endMark && (currentChar_ != '>' || quoted));
   }
@@ -208,8 +278,96 @@ void HtmlTokenizer::readRunPastBuffer(const bool (&stops)[256], const char* star
   tokenView_ = tokenText_.view();
 }
 
+void HtmlTokenizer::readModernStartTag() {
+  tokenKind_ = TokenStartTag;
+  tokenTextCopied_ = true;  // the name is built in tokenText_ itself
+  tokenText_.clear();
+  tokenText_.append(upperByte(currentChar_));
+  while (!endsModernTagName(readChar())) tokenText_.append(upperByte(currentChar_));
+  tokenView_ = tokenText_.view();
+  while (isHtmlSpace(currentChar_)) readChar();
+  tokenAttributes_.clear();
+  // A quote protects a '>' only where it opens a value, right after '=' and white space.
+  enum class State { outside, afterEquals, quoted } state = State::outside;
+  unsigned char quote = 0;
+  while (currentChar_ != endMark && (currentChar_ != '>' || state == State::quoted)) {
+    unsigned char c = currentChar_;
+    tokenAttributes_.append(static_cast<char>(c));
+    if (state == State::quoted) {
+      if (c == quote) state = State::outside;
+    } else if (c == '=') {
+      state = State::afterEquals;
+    } else if (state == State::afterEquals && !isHtmlSpace(c)) {
+      if (c == '"' || c == '\'') {
+        quote = c;
+        state = State::quoted;
+      } else {
+        state = State::outside;
+      }
+    }
+    readChar();
+  }
+  readChar();
+  if (isRawTextElement(tokenText_.view())) rawTextElement_ = tokenText_;
+}
+
+void HtmlTokenizer::readModernEndTag() {
+  // currentChar_ is the first letter of the name.
+  tokenKind_ = TokenEndTag;
+  tokenTextCopied_ = true;
+  tokenText_.clear();
+  tokenText_.append(upperByte(currentChar_));
+  while (!endsModernTagName(readChar())) tokenText_.append(upperByte(currentChar_));
+  tokenView_ = tokenText_.view();
+  while (currentChar_ != '>' && currentChar_ != endMark) readChar();
+  readChar();
+}
+
+void HtmlTokenizer::readTextAfterLessThan() {
+  tokenKind_ = TokenText;
+  tokenTextCopied_ = true;
+  tokenText_ = "<";
+  while (!endsTextRun(currentChar_)) {
+    tokenText_.append(static_cast<char>(currentChar_));
+    readChar();
+  }
+  tokenView_ = tokenText_.view();
+}
+
+bool HtmlTokenizer::skipRawText() {
+  const std::string_view name = rawTextElement_.view();
+  for (;;) {
+    if (currentChar_ == endMark) {
+      if (atRealEnd()) return false;
+      readChar();
+      continue;
+    }
+    if (currentChar_ != '<') {
+      readChar();
+      continue;
+    }
+    if (readChar() != '/') continue;
+    std::size_t matched = 0;
+    while (matched < name.size() && upperByte(readChar()) == name[matched]) ++matched;
+    if (matched < name.size()) continue;  // the byte that broke the match is looked at again
+    if (!endsModernTagName(readChar())) continue;
+    tokenKind_ = TokenEndTag;
+    tokenTextCopied_ = true;
+    tokenText_ = name;
+    tokenView_ = tokenText_.view();
+    while (currentChar_ != '>' && currentChar_ != endMark) readChar();
+    readChar();
+    return true;
+  }
+}
+
 TokenKind HtmlTokenizer::nextToken() {
   tokenAttributes_.clear();
+  if (!rawTextElement_.empty()) {
+    bool ended = skipRawText();
+    rawTextElement_.clear();
+    if (ended) return tokenKind_;
+  }
   for (;;) {
     // An end mark where a token would begin ends the document; it is not consumed, so every
     // further call ends here too.
@@ -219,6 +377,30 @@ TokenKind HtmlTokenizer::nextToken() {
     }
     if (currentChar_ == '<') {
       unsigned char c = readChar();
+      if (modern_ && c == '?') {
+        skipDeclaration();  // an XML declaration or processing instruction shows nothing
+        readChar();
+        continue;
+      }
+      if (modern_ && c == '/') {
+        unsigned char first = readChar();
+        if (isAsciiLetter(first)) {
+          readModernEndTag();
+          return tokenKind_;
+        }
+        // "</>" and "</" before anything but a letter show nothing.
+        skipDeclaration();
+        readChar();
+        continue;
+      }
+      if (modern_ && c != '!') {
+        if (isAsciiLetter(c)) {
+          readModernStartTag();
+        } else {
+          readTextAfterLessThan();  // "a < b": the '<' is text
+        }
+        return tokenKind_;
+      }
       if (c == '!') {
         if (readChar() == '-') {
           skipComment();
@@ -243,7 +425,9 @@ TokenKind HtmlTokenizer::nextToken() {
   }
 }
 
-Text HtmlTokenizer::getAttribute(std::string_view name) const {
+Text HtmlTokenizer::getAttribute(std::string_view name, bool* found) const {
+  if (modern_) return Text(findModernAttribute(tokenAttributes_.view(), name, found));
+  if (found != nullptr) *found = false;
   std::string_view s = tokenAttributes_.view();
   while (!s.empty()) {
     std::size_t i = 0;
@@ -278,7 +462,10 @@ Text HtmlTokenizer::getAttribute(std::string_view name) const {
         value.append(c);
       }
     }
-    if (nameMatches) return value;
+    if (nameMatches) {
+      if (found != nullptr) *found = true;
+      return value;
+    }
     s.remove_prefix(valueLength < s.size() ? valueLength + 1 : valueLength);
   }
   return Text();

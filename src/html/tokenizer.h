@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "base/short_text.h"
+#include "html/reading.h"
 #include "platform/file.h"
 
 enum TokenKind : std::int16_t {
@@ -25,10 +26,24 @@ enum TokenKind : std::int16_t {
   TokenEndTag = 4,    // everything between the slash and '>' or LF, upper-cased
 };
 
+// The raw attribute text of a start tag. A classic page keeps 255 bytes of it; a modern page
+// keeps more, since its tags carry classes, titles and ids beside the href.
+using AttributeText = ShortText<2047>;
+
+// What a look over the whole input found: its first bytes and whether all of it is UTF-8.
+struct InputSurvey {
+  std::string start;        // the first kReadingWindow bytes
+  bool validUtf8 = true;    // every byte forms valid UTF-8 (a read error counts as invalid)
+  bool multiByte = false;   // at least one sequence of more than one byte
+};
+
 class HtmlTokenizer {
  public:
   // The size of the read buffer.
   static constexpr std::size_t bufferSize = 8192;
+  // How many bytes of attribute text each reading keeps.
+  static constexpr std::size_t classicAttributeLimit = 255;
+  static constexpr std::size_t modernAttributeLimit = AttributeText::capacity;
 
   HtmlTokenizer() = default;
   HtmlTokenizer(const HtmlTokenizer&) = delete;
@@ -43,6 +58,19 @@ class HtmlTokenizer {
   void openHtmlBytes(std::string_view bytes);
   void closeHtml();
 
+  // Reads the input once, right after it was opened (before the first nextToken), and starts
+  // again at its first byte: all of it, or up to where neither answer can change any more.
+  InputSurvey surveyInput();
+  // How the tokens of the open input are cut and its bytes read; classic until this is
+  // called. A modern reading skips a leading byte order mark when skipByteOrderMark is set
+  // (call it before the first nextToken).
+  void setReading(Reading reading, SourceEncoding encoding = SourceEncoding::windows1252,
+                  bool skipByteOrderMark = false);
+  Reading reading() const { return modern_ ? Reading::modern : Reading::classic; }
+  bool modern() const { return modern_; }
+  // How a modern page's bytes are read.
+  SourceEncoding encoding() const { return encoding_; }
+
   // Reads the next token into the token fields and returns its kind. After TokenEnd every
   // further call yields TokenEnd again.
   TokenKind nextToken();
@@ -54,13 +82,14 @@ class HtmlTokenizer {
   }
   // The bytes of tokenText, without a copy; valid until the next nextToken.
   std::string_view tokenView() const { return tokenView_; }
-  const Text& tokenAttributes() const { return tokenAttributes_; }
+  const AttributeText& tokenAttributes() const { return tokenAttributes_; }
 
   // The value of the attribute of this name in the start tag last read, or the empty string.
-  // A pair counts only when '=' follows its name directly; the first match wins; a double
-  // quote protects white space and is dropped. The name is compared as given (callers pass
-  // upper case); the value keeps its letter case.
-  Text getAttribute(std::string_view name) const;
+  // Classic: a pair counts only when '=' follows its name directly; the first match wins; a
+  // double quote protects white space and is dropped. The name is compared as given (callers
+  // pass upper case); the value keeps its letter case. Modern: as HTML5 reads attributes (see
+  // findModernAttribute). found tells a missing attribute from an empty one.
+  Text getAttribute(std::string_view name, bool* found = nullptr) const;
 
  private:
   // Reads the next character into currentChar_ and returns it. 0 is the end mark: the end of
@@ -81,6 +110,17 @@ class HtmlTokenizer {
   void resetInput();
   // Makes tokenText hold the token's bytes, so that they no longer depend on the buffer.
   void copyTokenText() const;
+  // The modern forms: a tag name ends at '/' too, quotes of either kind protect a '>', an end
+  // tag's name ends at white space and the rest up to '>' is dropped, a '<' that begins no tag
+  // is text, and the content of SCRIPT, STYLE and TEMPLATE is skipped.
+  void readModernStartTag();
+  void readModernEndTag();
+  void readTextAfterLessThan();
+  // Skips the content of the raw-text element just opened up to its end tag, which becomes
+  // the token. False when the input ends first.
+  bool skipRawText();
+  // The end of the whole input (not a byte 0 or 26 inside it).
+  bool atRealEnd() const;
 
   platform::FileHandle file_;
   std::string memory_;  // what openHtmlBytes reads, through the same buffer as a file
@@ -95,6 +135,9 @@ class HtmlTokenizer {
   mutable std::string_view tokenView_;
   mutable Text tokenText_;
   mutable bool tokenTextCopied_ = true;
-  Text tokenAttributes_;
+  AttributeText tokenAttributes_;
+  bool modern_ = false;
+  SourceEncoding encoding_ = SourceEncoding::windows1252;
+  Text rawTextElement_;  // the SCRIPT, STYLE or TEMPLATE whose content comes next (modern)
   char buffer_[bufferSize + 1];  // the bytes read, and a byte 0 behind them
 };

@@ -377,3 +377,81 @@ TEST(HtmlTokenizer, OtherTokensHaveNoAttributes) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<Token> modernTokensOf(std::string_view bytes) {
+  HtmlTokenizer tokenizer;
+  tokenizer.openHtmlBytes(bytes);
+  tokenizer.setReading(Reading::modern, SourceEncoding::utf8, true);
+  return tokensOf(tokenizer);
+}
+
+class ModernTokenCases : public testing::TestWithParam<TokenCase> {};
+
+TEST_P(ModernTokenCases, Tokenize) {
+  EXPECT_EQ(modernTokensOf(GetParam().input), GetParam().tokens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModernReading, ModernTokenCases,
+    testing::Values(
+        TokenCase{"a byte order mark is no text", "\xEF\xBB\xBFx", {text("x"), tokenEnd}},
+        TokenCase{"a slash ends the tag name", "<br/><hr />",
+                  {start("BR", "/"), start("HR", "/"), tokenEnd}},
+        TokenCase{"a single quote protects a '>'", "<img alt='a > b'>x",
+                  {start("IMG", "alt='a > b'"), text("x"), tokenEnd}},
+        TokenCase{"a quote inside a word protects nothing", "<p title=it's>x",
+                  {start("P", "title=it's"), text("x"), tokenEnd}},
+        TokenCase{"an end tag's name ends at white space", "</a >x</p\n>",
+                  {end("A"), text("x"), end("P"), tokenEnd}},
+        TokenCase{"a '<' that begins no tag is text", "a < b <3",
+                  {text("a"), space(" "), text("<"), space(" "), text("b"), space(" "),
+                   text("<3"), tokenEnd}},
+        TokenCase{"script content is skipped to its end tag",
+                  "<script>if (a<b && c>d) x = \"</p>\";</scriptx></SCRIPT >y",
+                  {start("SCRIPT"), end("SCRIPT"), text("y"), tokenEnd}},
+        TokenCase{"style and template content too",
+                  "<style>p{}</style><template><p>t</p></template>z",
+                  {start("STYLE"), end("STYLE"), start("TEMPLATE"), end("TEMPLATE"), text("z"),
+                   tokenEnd}},
+        TokenCase{"an unclosed script runs to the end", "<script>x<y", {start("SCRIPT"), tokenEnd}},
+        TokenCase{"an XML declaration shows nothing", "<?xml version=\"1.0\"?>\n<p>",
+                  {space("\n"), start("P"), tokenEnd}},
+        TokenCase{"</> shows nothing", "a</>b", {text("a"), text("b"), tokenEnd}}));
+
+TEST(HtmlTokenizer, ModernAttributeTextHoldsMoreThan255Bytes) {
+  std::string attributes = "class=\"" + std::string(300, 'c') + "\" href=\"b.htm\"";
+  HtmlTokenizer tokenizer;
+  tokenizer.openHtmlBytes("<a " + attributes + ">");
+  tokenizer.setReading(Reading::modern);
+  ASSERT_EQ(tokenizer.nextToken(), TokenStartTag);
+  EXPECT_EQ(tokenizer.tokenAttributes().str(), attributes);
+  EXPECT_EQ(tokenizer.getAttribute("HREF").str(), "b.htm");
+  EXPECT_EQ(tokenizer.getAttribute("CLASS").size(), 255u);
+}
+
+TEST(HtmlTokenizer, SurveyReadsTheWholeInputAndStartsAgain) {
+  std::string document = "<p>caf\xC3\xA9 " + std::string(3 * HtmlTokenizer::bufferSize, 'x');
+  TempFile file(document);
+  HtmlTokenizer tokenizer;
+  ASSERT_EQ(tokenizer.openHtml(file.path()), 0);
+  InputSurvey survey = tokenizer.surveyInput();
+  EXPECT_EQ(survey.start, document.substr(0, kReadingWindow));
+  EXPECT_TRUE(survey.validUtf8);
+  EXPECT_TRUE(survey.multiByte);
+  EXPECT_EQ(tokenizer.nextToken(), TokenStartTag);
+  EXPECT_EQ(tokenizer.tokenText().str(), "P");
+
+  // A Latin-1 byte at the very end is found too.
+  TempFile latin(document + "\xE9");
+  ASSERT_EQ(tokenizer.openHtml(latin.path()), 0);
+  EXPECT_FALSE(tokenizer.surveyInput().validUtf8);
+  tokenizer.openHtmlBytes("plain");
+  survey = tokenizer.surveyInput();
+  EXPECT_TRUE(survey.validUtf8);
+  EXPECT_FALSE(survey.multiByte);
+  EXPECT_EQ(tokensOf(tokenizer), (std::vector<Token>{text("plain"), tokenEnd}));
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include "html/reading.h"
+
+#include <optional>
+
+#include "base/text_routines.h"
+
+namespace {
+
+inline bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+inline char upper(char c) { return upperCaseChar(c); }
+
+// True when text begins with word, compared ignoring ASCII case (word in upper case).
+bool startsWithUpper(std::string_view text, std::string_view word) {
+  if (text.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (upper(text[i]) != word[i]) return false;
+  }
+  return true;
+}
+
+bool equalsUpper(std::string_view text, std::string_view word) {
+  return text.size() == word.size() && startsWithUpper(text, word);
+}
+
+std::string_view trimSpaces(std::string_view text) {
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The labels by which HTML knows UTF-8.
+bool isUtf8Label(std::string_view label) {
+  label = trimSpaces(label);
+  return equalsUpper(label, "UTF-8") || equalsUpper(label, "UTF8") ||
+         equalsUpper(label, "UNICODE-1-1-UTF-8");
+}
+
+// The charset named in a Content-Type value such as "text/html; charset=UTF-8".
+std::string_view charsetOfContentType(std::string_view content) {
+  for (std::size_t i = 0; i + 7 <= content.size(); ++i) {
+    if (!startsWithUpper(content.substr(i), "CHARSET")) continue;
+    std::string_view rest = content.substr(i + 7);
+    while (!rest.empty() && isSpace(rest.front())) rest.remove_prefix(1);
+    if (rest.empty() || rest.front() != '=') continue;
+    rest.remove_prefix(1);
+    while (!rest.empty() && isSpace(rest.front())) rest.remove_prefix(1);
+    if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) {
+      char quote = rest.front();
+      rest.remove_prefix(1);
+      return rest.substr(0, rest.find(quote));
+    }
+    std::size_t end = 0;
+    while (end < rest.size() && !isSpace(rest[end]) && rest[end] != ';') ++end;
+    return rest.substr(0, end);
+  }
+  return {};
+}
+
+// The text of a tag from just after its name up to its closing '>' (quotes protect a '>'); a
+// tag that the window cuts before its '>' says nothing.
+std::optional<std::string_view> tagAttributes(std::string_view text) {
+  char quote = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      return text.substr(0, i);
+    }
+  }
+  return std::nullopt;
+}
+
+bool isDoctypeHtml(std::string_view declaration) {
+  // declaration is what follows "<!": DOCTYPE, white space, html, white space, '>'.
+  if (!startsWithUpper(declaration, "DOCTYPE")) return false;
+  std::string_view rest = declaration.substr(7);
+  if (rest.empty() || !isSpace(rest.front())) return false;
+  rest = rest.substr(0, rest.find('>'));
+  return equalsUpper(trimSpaces(rest), "HTML") && declaration.find('>') != std::string_view::npos;
+}
+
+}  // namespace
+
+PageDeclaration readDeclaration(std::string_view start) {
+  if (start.size() > kReadingWindow) start = start.substr(0, kReadingWindow);
+  PageDeclaration declaration;
+  declaration.byteOrderMark = start.starts_with("\xEF\xBB\xBF");
+  for (std::size_t at = start.find('<'); at != std::string_view::npos;
+       at = start.find('<', at + 1)) {
+    std::string_view tag = start.substr(at + 1);
+    if (tag.starts_with("!--")) {
+      std::size_t end = tag.find("-->", 3);
+      if (end == std::string_view::npos) break;
+      at += end + 3;
+      continue;
+    }
+    if (tag.starts_with("!")) {
+      if (isDoctypeHtml(tag.substr(1))) declaration.html5Doctype = true;
+      continue;
+    }
+    if (tag.starts_with("?")) {
+      if (!startsWithUpper(tag.substr(1), "XML") || tag.size() < 5 || !isSpace(tag[4])) continue;
+      std::optional<std::string_view> whole = tagAttributes(tag.substr(4));
+      if (!whole) continue;
+      std::string_view attributes = *whole;
+      if (!attributes.empty() && attributes.back() == '?') attributes.remove_suffix(1);
+      if (isUtf8Label(findModernAttribute(attributes, "ENCODING"))) declaration.declaresUtf8 = true;
+      continue;
+    }
+    if (!startsWithUpper(tag, "META") || tag.size() < 5 || !(isSpace(tag[4]) || tag[4] == '/')) {
+      continue;
+    }
+    std::optional<std::string_view> whole = tagAttributes(tag.substr(4));
+    if (!whole) continue;
+    std::string_view attributes = *whole;
+    bool hasCharset = false;
+    std::string_view charset = findModernAttribute(attributes, "CHARSET", &hasCharset);
+    if (!hasCharset && equalsUpper(trimSpaces(findModernAttribute(attributes, "HTTP-EQUIV")),
+                                   "CONTENT-TYPE")) {
+      charset = charsetOfContentType(findModernAttribute(attributes, "CONTENT"));
+    }
+    if (isUtf8Label(charset)) declaration.declaresUtf8 = true;
+  }
+  return declaration;
+}
+
+void Utf8Check::feed(std::string_view bytes) {
+  for (char signedByte : bytes) {
+    if (!valid_) return;
+    auto b = static_cast<unsigned char>(signedByte);
+    if (pending_ > 0) {
+      if (b < low_ || b > high_) {
+        valid_ = false;
+        return;
+      }
+      --pending_;
+      low_ = 0x80;
+      high_ = 0xBF;
+      continue;
+    }
+    if (b < 0x80) continue;
+    multiByte_ = true;
+    // The first byte fixes the length and the range of the byte after it, which rules out
+    // overlong forms, surrogates and code points beyond U+10FFFF.
+    if (b >= 0xC2 && b <= 0xDF) {
+      pending_ = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      pending_ = 2;
+      if (b == 0xE0) low_ = 0xA0;
+      if (b == 0xED) high_ = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      pending_ = 3;
+      if (b == 0xF0) low_ = 0x90;
+      if (b == 0xF4) high_ = 0x8F;
+    } else {
+      valid_ = false;
+    }
+  }
+}
+
+std::string_view findModernAttribute(std::string_view s, std::string_view upperName, bool* found) {
+  if (found != nullptr) *found = false;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && (isSpace(s[i]) || s[i] == '/')) ++i;
+    if (i >= s.size()) break;
+    // A name runs to white space, '/', '=' or '>'; a '=' at its start belongs to it.
+    std::size_t nameStart = i++;
+    while (i < s.size() && !isSpace(s[i]) && s[i] != '/' && s[i] != '=' && s[i] != '>') ++i;
+    std::string_view name = s.substr(nameStart, i - nameStart);
+    while (i < s.size() && isSpace(s[i])) ++i;
+    std::string_view value;
+    if (i < s.size() && s[i] == '=') {
+      ++i;
+      while (i < s.size() && isSpace(s[i])) ++i;
+      if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
+        char quote = s[i++];
+        std::size_t end = s.find(quote, i);
+        if (end == std::string_view::npos) end = s.size();
+        value = s.substr(i, end - i);
+        i = end < s.size() ? end + 1 : end;
+      } else {
+        std::size_t valueStart = i;
+        while (i < s.size() && !isSpace(s[i]) && s[i] != '>') ++i;
+        value = s.substr(valueStart, i - valueStart);
+      }
+    }
+    if (equalsUpper(name, upperName)) {
+      if (found != nullptr) *found = true;
+      return value;
+    }
+  }
+  return {};
+}
