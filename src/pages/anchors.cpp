@@ -34,15 +34,18 @@ PageEntry* findTargetPage(std::string_view filePart, const PageList& pages) {
 
 }  // namespace
 
-std::int16_t anchorNumber(PageEntry& page, std::string_view name, AnchorMark mark) {
-  AnchorName cutName(name);
+std::int16_t anchorNumber(PageEntry& page, std::string_view name, AnchorMark mark,
+                          AnchorNames names) {
+  if (names == AnchorNames::cut && name.size() > AnchorName::capacity) {
+    name = name.substr(0, AnchorName::capacity);
+  }
   AnchorEntry* entry;
-  auto found = page.anchorIndex.find(cutName.view());
+  auto found = page.anchorIndex.find(name);
   if (found != page.anchorIndex.end()) {
     entry = found->second;
   } else {
     auto made = std::make_unique<AnchorEntry>();
-    made->name = cutName;
+    made->name = name;
     if (page.anchorCount < kMaxAnchorsPerPage) {
       ++page.anchorCount;
       made->number = page.anchorCount;
@@ -52,7 +55,7 @@ std::int16_t anchorNumber(PageEntry& page, std::string_view name, AnchorMark mar
     made->next = std::move(page.anchors);
     page.anchors = std::move(made);
     entry = page.anchors.get();
-    page.anchorIndex.emplace(entry->name.view(), entry);
+    page.anchorIndex.emplace(std::string_view(entry->name), entry);
   }
   if (mark == AnchorMark::Defined) {
     entry->defined = true;
@@ -64,7 +67,6 @@ std::int16_t anchorNumber(PageEntry& page, std::string_view name, AnchorMark mar
 
 LinkTarget resolveLink(std::string_view href, PageEntry& currentPage, const PageList& pages,
                        bool namedAnchors) {
-  LinkTarget target;
   std::string_view filePart = href;
   TitleText anchorPart;
   std::size_t hash = href.find('#');
@@ -72,13 +74,21 @@ LinkTarget resolveLink(std::string_view href, PageEntry& currentPage, const Page
     filePart = href.substr(0, hash);
     anchorPart = href.substr(hash + 1);
   }
-  if (!namedAnchors) anchorPart.clear();
+  return resolveLinkParts(filePart, anchorPart, currentPage, pages, namedAnchors,
+                          AnchorNames::cut);
+}
+
+LinkTarget resolveLinkParts(std::string_view filePart, std::string_view anchorPart,
+                            PageEntry& currentPage, const PageList& pages, bool namedAnchors,
+                            AnchorNames names) {
+  LinkTarget target;
+  if (!namedAnchors) anchorPart = {};
   if (!filePart.empty() || !anchorPart.empty()) {
     PageEntry* page = filePart.empty() ? &currentPage : findTargetPage(filePart, pages);
     if (page != nullptr) {
       target.pageId = page->id;
       if (!anchorPart.empty()) {
-        target.anchorNumber = anchorNumber(*page, anchorPart, AnchorMark::Used);
+        target.anchorNumber = anchorNumber(*page, anchorPart, AnchorMark::Used, names);
       }
       return target;
     }
@@ -95,7 +105,7 @@ void reportUndefinedAnchors(const PageList& pages, bool verbose, platform::Conso
       if (!anchor->used || anchor->defined) continue;
       if (verbose) {
         std::string message = "Anchor \"";
-        message.append(page->fileName.view()).append("#").append(anchor->name.view());
+        message.append(page->fileName.view()).append("#").append(anchor->name);
         message.append("\" used but never defined");
         warning(console, message);
       } else {

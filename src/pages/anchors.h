@@ -19,9 +19,15 @@ inline constexpr std::int16_t kMaxAnchorsPerPage = 5624;
 // What a mention of an anchor says about it.
 enum class AnchorMark { Defined, Used };
 
-// The number of the anchor of this name in the page (the name cut to 31 bytes, compared byte
-// for byte), made at its first mention; the mark sets the entry's defined or used flag.
-std::int16_t anchorNumber(PageEntry& page, std::string_view name, AnchorMark mark);
+// How much of an anchor name counts. A classic page's names are cut to their first 31 bytes,
+// so two names that share those are one anchor; a modern page's names count whole (generated
+// manuals give ids that share long prefixes).
+enum class AnchorNames { cut, whole };
+
+// The number of the anchor of this name in the page (compared byte for byte), made at its
+// first mention; the mark sets the entry's defined or used flag.
+std::int16_t anchorNumber(PageEntry& page, std::string_view name, AnchorMark mark,
+                          AnchorNames names = AnchorNames::cut);
 
 // Where a link leads: the page Id (0 when the link leads nowhere the program can express) and
 // the anchor number (0 for the page as a whole).
@@ -37,6 +43,12 @@ struct LinkTarget {
 // help page of that number. Without namedAnchors anchor parts are ignored.
 LinkTarget resolveLink(std::string_view href, PageEntry& currentPage, const PageList& pages,
                        bool namedAnchors);
+
+// The same for an href already split at its first '#', whose parts are taken whole: the
+// anchor part is not cut to 127 bytes, nor its name to 31 when names count whole.
+LinkTarget resolveLinkParts(std::string_view filePart, std::string_view anchorPart,
+                            PageEntry& currentPage, const PageList& pages, bool namedAnchors,
+                            AnchorNames names);
 
 // Warns about every anchor that a link used but its page never defined: each one by name in
 // verbose mode, else once for all of them with a hint to use -v.

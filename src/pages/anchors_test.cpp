@@ -34,7 +34,7 @@ TEST_F(AnchorsTest, NumbersAtFirstMentionNewestFirst) {
   EXPECT_EQ(b.anchorCount, 3);
   std::string order;
   for (const AnchorEntry* a = b.anchors.get(); a != nullptr; a = a->next.get()) {
-    order += a->name.str() + (a->defined ? "d" : "-") + (a->used ? "u" : "-") + " ";
+    order += a->name + (a->defined ? "d" : "-") + (a->used ? "u" : "-") + " ";
   }
   EXPECT_EQ(order, "X-u yd- xdu ");
 }
@@ -44,7 +44,7 @@ TEST_F(AnchorsTest, NamesAgreeingInTheirFirst31BytesAreOneAnchor) {
   std::string base(31, 'n');
   EXPECT_EQ(anchorNumber(c, base + "one", AnchorMark::Defined), 1);
   EXPECT_EQ(anchorNumber(c, base + "two", AnchorMark::Used), 1);
-  EXPECT_EQ(c.anchors->name.str(), base);
+  EXPECT_EQ(c.anchors->name, base);
   EXPECT_EQ(c.anchorCount, 1);
 }
 

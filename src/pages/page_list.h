@@ -20,7 +20,7 @@ using PageId = std::int16_t;
 
 // One named anchor of a page, numbered at its first mention (a definition or a link).
 struct AnchorEntry {
-  AnchorName name;            // compared byte for byte
+  std::string name;           // compared byte for byte
   std::int16_t number = 0;    // 1, 2, ... in order of first mention; 0 when the table is full
   bool defined = false;       // the page itself holds an anchor of this name
   bool used = false;          // a link to this anchor was resolved
