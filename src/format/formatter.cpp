@@ -133,6 +133,8 @@ void Formatter::resetFormatter() {
   openLinkCode.clear();
   contextStack.clear();
   listDepth = 0;
+  modernReading = false;
+  wrappedColumns_ = 0;
 }
 
 void Formatter::appendHtmlText(std::string_view raw) {
@@ -200,6 +202,11 @@ void Formatter::flushWord() {
 }
 
 void Formatter::placeWord() {
+  if (modernReading && preformatted()) {
+    appendPreformatted(pendingWord, true);
+    pendingWord.clear();
+    return;
+  }
   if (!preformatted()) {
     // The space and the prefix count even when the line is still empty.
     if (firstPrefix.size() + currentLine.size() + 1 + pendingWord.size() > kMaxJoinedBytes ||
@@ -328,6 +335,10 @@ void Formatter::addWhitespace(std::string_view whitespace) {
 }
 
 void Formatter::addPreformattedWhitespace(std::string_view whitespace) {
+  if (modernReading) {
+    addModernPreformattedWhitespace(whitespace);
+    return;
+  }
   // Every LF ends the line; the white space in front of each LF is dropped with it, and what
   // follows the last one, without its CRs, starts the next line.
   std::size_t lastLf = whitespace.rfind('\n');
@@ -354,6 +365,7 @@ void Formatter::startBlock(Text first, Text continuation, bool emptyLine) {
   }
   firstPrefix = first;
   continuationPrefix = continuation;
+  wrappedColumns_ = 0;
 }
 
 void Formatter::startHeading(std::int16_t level) {

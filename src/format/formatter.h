@@ -109,6 +109,11 @@ class Formatter {
   // The width of the current line followed by the pending word: 0 while nothing visible has
   // been placed on the line.
   std::int32_t lineAndWordWidth() const;
+
+  // Modern pages (set for each page after resetFormatter): in preformatted text an LF on an
+  // empty line writes an empty line, a TAB moves to the next multiple of 8 columns, and a line
+  // wider than the page goes on on the next line instead of being cut.
+  bool modernReading = false;
   // The counter of the list at this depth, or null for a depth without one (below 1 or
   // above 10).
   std::int16_t* listCounter(std::int16_t depth);
@@ -154,6 +159,16 @@ class Formatter {
   // three joined, or -1 when it is not known.
   void writeCurrentLine(std::string_view more, std::int32_t knownWidth);
 
+  // Modern preformatted text: appends to the line, going on on further lines where the page
+  // is too narrow (a word that fits on a line of its own begins the next one instead of
+  // being split); white space with its LFs and TABs; an LF.
+  void appendPreformatted(std::string_view text, bool word);
+  void addModernPreformattedWhitespace(std::string_view whitespace);
+  void endPreformattedLine();
+  // The column at which the next character of the source line stands.
+  std::size_t preformattedColumn() const;
+
   const FontWidths* widths_;
   Stream* output_;
+  std::size_t wrappedColumns_ = 0;  // columns of the source line already on written lines
 };

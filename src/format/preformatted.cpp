@@ -1,0 +1,117 @@
+// Preformatted text of modern pages: its lines are kept as the page shows them. An empty
+// source line is an empty page line, a TAB moves to the next multiple of 8 columns, and a
+// line too wide for the page goes on on the next line, where the classic reading cuts it.
+#include "format/formatter.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t kTabWidth = 8;
+
+// Bytes of prefix, line and word together that a line may hold before its link end and LF.
+constexpr std::size_t kMaxLineBytes = 253;
+
+// The number of characters of the text that are shown: codes and the bytes they carry do not
+// count.
+std::size_t visibleColumns(std::string_view text) {
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = codeLength(text, i);
+    if (length > 0) {
+      i += length;
+      continue;
+    }
+    char c = text[i++];
+    if (c != kHeading1Marker && c != kHeading2Marker && c != kBracketEscape && c != kLinkEnd) {
+      ++columns;
+    }
+  }
+  return columns;
+}
+
+}  // namespace
+
+std::size_t Formatter::preformattedColumn() const {
+  return wrappedColumns_ + visibleColumns(currentLine);
+}
+
+void Formatter::appendPreformatted(std::string_view text, bool word) {
+  if (word && visibleColumns(currentLine) > 0) {
+    // A word that does not fit behind the line's text but fits on a line of its own begins
+    // the next line, so that it is not split.
+    ShortText<3 * 255> joined(firstPrefix.view());
+    joined.append(currentLine.view()).append(text);
+    ShortText<2 * 255> alone(continuationPrefix);
+    alone.append(text);
+    bool fitsBehind = width(joined) <= kPageWidth && joined.size() <= kMaxLineBytes;
+    if (!fitsBehind && width(alone) <= kPageWidth && alone.size() <= kMaxLineBytes) {
+      wrappedColumns_ += visibleColumns(currentLine);
+      breakLine();
+    }
+  }
+  while (!text.empty()) {
+    ShortText<2 * 255> line(firstPrefix.view());
+    line.append(currentLine.view());
+    std::int32_t used = width(line);
+    std::size_t bytes = line.size();
+    // The longest start of the text that still fits, never cut inside a code.
+    std::size_t fit = 0;
+    while (fit < text.size()) {
+      std::size_t length = codeLength(text, fit);
+      if (length == 0) length = 1;
+      if (length > text.size() - fit) length = text.size() - fit;
+      std::int32_t unitWidth = width(text.substr(fit, length));
+      if (used + unitWidth > kPageWidth || bytes + fit + length > kMaxLineBytes) break;
+      used += unitWidth;
+      fit += length;
+    }
+    if (fit == text.size()) {
+      appendToLine(text);
+      return;
+    }
+    if (fit == 0 && visibleColumns(currentLine) == 0) {
+      // Not even one character fits on an empty line (a prefix or a character wider than the
+      // page): it takes the line alone, and writeLine cuts it.
+      std::size_t length = codeLength(text, 0);
+      fit = length == 0 ? 1 : std::min(length, text.size());
+    }
+    appendToLine(text.substr(0, fit));
+    text.remove_prefix(fit);
+    wrappedColumns_ += visibleColumns(currentLine);
+    breakLine();
+  }
+}
+
+void Formatter::endPreformattedLine() {
+  ShortText<2 * 255> line(firstPrefix.view());
+  line.append(currentLine.view());
+  if (width(line) > 0) {
+    breakLine();
+  } else {
+    // An empty source line is an empty page line; codes on it (an anchor mark, a link that
+    // goes on) stay and begin the next line.
+    writeLine("");
+    firstPrefix = continuationPrefix;
+  }
+  wrappedColumns_ = 0;
+}
+
+void Formatter::addModernPreformattedWhitespace(std::string_view whitespace) {
+  // The spaces before an LF are dropped with it; the others are kept, TABs as spaces.
+  Text spaces;
+  for (char c : whitespace) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      spaces.clear();
+      endPreformattedLine();
+    } else if (c == '\t') {
+      std::size_t column = preformattedColumn() + spaces.size();
+      std::size_t stop = (column / kTabWidth + 1) * kTabWidth;
+      for (; column < stop && !spaces.full(); ++column) spaces.append(' ');
+    } else {
+      spaces.append(' ');
+    }
+  }
+  appendPreformatted(spaces, false);
+}
