@@ -4,12 +4,14 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "base/text_routines.h"
 #include "format/page_text.h"
 #include "html/char_refs.h"
+#include "html/modern_text.h"
 #include "pages/anchors.h"
 
 namespace {
@@ -150,6 +152,16 @@ void appendLinkEnd(Formatter& formatter) {
   formatter.appendWord(std::string_view(&kLinkEnd, 1));
 }
 
+// The first-line prefix of a paragraph or PRE block that begins. A classic page's takes the
+// continuation prefix. On a modern page a block that begins before anything visible is on the
+// line keeps the first-line prefix, so that <li><p> keeps the item's bullet or number.
+Text blockFirstPrefix(const Formatter& formatter) {
+  if (formatter.modernReading && formatter.lineAndWordWidth() == 0) {
+    return Text(formatter.firstPrefix.view());
+  }
+  return formatter.continuationPrefix;
+}
+
 void startListItem(Formatter& formatter, bool term) {
   Text indent = formatter.listIndent();
   Text continuation = indent;
@@ -196,23 +208,98 @@ void startBig(Formatter& formatter) {
   formatter.startHeading(isHeadingLetter(top) ? static_cast<std::int16_t>(top - '0') : 0);
 }
 
+// Writes the mark of the named anchor (defining it) into the pending word, in front of the
+// text that follows.
+void markAnchor(PageConversion& conversion, std::string_view name, AnchorNames names) {
+  if (name.empty() || !conversion.namedAnchors) return;
+  std::int16_t number = anchorNumber(conversion.page, name, AnchorMark::Defined, names);
+  // A name beyond the page's last anchor number has no code to mark it with.
+  if (number != 0) {
+    Text mark = singleByte(kAnchorMark);
+    mark.append(anchorCode(number).view());
+    conversion.formatter.appendWord(mark);
+  }
+}
+
+// A modern page's attribute value as page text (code page 437, no codes of page text).
+Text modernAttributeText(const HtmlTokenizer& tokenizer, std::string_view name) {
+  std::string decoded;
+  appendModernText(tokenizer.getAttribute(name), tokenizer.encoding(), TextContext::attribute,
+                   decoded);
+  return dropPageCodes(decoded);
+}
+
+// A modern page's attribute value as UTF-8, as names on disk and anchor names are compared.
+std::string modernAttributeUtf8(const HtmlTokenizer& tokenizer, std::string_view name) {
+  std::string decoded;
+  appendModernTextUtf8(tokenizer.getAttribute(name), tokenizer.encoding(), TextContext::attribute,
+                       decoded);
+  return decoded;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The text with every %XX replaced by the byte XX; a '%' not followed by two hexadecimal
+// digits stays.
+std::string percentDecoded(std::string_view text) {
+  std::string decoded;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 &&
+        hexDigit(text[i + 2]) >= 0) {
+      decoded += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+      i += 2;
+    } else {
+      decoded += text[i];
+    }
+  }
+  return decoded;
+}
+
+// Where a link of the page leads: a classic page's href as written, a modern page's decoded
+// (references, then %XX in each part; a query after '?' is no part of the file's name) with
+// anchor names that count whole.
+LinkTarget resolvePageLink(const HtmlTokenizer& tokenizer, PageConversion& conversion,
+                           std::string_view attribute) {
+  if (!tokenizer.modern()) {
+    return resolveLink(tokenizer.getAttribute(attribute), conversion.page, conversion.pages,
+                       conversion.namedAnchors);
+  }
+  std::string href = modernAttributeUtf8(tokenizer, attribute);
+  std::string_view rest = href;
+  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+  std::string_view filePart = rest;
+  std::string_view anchorPart;
+  std::size_t hash = rest.find('#');
+  if (hash != std::string_view::npos) {
+    filePart = rest.substr(0, hash);
+    anchorPart = rest.substr(hash + 1);
+  }
+  filePart = filePart.substr(0, filePart.find('?'));
+  return resolveLinkParts(percentDecoded(filePart), percentDecoded(anchorPart), conversion.page,
+                          conversion.pages, conversion.namedAnchors, AnchorNames::whole);
+}
+
 void startLink(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
   // Links do not nest: an open one ends here (a frame's link, which has no context, ends when
   // the new link opens).
   if (hasContext(formatter, 'A')) closeUntil(formatter, 'A');
-  Text name = tokenizer.getAttribute("NAME");
-  if (!name.empty() && conversion.namedAnchors) {
-    std::int16_t number = anchorNumber(conversion.page, name, AnchorMark::Defined);
-    // A name beyond the page's last anchor number has no code to mark it with.
-    if (number != 0) {
-      Text mark = singleByte(kAnchorMark);
-      mark.append(anchorCode(number).view());
-      formatter.appendWord(mark);
-    }
+  if (tokenizer.modern()) {
+    // An id and a name of the same text are one anchor.
+    std::string id = modernAttributeUtf8(tokenizer, "ID");
+    std::string name = modernAttributeUtf8(tokenizer, "NAME");
+    markAnchor(conversion, id, AnchorNames::whole);
+    if (name != id) markAnchor(conversion, name, AnchorNames::whole);
+  } else {
+    markAnchor(conversion, tokenizer.getAttribute("NAME"), AnchorNames::cut);
   }
-  LinkTarget target = resolveLink(tokenizer.getAttribute("HREF"), conversion.page,
-                                  conversion.pages, conversion.namedAnchors);
+  LinkTarget target = resolvePageLink(tokenizer, conversion, "HREF");
   if (target.pageId != 0) {
     formatter.openLink(target.pageId, target.anchorNumber);
     pushContext(formatter, 'A');
@@ -223,20 +310,56 @@ void startLink(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
 // stays open until the entry's line is written, which then ends it.
 void startFrame(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
-  LinkTarget target = resolveLink(tokenizer.getAttribute("SRC"), conversion.page,
-                                  conversion.pages, conversion.namedAnchors);
+  LinkTarget target = resolvePageLink(tokenizer, conversion, "SRC");
   if (target.pageId == 0) return;
   formatter.startBlock("- ", "  ", true);
   formatter.openLink(target.pageId, target.anchorNumber);
   formatter.appendWord("Frame");
-  Text name = tokenizer.getAttribute("NAME");
+  Text name = tokenizer.modern() ? modernAttributeText(tokenizer, "NAME")
+                                 : dropPageCodes(decodeText(tokenizer.getAttribute("NAME")));
   if (!name.empty()) {
     formatter.addWhitespace(" ");
-    formatter.addText(dropPageCodes(decodeText(name)));
+    formatter.addText(name);
   }
 }
 
+void convertClassicStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion);
+
+// The tags that only a modern page gives a meaning; true when the tag was one of them.
+bool convertModernStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
+  Formatter& formatter = conversion.formatter;
+  std::string_view tag = tokenizer.tokenText().view();
+  if (tag == "TD" || tag == "TH") {
+    formatter.addWhitespace(" ");  // cells stay apart
+  } else if (tag == "HR") {
+    formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, true);
+  } else if (tag == "IMG") {
+    // The alternative text stands for the image, so that an image link has a text.
+    Text alt = modernAttributeText(tokenizer, "ALT");
+    formatter.addText(escapeBrackets(alt));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
+  if (tokenizer.modern()) {
+    std::string_view tag = tokenizer.tokenView();
+    if (!convertModernStartTag(tokenizer, conversion)) {
+      convertClassicStartTag(tokenizer, conversion);
+    }
+    // An id on any element is a named anchor at that place (A marks its own, before its link).
+    if (tag != "A") {
+      markAnchor(conversion, modernAttributeUtf8(tokenizer, "ID"), AnchorNames::whole);
+    }
+    if (tag == "PRE") conversion.preformattedStart = true;
+    return;
+  }
+  convertClassicStartTag(tokenizer, conversion);
+}
+
+void convertClassicStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   const StartTagRow* row = findRow<kStartTags>(tokenizer.tokenView());
   if (row == nullptr) return;
   Formatter& formatter = conversion.formatter;
@@ -253,7 +376,7 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
       break;
     }
     case StartAction::Paragraph:
-      formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, true);
+      formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, true);
       break;
     case StartAction::Big:
       startBig(formatter);
@@ -294,7 +417,7 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
       }
       break;
     case StartAction::Preformatted:
-      formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, false);
+      formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, false);
       pushContext(formatter, 'P');
       break;
   }
@@ -371,7 +494,9 @@ void closeContext(Formatter& formatter) {
       break;
     case 'A':
       appendLinkEnd(formatter);
-      formatter.flushWord();
+      // On a modern page the link stays in the pending word, so that what follows it without
+      // white space is glued to it and wraps with it.
+      if (!formatter.modernReading) formatter.flushWord();
       break;
     case 'P':
       formatter.flushWord();
@@ -400,13 +525,33 @@ void closeUntil(Formatter& formatter, char letter) {
 
 void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
+  bool preformattedStart = conversion.preformattedStart;
+  conversion.preformattedStart = false;
   switch (tokenizer.tokenKind()) {
     case TokenText:
-      formatter.appendHtmlText(tokenizer.tokenView());
+      if (tokenizer.modern()) {
+        // The modern reading decodes for itself; its bytes take the same step into the word.
+        std::string decoded;
+        appendModernText(tokenizer.tokenView(), tokenizer.encoding(), TextContext::text, decoded);
+        formatter.appendDecodedText(decoded);
+      } else {
+        formatter.appendHtmlText(tokenizer.tokenView());
+      }
       break;
-    case TokenSpace:
-      formatter.addWhitespace(tokenizer.tokenView());
+    case TokenSpace: {
+      std::string_view whitespace = tokenizer.tokenView();
+      // A line end right after a modern page's PRE start tag is no line of the text.
+      if (preformattedStart) {
+        if (whitespace.starts_with("\r\n")) {
+          whitespace.remove_prefix(2);
+        } else if (whitespace.starts_with("\n") || whitespace.starts_with("\r")) {
+          whitespace.remove_prefix(1);
+        }
+        if (whitespace.empty()) break;
+      }
+      formatter.addWhitespace(whitespace);
       break;
+    }
     case TokenStartTag:
       convertStartTag(tokenizer, conversion);
       break;

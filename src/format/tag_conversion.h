@@ -8,6 +8,14 @@
 //   '1' '2' '3' headings (only ever at the bottom), 'A' link, 'P' preformatted text,
 //   'T' table, 'U' list.
 // Closing a context is what ends a heading, a link, a list or a preformatted block.
+//
+// A page that the tokenizer reads as modern HTML is converted the same way, with these
+// differences: characters and references are decoded from UTF-8 or windows-1252 (text, title
+// and attribute values alike); an id on any start tag is a named anchor, and anchor names
+// count whole; an href is decoded (references, %XX) before its page is looked up; text glued
+// to the end of a link stays glued; an IMG's ALT text is words; TD and TH keep cells apart;
+// HR ends the block; the LF right after a PRE start tag is dropped and preformatted text
+// keeps its empty lines, TABs and long lines (see Formatter::modernReading).
 #pragma once
 
 #include "format/formatter.h"
@@ -20,6 +28,7 @@ struct PageConversion {
   Formatter& formatter;   // receives the page text
   const PageList& pages;  // the set that links lead into
   bool namedAnchors;      // mark named anchors and link to them (off with -a)
+  bool preformattedStart = false;  // the token before was a modern page's PRE start tag
 };
 
 // Acts on the tokenizer's current token.

@@ -28,9 +28,11 @@ class TagConversionTest : public ::testing::Test {
   PageEntry& page(const char* name) { return *pages.findPage(name); }
 
   // Hands every token of the body to the conversion, as the run does.
-  void feed(std::string_view body, bool namedAnchors = true) {
+  void feed(std::string_view body, bool namedAnchors = true, bool modern = false) {
     HtmlTokenizer tokenizer;
     tokenizer.openHtmlBytes(body);
+    if (modern) tokenizer.setReading(Reading::modern, SourceEncoding::utf8);
+    formatter.modernReading = modern;
     PageConversion conversion{page("page.htm"), formatter, pages, namedAnchors};
     while (tokenizer.nextToken() != TokenEnd) convertToken(tokenizer, conversion);
     tokenizer.closeHtml();
@@ -41,6 +43,15 @@ class TagConversionTest : public ::testing::Test {
     output.bytes.clear();
     formatter.resetFormatter();
     feed(body, namedAnchors);
+    formatter.finishPage();
+    return output.bytes;
+  }
+
+  // The same read as a modern page in UTF-8.
+  std::string convertModern(std::string_view body, bool namedAnchors = true) {
+    output.bytes.clear();
+    formatter.resetFormatter();
+    feed(body, namedAnchors, true);
     formatter.finishPage();
     return output.bytes;
   }
@@ -232,6 +243,89 @@ TEST_F(TagConversionTest, ContextStack) {
   EXPECT_EQ(formatter.contextStack.size(), 255u);
   closeUntil(formatter, 'A');  // not on the stack: everything closes
   EXPECT_TRUE(formatter.contextStack.empty());
+}
+
+}  // namespace
+
+namespace {
+
+struct ModernCase {
+  const char* what;
+  std::string body;
+  std::string text;
+};
+
+TEST_F(TagConversionTest, ModernPagesReadTheirElementsAsABrowserDoes) {
+  const ModernCase cases[] = {
+      {"UTF-8 text and references", "Caf\xC3\xA9 &ndash; it&rsquo;s &#x2014; &#233;t\xC3\xA9",
+       "Caf\x82 - it's -- \x82t\x82\n"},
+      {"text glued to a link's end stays glued",
+       "<a href=\"b.htm\">find</a>. <a href=b.htm>x</a> .",
+       "\x11" "15001find\x10. \x11" "15001x\x10 .\n"},
+      {"a link's end glued to a word that does not fit goes with it to the next line",
+       std::string(64, 'w') + " <a href=b.htm>find</a>.",
+       std::string(64, 'w') + "\n\x11" "15001find\x10.\n"},
+      {"table cells stay apart, rows on lines of their own",
+       "<table><tr><th>Name</th><th>Value</th></tr><tr><td>a</td><td>1</td></tr></table>",
+       "Name Value\na 1\n"},
+      {"a paragraph or PRE block at the start of a list item keeps its marker",
+       "<ul><li><p>One</p></li><li><pre>Two</pre></li></ul><ol><li><p>Three<p>Four</ol>",
+       "\xFE One\n\n\xFE Two\n  \n\n1. Three\n\n  Four\n\n"},
+      {"an image gives its alternative text, an image link has a text",
+       "<a href=b.htm><img src=x.png alt=\"Logo [1]\"></a>, <img alt=\"\">z<IMG SRC=y.png>",
+       "\x11" "15001Logo \x0b[1]\x10, z\n"},
+      {"BR and HR with a slash; HR ends the block", "a<br/>b<hr>c<hr/>d",
+       "a\nb\n\nc\n\nd\n"},
+      {"script, style and template show nothing",
+       "a<script>document.write('<p>x</p>')</script> b<style>p{}</style><template>t</template>",
+       "a b\n"},
+      {"attribute values in every quoting", "<a href = 'b.htm'>one</a> <a href=c.htm>two</a>",
+       "\x11" "15001one\x10 \x11" "15002two\x10\n"},
+      {"a decoded href reaches its page", "<a href=\"%62.htm?q=1&amp;r=2\">x</a>",
+       "\x11" "15001x\x10\n"},
+  };
+  for (const ModernCase& c : cases) EXPECT_EQ(convertModern(c.body), c.text) << c.what;
+}
+
+TEST_F(TagConversionTest, ModernPreformattedTextKeepsItsLines) {
+  // The LF after <pre> is dropped; an empty line stays; TABs go to the next multiple of 8.
+  EXPECT_EQ(convertModern("<pre>\nx\n\n\ty\nab\tc\td\n</pre>after"),
+            "x\n\n        y\nab      c       d\nafter\n");
+  // A line wider than the page (69 characters of 8 pixels) goes on on the next line: a word
+  // that fits on a line of its own begins it, a longer one is split there, a link goes on.
+  EXPECT_EQ(convertModern("<pre>" + std::string(65, 'a') + " <a href=b.htm>bbbbbbbb</a> c</pre>"),
+            std::string(65, 'a') + " \n\x11" "15001bbbbbbbb\x10 c\n");
+  EXPECT_EQ(convertModern("<pre>x <a href=b.htm>" + std::string(75, 'b') + "</a></pre>"),
+            "x \x11" "15001" + std::string(67, 'b') + "\x10\n\x11" "15001" + std::string(8, 'b') +
+                "\x10\n");
+  // The same as a classic page: empty lines and TABs pass as they are, the long line is cut.
+  EXPECT_EQ(convert("<pre>\nx\n\n\ty\n" + std::string(80, 'a') + "</pre>"),
+            "x\n\ty\n" + std::string(69, 'a') + "\n");
+}
+
+TEST_F(TagConversionTest, ModernIdsAreNamedAnchorsCountedWhole) {
+  const std::string shared(31, 's');
+  std::string text =
+      convertModern("<h2 id=\"top\">Title</h2><p id=" + shared + "1>One <span id=" + shared +
+                    "2>two</span> <a id=x name=x>x</a><a id=y name=z>y</a>");
+  EXPECT_EQ(text, "\x03<<< \x01" "01Title >>>\n\n\x01" "02One \x01" "03two \x01" "04x\x01" "05\x01"
+                  "06y\n");
+  std::string order;
+  for (const AnchorEntry* a = page("page.htm").anchors.get(); a != nullptr; a = a->next.get()) {
+    order = a->name + (a->defined ? " " : "? ") + order;
+  }
+  EXPECT_EQ(order, "top " + shared + "1 " + shared + "2 x y z ");
+  // Links to ids count whole too, and a link's anchor part is decoded.
+  EXPECT_EQ(convertModern("<a href=\"#" + shared + "2\">a</a> <a href='#%74op'>b</a>"),
+            "\x11" "03:15000a\x10 \x11" "01:15000b\x10\n");
+  // Without named anchors an id marks nothing.
+  EXPECT_EQ(convertModern("<p id=q>text", false), "text\n");
+}
+
+TEST_F(TagConversionTest, ClassicAnchorNamesStillShareTheirFirst31Bytes) {
+  const std::string shared(31, 's');
+  EXPECT_EQ(convert("<a name=" + shared + "1>a</a> <a name=" + shared + "2>b</a> <p id=q>c"),
+            "\x01" "01a \x01" "01b\n\nc\n");
 }
 
 }  // namespace
