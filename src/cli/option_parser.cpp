@@ -72,6 +72,12 @@ void parseOptions(ArgumentList& arguments, Options& options, PageList& pages,
         case 'A':
           options.namedAnchors = false;
           break;
+        case 'M':
+          options.reading = ReadingChoice::modern;
+          break;
+        case 'C':
+          options.reading = ReadingChoice::classic;
+          break;
         default:
           fatalError(console, std::string("Invalid option `") + typed + "'.");
       }

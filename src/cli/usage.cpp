@@ -22,6 +22,8 @@ constexpr UsageLine kOptionLines[] = {
     {"-l file.ini", "Read Id number assignments from file"},
     {"-v", "Verbose operation"},
     {"-f", "Force operation (ignore some errors)"},
+    {"-m", "Read every page as modern HTML (HTML5, UTF-8)"},
+    {"-c", "Read every page as classic HTML (as PAGEPAK always did)"},
 };
 
 constexpr std::size_t kOptionColumn = 18;
@@ -29,7 +31,7 @@ constexpr std::size_t kOptionColumn = 18;
 }  // namespace
 
 void printUsage(platform::Console& console) {
-  console.line("Usage: PAGEPAK [-i html] [-s id] [-npavf] [-o res] [-d dir] [-l list] files ...");
+  console.line("Usage: PAGEPAK [-i html] [-s id] [-npavfmc] [-o res] [-d dir] [-l list] files ...");
   console.line("");
   for (const UsageLine& usage : kOptionLines) {
     std::string line = usage.option;

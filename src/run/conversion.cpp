@@ -6,15 +6,62 @@
 #include "format/page_text.h"
 #include "format/tag_conversion.h"
 #include "html/char_refs.h"
+#include "html/modern_text.h"
+#include "html/reading.h"
 #include "run/run.h"
+
+namespace {
+
+// The tags that may stand in the head of a modern page; any other tag, and any text outside
+// the title, begins its body.
+bool isHeadContent(std::string_view tag) {
+  for (std::string_view name : {"HTML", "HEAD", "TITLE", "META", "LINK", "BASE", "STYLE", "SCRIPT",
+                                "NOSCRIPT", "TEMPLATE", "BASEFONT", "BGSOUND"}) {
+    if (tag == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+PageReadingChoice choosePageReading(HtmlTokenizer& tokenizer, ReadingChoice choice) {
+  PageReadingChoice chosen;
+  // Every page classic: the input is read once, as it always was.
+  if (choice == ReadingChoice::classic) return chosen;
+  InputSurvey survey = tokenizer.surveyInput();
+  PageDeclaration declaration = readDeclaration(survey.start);
+  if (choice == ReadingChoice::modern || declaration.modern()) {
+    chosen.reading = Reading::modern;
+    chosen.skipByteOrderMark = declaration.byteOrderMark;
+    // What is valid UTF-8 is read as UTF-8 (a page of Latin-1 letters is never valid UTF-8);
+    // what is not, as windows-1252, unless it says it is UTF-8.
+    bool utf8 = declaration.byteOrderMark || declaration.declaresUtf8 || survey.validUtf8;
+    chosen.encoding = utf8 ? SourceEncoding::utf8 : SourceEncoding::windows1252;
+  } else {
+    chosen.looksLikeUtf8 = survey.validUtf8 && survey.multiByte;
+  }
+  return chosen;
+}
 
 void convertAll(Run& run) {
   progress(run.console, "Converting:");
   for (PageEntry* page = run.pages.head(); page != nullptr; page = page->next) {
-    if (run.tokenizer.openHtml(page->fileName) != 0) {
+    HtmlTokenizer& tokenizer = run.tokenizer;
+    if (tokenizer.openHtml(page->fileName) != 0) {
       fatalError(run.console, "Can't open file " + page->fileName.str());
     }
-    run.console.line("  - " + page->fileName.str());
+    PageReadingChoice chosen = choosePageReading(tokenizer, run.options.reading);
+    tokenizer.setReading(chosen.reading, chosen.encoding, chosen.skipByteOrderMark);
+    std::string line = "  - " + page->fileName.str();
+    if (run.options.verbose && chosen.reading == Reading::modern) {
+      line += chosen.encoding == SourceEncoding::utf8 ? " (modern HTML, UTF-8)"
+                                                      : " (modern HTML, windows-1252)";
+    }
+    run.console.line(line);
+    if (chosen.looksLikeUtf8) {
+      warning(run.console,
+              "File " + page->fileName.str() + " looks like UTF-8: -m reads it as UTF-8.");
+    }
     convertPage(run, *page);
     run.tokenizer.closeHtml();
   }
@@ -31,12 +78,19 @@ void convertPage(Run& run, PageEntry& page) {
   }
 
   HtmlTokenizer& tokenizer = run.tokenizer;
-  while (tokenizer.nextToken() == TokenSpace) {
-  }
   Formatter& formatter = run.formatter;
   formatter.setOutput(*run.output.writer);
   formatter.resetFormatter();
+  formatter.modernReading = tokenizer.modern();
   PageConversion conversion{page, formatter, run.pages, run.options.namedAnchors};
+  // A modern page without BODY tag begins its body with the token that ended the head.
+  const Text& first = tokenizer.tokenText();
+  if (tokenizer.tokenKind() == TokenStartTag && (first == "BODY" || first == "FRAMESET")) {
+    // The tag itself does nothing, but a modern page's id on it is an anchor at the top.
+    if (tokenizer.modern()) convertToken(tokenizer, conversion);
+    while (tokenizer.nextToken() == TokenSpace) {
+    }
+  }
   while (tokenizer.tokenKind() != TokenEnd) {
     convertToken(tokenizer, conversion);
     tokenizer.nextToken();
@@ -51,6 +105,25 @@ bool scanHead(Run& run, PageEntry& page) {
   for (;;) {
     TokenKind kind = tokenizer.nextToken();
     const Text& text = tokenizer.tokenText();
+    if (tokenizer.modern() && kind != TokenEnd) {
+      if (kind == TokenStartTag && (text == "BODY" || text == "FRAMESET")) return true;
+      if (kind == TokenStartTag && text == "TITLE") {
+        page.title.clear();
+        inTitle = true;
+      } else if (kind == TokenEndTag && text == "TITLE") {
+        inTitle = false;
+      } else if (inTitle && kind == TokenText) {
+        std::string decoded;
+        appendModernText(text, tokenizer.encoding(), TextContext::text, decoded);
+        page.title.append(dropPageCodes(decoded));
+      } else if (inTitle && kind == TokenSpace) {
+        if (!page.title.empty()) page.title.append(' ');
+      } else if (!inTitle &&
+                 (kind == TokenText || (kind == TokenStartTag && !isHeadContent(text)))) {
+        return true;  // HTML5 may leave out BODY: this token begins the body
+      }
+      continue;
+    }
     switch (kind) {
       case TokenEnd:
         warning(run.console, "File ends before <body> tag -- skipping.");

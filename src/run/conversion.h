@@ -2,9 +2,25 @@
 // output, in list order, under the page's Id.
 #pragma once
 
+#include "html/tokenizer.h"
 #include "pages/page_list.h"
+#include "run/options.h"
 
 struct Run;
+
+// How one page is read.
+struct PageReadingChoice {
+  Reading reading = Reading::classic;
+  SourceEncoding encoding = SourceEncoding::windows1252;
+  bool skipByteOrderMark = false;
+  // A classic page whose bytes are valid UTF-8 with a sequence of more than one byte.
+  bool looksLikeUtf8 = false;
+};
+
+// Chooses the reading of the page just opened in the tokenizer: the one the choice forces, or
+// the one the page's start shows. A modern page is read as UTF-8 when it says so (or begins
+// with a byte order mark) or when its bytes are valid UTF-8, else as windows-1252.
+PageReadingChoice choosePageReading(HtmlTokenizer& tokenizer, ReadingChoice choice);
 
 // Converts every page; afterwards runTitle is the index page's title when there is one.
 void convertAll(Run& run);
@@ -16,7 +32,8 @@ void convertPage(Run& run, PageEntry& page);
 
 // Reads the head of the open file up to the BODY or FRAMESET start tag, collecting the page's
 // title (the text of the last TITLE element, white space runs as one space). False when the
-// file ends first.
+// file ends first. On a modern page the head also ends at the first token that cannot stand
+// in a head (text, or a tag of the body), which is then the tokenizer's current token.
 bool scanHead(Run& run, PageEntry& page);
 
 // Warns about a page resource that is empty or too large for Tarvo; an empty one gets an LF.

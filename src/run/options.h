@@ -5,6 +5,10 @@
 
 #include "base/short_text.h"
 
+// Which reading the pages get: each the one its start shows (classic unless it declares
+// itself modern), or every page the same (-m modern, -c classic; the last of the two wins).
+enum class ReadingChoice { byPage, modern, classic };
+
 struct Options {
   PathText hostDirectory;  // Tarvo's directory: empty, or ending in a separator (-d)
   PathText directoryArgument;  // the last -d argument as it was given, for messages
@@ -17,6 +21,7 @@ struct Options {
   PathText listFile;                    // the Id assignment file (-l)
   bool verbose = false;                 // -v
   bool namedAnchors = true;             // mark named anchors and link to them (-a clears it)
+  ReadingChoice reading = ReadingChoice::byPage;  // -m, -c
 };
 
 // The run title before the conversion gives it the index page's title.
