@@ -86,27 +86,33 @@ TEST(WholeRun, DemoHelpSet) {
   EXPECT_NE(result.out.find("\xFE Id assignments:\n"
                             "  - 15001: help/characters.htm\n"
                             "  - 15002: help/commands.htm\n"
+                            "  - 15003: help/faq.htm\n"
                             "  - 15000: help/index.htm\n"
-                            "  - 15003: help/install.htm\n"
-                            "  - 15004: help/panels.htm\n"),
+                            "  - 15004: help/install.htm\n"
+                            "  - 15005: help/panels.htm\n"
+                            "  - 15006: help/routes.htm\n"),
             std::string::npos)
       << result.out;
   EXPECT_EQ(result.out.find("warning"), std::string::npos) << result.out;
   EXPECT_EQ(resourceIds(tarvo.read("pagepak.res")),
-            (std::vector<std::int16_t>{15001, 15002, 15000, 15003, 15004, 11111}));
+            (std::vector<std::int16_t>{15001, 15002, 15003, 15000, 15004, 15005, 15006, 11111}));
 
   // Latin-1 letters and references in code page 437; the frameset as two frame entries, the
   // second linking to the anchor "route", the second anchor that commands.htm mentions.
   std::string characters = resource(tarvo, 15001);
   EXPECT_NE(characters.find("J\x84rvenp\x84\x84,"), std::string::npos) << characters;
   EXPECT_NE(characters.find("\x8Flesund"), std::string::npos);
-  EXPECT_EQ(resource(tarvo, 15004),
+  EXPECT_EQ(resource(tarvo, 15005),
             "- \x11" "15000Frame Contents\x10\n\n- \x11" "02:15002Frame Route planner\x10\n");
   std::string index = resource(tarvo, 15000);
   EXPECT_EQ(index.rfind("\x02Pathfinder's Guide\n\n", 0), 0u) << index;
   EXPECT_NE(index.find("\x11" "00100Getting started\x10"), std::string::npos);
   EXPECT_NE(index.find("\x0B[online]"), std::string::npos);
-  for (std::int16_t id : {15000, 15001, 15002, 15003, 15004}) {
+  // The two modern pages: UTF-8 letters, a table whose cells stay apart, links to ids.
+  EXPECT_NE(resource(tarvo, 15006).find("J\x84rvenp\x84\x84,"), std::string::npos);
+  EXPECT_NE(resource(tarvo, 15006).find("\nHelsinki Tampere 180\n"), std::string::npos);
+  EXPECT_NE(resource(tarvo, 15003).find("\x11" "01:15006distances\x10."), std::string::npos);
+  for (std::int16_t id : {15000, 15001, 15002, 15003, 15004, 15005, 15006}) {
     std::string page = resource(tarvo, id);
     std::size_t start = 0;
     while (start < page.size()) {
