@@ -1,10 +1,11 @@
 // Fuzzes one HTML page through the tokenizer, the title scan, decodeText and the tag conversion
-// into page text, written by the formatter into memory.
+// into page text, written by the formatter into memory, in either reading.
 //
 // Input: one byte of flags (bit 0: named anchors off, as with -a; bit 1: the next 256 bytes are
 // the font's widths, a width 0 of a character other than 0 taken as 8 as the font loading
-// does), then the page. A page without a BODY start tag is converted whole, as if it were all
-// body. The page belongs to a set of four pages, so that its links lead somewhere.
+// does; bit 2: the page is read as modern HTML, as with -m; bit 3: a modern page's bytes are
+// windows-1252, not UTF-8), then the page. A page without a BODY start tag is converted
+// whole, as if it were all body. The page belongs to a set of four pages, so that its links lead somewhere.
 //
 // What must hold: the page gives the same tokens read from a file as from memory; every token
 // is what its kind says (a text run holds no white space, '<' or end mark, and so on);
@@ -38,7 +39,9 @@ const std::string_view kEndMarks("\0\x1A", 2);
 void checkToken(const HtmlTokenizer& tokenizer) {
   std::string_view text = tokenizer.tokenText();
   std::string_view attributes = tokenizer.tokenAttributes();
+  const bool modern = tokenizer.modern();
   if (tokenizer.tokenKind() != TokenStartTag) FUZZ_REQUIRE(attributes.empty());
+  if (!modern) FUZZ_REQUIRE(attributes.size() <= HtmlTokenizer::classicAttributeLimit);
   switch (tokenizer.tokenKind()) {
     case TokenSpace:
       FUZZ_REQUIRE(!text.empty());
@@ -46,13 +49,17 @@ void checkToken(const HtmlTokenizer& tokenizer) {
       break;
     case TokenText:
       FUZZ_REQUIRE(!text.empty());
-      FUZZ_REQUIRE(!holdsAny(text, " \t\r\n<") && !holdsAny(text, kEndMarks));
+      // A modern page's '<' that begins no tag starts a text run of its own.
+      FUZZ_REQUIRE(!holdsAny(modern ? text.substr(1) : text, " \t\r\n<"));
+      FUZZ_REQUIRE(!holdsAny(text, kEndMarks));
+      FUZZ_REQUIRE(!modern || text[0] != '<' || text.size() == 1 || text[1] != '/');
       break;
     case TokenStartTag:
-      // The byte after '<' begins the name whatever it is; the rest stops at white space, '>'
-      // and the end mark.
+      // The byte after '<' begins the name whatever it is (on a modern page a letter); the
+      // rest stops at white space, '>' and the end mark (and '/' on a modern page).
       FUZZ_REQUIRE(!text.empty());
       FUZZ_REQUIRE(!holdsAny(text.substr(1), " \t\r\n>") && !holdsAny(text.substr(1), kEndMarks));
+      if (modern) FUZZ_REQUIRE(text[0] >= 'A' && text[0] <= 'Z' && !holdsAny(text, "/"));
       FUZZ_REQUIRE(!holdsAny(text, "abcdefghijklmnopqrstuvwxyz"));
       FUZZ_REQUIRE(!holdsAny(attributes, kEndMarks));
       FUZZ_REQUIRE(attributes.empty() || !isHtmlSpace(attributes[0]));
@@ -60,6 +67,7 @@ void checkToken(const HtmlTokenizer& tokenizer) {
     case TokenEndTag:
       FUZZ_REQUIRE(!holdsAny(text, ">\n") && !holdsAny(text, kEndMarks));
       FUZZ_REQUIRE(!holdsAny(text, "abcdefghijklmnopqrstuvwxyz"));
+      if (modern) FUZZ_REQUIRE(!text.empty() && !holdsAny(text, " \t\r/"));
       break;
     case TokenEnd:
       break;
@@ -78,14 +86,18 @@ std::vector<std::string> allTokens(HtmlTokenizer& tokenizer) {
 }
 
 // The page read from a file gives the same tokens as read from memory, across the read
-// buffer's boundaries too.
-void checkFileReading(std::string_view html) {
+// buffer's boundaries too, and a look over the whole file first changes nothing.
+void checkFileReading(std::string_view html, Reading reading, SourceEncoding encoding) {
   const std::filesystem::path path = fuzz::workDirectory() / "page.htm";
   fuzz::writeFile(path, html);
   HtmlTokenizer fromFile;
   FUZZ_REQUIRE(fromFile.openHtml(path.string()) == 0);
+  InputSurvey survey = fromFile.surveyInput();
+  FUZZ_REQUIRE(survey.start == html.substr(0, kReadingWindow));
+  fromFile.setReading(reading, encoding, true);
   HtmlTokenizer fromMemory;
   fromMemory.openHtmlBytes(html);
+  fromMemory.setReading(reading, encoding, true);
   FUZZ_REQUIRE(allTokens(fromFile) == allTokens(fromMemory));
 }
 
@@ -111,6 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::Console console = platform::Console::forCapture();
   Run run(console);
   run.options.namedAnchors = (flags & 1) == 0;
+  const Reading reading = (flags & 4) != 0 ? Reading::modern : Reading::classic;
+  const SourceEncoding encoding =
+      (flags & 8) != 0 ? SourceEncoding::windows1252 : SourceEncoding::utf8;
   if ((flags & 2) != 0 && input.size() >= 256) {
     for (std::size_t n = 0; n < 256; ++n) {
       auto width = static_cast<std::uint8_t>(input[n]);
@@ -127,23 +142,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   HtmlTokenizer& tokenizer = run.tokenizer;
   tokenizer.openHtmlBytes(input);
+  tokenizer.setReading(reading, encoding, true);
+  bool bodyTag = true;
   if (scanHead(run, page)) {
     FUZZ_REQUIRE(!holdsPageCode(page.title));
+    // A modern page's head may also end at the first token of its body.
+    const Text& tag = tokenizer.tokenText();
+    bodyTag = tokenizer.tokenKind() == TokenStartTag && (tag == "BODY" || tag == "FRAMESET");
+    FUZZ_REQUIRE(bodyTag || reading == Reading::modern);
   } else {
     tokenizer.openHtmlBytes(input);  // all of it is body
+    tokenizer.setReading(reading, encoding, true);
   }
 
   fixtures::MemoryStream output;
   Formatter& formatter = run.formatter;
   formatter.setOutput(output);
-  while (tokenizer.nextToken() == TokenSpace) {
+  if (bodyTag) {
+    while (tokenizer.nextToken() == TokenSpace) {
+    }
   }
   formatter.resetFormatter();
+  formatter.modernReading = reading == Reading::modern;
   PageConversion conversion{page, formatter, run.pages, run.options.namedAnchors};
   bool stackEverFull = false;
   while (tokenizer.tokenKind() != TokenEnd) {
     checkToken(tokenizer);
-    if (tokenizer.tokenKind() == TokenText) {
+    if (tokenizer.tokenKind() == TokenText && reading == Reading::classic) {
       FUZZ_REQUIRE(decodeText(tokenizer.tokenText()).size() <= tokenizer.tokenText().size());
     }
     convertToken(tokenizer, conversion);
@@ -156,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   formatter.finishPage();
   tokenizer.closeHtml();
-  checkFileReading(input);
+  checkFileReading(input, reading, encoding);
 
   std::size_t written = 0;
   for (const std::string& line : output.writes) {
