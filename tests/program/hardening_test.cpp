@@ -18,18 +18,13 @@
 #include "fixtures/tarvo_directory.h"
 
 using fixtures::TarvoDirectory;
+using fixtures::resource;
+using fixtures::warning;
 
 namespace {
 
-std::string warning(const std::string& text) { return "PAGEPAK: warning: " + text + "\n"; }
-
 bool holds(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
-}
-
-std::string resource(const TarvoDirectory& tarvo, std::int16_t id) {
-  std::optional<std::string> bytes = fixtures::resourceBytes(tarvo.read("pagepak.res"), id);
-  return bytes ? *bytes : "<no resource " + std::to_string(id) + ">";
 }
 
 // The font of the Tarvo directory: 8 pixels for every character but 0.

@@ -8,13 +8,9 @@
 
 using fixtures::kBanner;
 using fixtures::TarvoDirectory;
+using fixtures::resource;
 
 namespace {
-
-std::string resource(const TarvoDirectory& tarvo, std::int16_t id) {
-  std::optional<std::string> bytes = fixtures::resourceBytes(tarvo.read("pagepak.res"), id);
-  return bytes ? *bytes : "<no resource " + std::to_string(id) + ">";
-}
 
 // The start page: accents and punctuation in UTF-8, references of every kind, links to ids of
 // another page and of its own, a table, a script and a style, an image link, a PRE block with

@@ -8,23 +8,9 @@
 
 using fixtures::kBanner;
 using fixtures::TarvoDirectory;
-
-namespace {
-
-std::string warning(const std::string& text) { return "PAGEPAK: warning: " + text + "\n"; }
-
-std::string resource(const TarvoDirectory& tarvo, std::int16_t id) {
-  std::optional<std::string> bytes = fixtures::resourceBytes(tarvo.read("pagepak.res"), id);
-  return bytes ? *bytes : "<no resource " + std::to_string(id) + ">";
-}
-
-std::vector<std::int16_t> resourceIds(const std::string& rz) {
-  std::vector<std::int16_t> ids;
-  for (const fixtures::RzEntry& entry : fixtures::parseRz(rz).entries) ids.push_back(entry.id);
-  return ids;
-}
-
-}  // namespace
+using fixtures::resource;
+using fixtures::resourceIds;
+using fixtures::warning;
 
 TEST(PageIds, TheCounterPassesOverListFileIds) {
   // The list-file example of the README: the index page keeps 15000, the others follow it.

@@ -16,11 +16,11 @@
 
 using fixtures::kBanner;
 using fixtures::TarvoDirectory;
+using fixtures::warning;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string warning(const std::string& text) { return "PAGEPAK: warning: " + text + "\n"; }
 std::string fatal(const std::string& text) { return "PAGEPAK: " + text + "\n"; }
 
 bool holds(const std::string& text, const std::string& part) {
