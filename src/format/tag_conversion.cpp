@@ -325,6 +325,65 @@ void startFrame(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
 
 void convertClassicStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion);
 
+// The elements that a browser shows as blocks of their own and that have no other effect: on
+// a modern page their start and end tags end the line, so that the text of one DIV never
+// runs into the next.
+constexpr std::string_view kModernBlocks[] = {
+    "ADDRESS", "ARTICLE", "ASIDE",   "BLOCKQUOTE", "CAPTION", "DETAILS", "DIV",
+    "FIELDSET", "FIGCAPTION", "FIGURE", "FOOTER", "FORM",   "HEADER",  "HGROUP",
+    "LEGEND",  "MAIN",    "NAV",     "SECTION",    "SUMMARY",
+};
+
+bool isModernBlock(std::string_view tag) {
+  return std::find(std::begin(kModernBlocks), std::end(kModernBlocks), tag) !=
+         std::end(kModernBlocks);
+}
+
+// A block's edge on a modern page. The line ends there, without an empty line, when text or
+// an element that does not begin a block of its own follows (breakAtBlockEdge); an element
+// that does (a paragraph, a heading, a list item) ends the line itself, with the empty line it
+// always has. A heading stays on one line and a table's cells on theirs: there the edge only
+// separates words.
+void markBlockEdge(PageConversion& conversion) {
+  Formatter& formatter = conversion.formatter;
+  if (hasContext(formatter, '1') || hasContext(formatter, '2') || hasContext(formatter, '3') ||
+      hasContext(formatter, 'T')) {
+    formatter.addWhitespace(" ");
+    return;
+  }
+  conversion.blockEdge = true;
+}
+
+// Ends the line at the block edge met before; a block that begins before anything visible
+// keeps the line's first prefix (a list item's marker).
+void breakAtBlockEdge(PageConversion& conversion) {
+  if (!conversion.blockEdge) return;
+  conversion.blockEdge = false;
+  Formatter& formatter = conversion.formatter;
+  formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, false);
+}
+
+// Whether the start tag begins a block (and so ends the line) itself.
+bool beginsOwnBlock(std::string_view tag) {
+  if (tag == "HR") return true;
+  const StartTagRow* row = findRow<kStartTags>(tag);
+  if (row == nullptr) return false;
+  switch (row->action) {
+    case StartAction::Heading1:
+    case StartAction::Heading2:
+    case StartAction::Heading3:
+    case StartAction::Paragraph:
+    case StartAction::Center:
+    case StartAction::ListItem:
+    case StartAction::Term:
+    case StartAction::LineBreak:
+    case StartAction::Preformatted:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The tags that only a modern page gives a meaning; true when the tag was one of them.
 bool convertModernStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
@@ -333,6 +392,8 @@ bool convertModernStartTag(const HtmlTokenizer& tokenizer, PageConversion& conve
     formatter.addWhitespace(" ");  // cells stay apart
   } else if (tag == "HR") {
     formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, true);
+  } else if (isModernBlock(tag)) {
+    markBlockEdge(conversion);
   } else if (tag == "IMG") {
     // The alternative text stands for the image, so that an image link has a text.
     Text alt = modernAttributeText(tokenizer, "ALT");
@@ -346,6 +407,14 @@ bool convertModernStartTag(const HtmlTokenizer& tokenizer, PageConversion& conve
 void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   if (tokenizer.modern()) {
     std::string_view tag = tokenizer.tokenView();
+    if (beginsOwnBlock(tag)) {
+      conversion.blockEdge = false;
+    } else if (tag == "A" || tag == "IMG" || tag == "FRAME" ||
+               (!isModernBlock(tag) && !tokenizer.getAttribute("ID").empty())) {
+      // What it writes (a link, the image's text, an anchor) belongs to the next line. Any
+      // other tag (a list, a table, SPAN) leaves the edge to what follows it.
+      breakAtBlockEdge(conversion);
+    }
     if (!convertModernStartTag(tokenizer, conversion)) {
       convertClassicStartTag(tokenizer, conversion);
     }
@@ -423,7 +492,12 @@ void convertClassicStartTag(const HtmlTokenizer& tokenizer, PageConversion& conv
   }
 }
 
-void convertEndTag(const HtmlTokenizer& tokenizer, Formatter& formatter) {
+void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
+  if (tokenizer.modern() && isModernBlock(tokenizer.tokenView())) {
+    markBlockEdge(conversion);
+    return;
+  }
+  Formatter& formatter = conversion.formatter;
   const EndTagRow* row = findRow<kEndTags>(tokenizer.tokenView());
   if (row == nullptr) return;
   switch (row->action) {
@@ -530,6 +604,7 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   switch (tokenizer.tokenKind()) {
     case TokenText:
       if (tokenizer.modern()) {
+        breakAtBlockEdge(conversion);
         // The modern reading decodes for itself; its bytes take the same step into the word.
         std::string decoded;
         appendModernText(tokenizer.tokenView(), tokenizer.encoding(), TextContext::text, decoded);
@@ -556,7 +631,7 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       convertStartTag(tokenizer, conversion);
       break;
     case TokenEndTag:
-      convertEndTag(tokenizer, formatter);
+      convertEndTag(tokenizer, conversion);
       break;
     case TokenEnd:
       break;

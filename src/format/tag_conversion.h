@@ -14,8 +14,9 @@
 // and attribute values alike); an id on any start tag is a named anchor, and anchor names
 // count whole; an href is decoded (references, %XX) before its page is looked up; text glued
 // to the end of a link stays glued; an IMG's ALT text is words; TD and TH keep cells apart;
-// HR ends the block; the LF right after a PRE start tag is dropped and preformatted text
-// keeps its empty lines, TABs and long lines (see Formatter::modernReading).
+// HR ends the block; DIV and the other elements that a browser shows as blocks end the line;
+// the LF right after a PRE start tag is dropped and preformatted text keeps its empty lines,
+// TABs and long lines (see Formatter::modernReading).
 #pragma once
 
 #include "format/formatter.h"
@@ -29,6 +30,7 @@ struct PageConversion {
   const PageList& pages;  // the set that links lead into
   bool namedAnchors;      // mark named anchors and link to them (off with -a)
   bool preformattedStart = false;  // the token before was a modern page's PRE start tag
+  bool blockEdge = false;  // a modern page's block began or ended since the last text
 };
 
 // Acts on the tokenizer's current token.

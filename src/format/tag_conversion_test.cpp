@@ -287,6 +287,28 @@ TEST_F(TagConversionTest, ModernPagesReadTheirElementsAsABrowserDoes) {
   for (const ModernCase& c : cases) EXPECT_EQ(convertModern(c.body), c.text) << c.what;
 }
 
+TEST_F(TagConversionTest, ModernBlockElementsEndTheLine) {
+  const ModernCase cases[] = {
+      {"DIVs one after the other are lines of their own, without empty lines between",
+       "<div>one</div><div>two</div><section><nav>three</nav>four</section>five",
+       "one\ntwo\nthree\nfour\nfive\n"},
+      {"a DIV at the start of a list item keeps its marker, one inside it breaks",
+       "<ul><li><div>a</div><div>b</div></li></ul>", "\xFE a\n  b\n\n"},
+      {"a paragraph, a heading or a list after a DIV has its empty line as ever",
+       "<div>a</div><p>b</p><div>c</div>\n<h1>d</h1><div>e</div>\n<ul><li>f</ul>",
+       "a\n\nb\n\nc\n\n\x02" "d\n\ne\n\n\xFE f\n\n"},
+      {"a link, an image or an anchor after a DIV begins the next line",
+       "a</div><a href=b.htm>x</a><div><img alt=y></div><span id=z>z</span>",
+       "a\n\x11" "15001x\x10\ny\n\x01" "01z\n"},
+      {"in a heading and in a table's cells a DIV only separates words",
+       "<h1>Top<div>x</div></h1><table><tr><td><div>a</div><div>b</div></td></tr></table>",
+       "\x02Top x\n\na b\n"},
+  };
+  for (const ModernCase& c : cases) EXPECT_EQ(convertModern(c.body), c.text) << c.what;
+  // A classic page's DIV has no effect.
+  EXPECT_EQ(convert("<div>one</div><div>two</div>"), "onetwo\n");
+}
+
 TEST_F(TagConversionTest, ModernPreformattedTextKeepsItsLines) {
   // The LF after <pre> is dropped; an empty line stays; TABs go to the next multiple of 8.
   EXPECT_EQ(convertModern("<pre>\nx\n\n\ty\nab\tc\td\n</pre>after"),
