@@ -388,8 +388,8 @@ bool beginsOwnBlock(std::string_view tag) {
 bool convertModernStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
   std::string_view tag = tokenizer.tokenText().view();
-  if (tag == "TD" || tag == "TH") {
-    formatter.addWhitespace(" ");  // cells stay apart
+  if (tag == "TD" || tag == "TH" || tag == "BUTTON") {
+    formatter.addWhitespace(" ");  // cells and buttons stay apart
   } else if (tag == "HR") {
     formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, true);
   } else if (isModernBlock(tag)) {
@@ -493,9 +493,16 @@ void convertClassicStartTag(const HtmlTokenizer& tokenizer, PageConversion& conv
 }
 
 void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
-  if (tokenizer.modern() && isModernBlock(tokenizer.tokenView())) {
-    markBlockEdge(conversion);
-    return;
+  if (tokenizer.modern()) {
+    if (isModernBlock(tokenizer.tokenView())) {
+      markBlockEdge(conversion);
+      return;
+    }
+    // A button's text is no part of the word after it.
+    if (tokenizer.tokenView() == "BUTTON") {
+      conversion.formatter.addWhitespace(" ");
+      return;
+    }
   }
   Formatter& formatter = conversion.formatter;
   const EndTagRow* row = findRow<kEndTags>(tokenizer.tokenView());

@@ -13,10 +13,10 @@
 // differences: characters and references are decoded from UTF-8 or windows-1252 (text, title
 // and attribute values alike); an id on any start tag is a named anchor, and anchor names
 // count whole; an href is decoded (references, %XX) before its page is looked up; text glued
-// to the end of a link stays glued; an IMG's ALT text is words; TD and TH keep cells apart;
-// HR ends the block; DIV and the other elements that a browser shows as blocks end the line;
-// the LF right after a PRE start tag is dropped and preformatted text keeps its empty lines,
-// TABs and long lines (see Formatter::modernReading).
+// to the end of a link stays glued; an IMG's ALT text is words; TD, TH and BUTTON keep their
+// texts apart; HR ends the block; DIV and the other elements that a browser shows as blocks
+// end the line; the LF right after a PRE start tag is dropped and preformatted text keeps its
+// empty lines, TABs and long lines (see Formatter::modernReading).
 #pragma once
 
 #include "format/formatter.h"
