@@ -162,7 +162,35 @@ Text blockFirstPrefix(const Formatter& formatter) {
   return formatter.continuationPrefix;
 }
 
-void startListItem(Formatter& formatter, bool term) {
+// The number of a modern page's list item in the list's style: 'a' and 'A' count in letters
+// (a to z, then aa), 'i' and 'I' in roman numerals (letters again from 4000 on), anything else
+// in digits.
+Text itemNumber(std::int16_t number, char style) {
+  bool upper = style == 'A' || style == 'I';
+  std::string text;
+  if ((style == 'i' || style == 'I') && number < 4000) {
+    static constexpr std::pair<int, std::string_view> kNumerals[] = {
+        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+        {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},   {4, "iv"},  {1, "i"}};
+    int rest = number;
+    for (const auto& [value, numeral] : kNumerals) {
+      for (; rest >= value; rest -= value) text += numeral;
+    }
+  } else if (style == 'a' || style == 'A' || style == 'i' || style == 'I') {
+    for (int rest = number; rest > 0; rest = (rest - 1) / 26) {
+      text.insert(text.begin(), static_cast<char>('a' + (rest - 1) % 26));
+    }
+  } else {
+    return Text(intToText(number).view());
+  }
+  if (upper) {
+    for (char& c : text) c = static_cast<char>(c - 'a' + 'A');
+  }
+  return Text(text);
+}
+
+void startListItem(PageConversion& conversion, bool term) {
+  Formatter& formatter = conversion.formatter;
   Text indent = formatter.listIndent();
   Text continuation = indent;
   continuation.append("  ");
@@ -174,7 +202,10 @@ void startListItem(Formatter& formatter, bool term) {
   if (counter != nullptr && *counter >= 0) {
     *counter = static_cast<std::int16_t>(*counter + 1);
     Text first = indent;
-    first.append(intToText(*counter).view()).append(". ");
+    char style = formatter.modernReading && formatter.listDepth <= Formatter::countedListDepths
+                     ? conversion.listStyles[static_cast<std::size_t>(formatter.listDepth - 1)]
+                     : '1';
+    first.append(itemNumber(*counter, style).view()).append(". ");
     formatter.startBlock(first, continuation, true);
     return;
   }
@@ -189,6 +220,35 @@ void openList(Formatter& formatter, std::int16_t counterStart) {
   formatter.listDepth = static_cast<std::int16_t>(formatter.listDepth + 1);
   pushContext(formatter, 'U');
   if (std::int16_t* counter = formatter.listCounter(formatter.listDepth)) *counter = counterStart;
+}
+
+// A numbered list. On a modern page its TYPE gives the style of its numbers (1, a, A, i or I)
+// and its START the first number (1 to 32000; any other is 1).
+void openNumberedList(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
+  Formatter& formatter = conversion.formatter;
+  if (!tokenizer.modern()) {
+    openList(formatter, 0);
+    return;
+  }
+  Text start = tokenizer.getAttribute("START");
+  std::int32_t first = 0;
+  for (char c : start.view()) {
+    if (c < '0' || c > '9' || first > 32000) {
+      first = 0;
+      break;
+    }
+    first = first * 10 + (c - '0');
+  }
+  if (first < 1 || first > 32000) first = 1;
+  openList(formatter, static_cast<std::int16_t>(first - 1));
+  Text typeText = tokenizer.getAttribute("TYPE");
+  std::string_view type = typeText.view();
+  char style = type.size() == 1 && std::string_view("aAiI").find(type[0]) != std::string_view::npos
+                   ? type[0]
+                   : '1';
+  if (formatter.listDepth >= 1 && formatter.listDepth <= Formatter::countedListDepths) {
+    conversion.listStyles[static_cast<std::size_t>(formatter.listDepth - 1)] = style;
+  }
 }
 
 // BIG acts only at the start of a line: it begins a level-3 heading outside any context and
@@ -466,14 +526,14 @@ void convertClassicStartTag(const HtmlTokenizer& tokenizer, PageConversion& conv
       }
       break;
     case StartAction::NumberedList:
-      openList(formatter, 0);
+      openNumberedList(tokenizer, conversion);
       break;
     case StartAction::BulletedList:
       openList(formatter, -1);
       break;
     case StartAction::ListItem:
     case StartAction::Term:
-      if (formatter.listDepth >= 1) startListItem(formatter, row->action == StartAction::Term);
+      if (formatter.listDepth >= 1) startListItem(conversion, row->action == StartAction::Term);
       break;
     case StartAction::LineBreak:
       // A level-1 or level-2 heading stays on one line: its parts are joined by " - ".

@@ -15,9 +15,12 @@
 // count whole; an href is decoded (references, %XX) before its page is looked up; text glued
 // to the end of a link stays glued; an IMG's ALT text is words; TD, TH and BUTTON keep their
 // texts apart; HR ends the block; DIV and the other elements that a browser shows as blocks
-// end the line; the LF right after a PRE start tag is dropped and preformatted text keeps its
-// empty lines, TABs and long lines (see Formatter::modernReading).
+// end the line; a numbered list counts as its TYPE and START say; the LF right after a PRE
+// start tag is dropped and preformatted text keeps its empty lines, TABs and long lines (see
+// Formatter::modernReading).
 #pragma once
+
+#include <array>
 
 #include "format/formatter.h"
 #include "html/tokenizer.h"
@@ -30,6 +33,8 @@ struct PageConversion {
   const PageList& pages;  // the set that links lead into
   bool namedAnchors;      // mark named anchors and link to them (off with -a)
   bool preformattedStart = false;  // the token before was a modern page's PRE start tag
+  // A modern page's numbered lists, by depth 1 to 10: the style of their numbers (1, a, A, i, I).
+  std::array<char, Formatter::countedListDepths> listStyles{};
   bool blockEdge = false;  // a modern page's block began or ended since the last text
 };
 

@@ -312,6 +312,23 @@ TEST_F(TagConversionTest, ModernBlockElementsEndTheLine) {
   EXPECT_EQ(convert("<div>one</div><div>two</div>"), "onetwo\n");
 }
 
+TEST_F(TagConversionTest, ModernNumberedListsCountAsTheirTypeAndStartSay) {
+  const ModernCase cases[] = {
+      {"letters", "<ol type=a><li>x<li>y</ol>", "a. x\n\nb. y\n\n"},
+      {"capital letters after z, from a start", "<ol type=\"A\" start=26><li>x<li>y</ol>",
+       "Z. x\n\nAA. y\n\n"},
+      {"roman numerals, nested in a list of digits",
+       "<ol><li>x<ol type=i start=3><li>y<li>z</ol><li>w</ol>",
+       "1. x\n\n  iii. y\n\n  iv. z\n\n2. w\n\n"},
+      {"capital roman numerals", "<ol type=I start=1999><li>x</ol>", "MCMXCIX. x\n\n"},
+      {"a type or start that is none stays digits from 1",
+       "<ol type=disc start=-3><li>x</ol><ol start=0><li>y</ol>", "1. x\n\n1. y\n\n"},
+  };
+  for (const ModernCase& c : cases) EXPECT_EQ(convertModern(c.body), c.text) << c.what;
+  // A classic page counts in digits from 1.
+  EXPECT_EQ(convert("<ol type=a start=3><li>x</ol>"), "1. x\n\n");
+}
+
 TEST_F(TagConversionTest, ModernPreformattedTextKeepsItsLines) {
   // The LF after <pre> is dropped; an empty line stays; TABs go to the next multiple of 8.
   EXPECT_EQ(convertModern("<pre>\nx\n\n\ty\nab\tc\td\n</pre>after"),
