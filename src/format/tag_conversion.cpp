@@ -423,6 +423,14 @@ void breakAtBlockEdge(PageConversion& conversion) {
   formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, false);
 }
 
+// The empty line that parts a modern page's PRE block from what follows it, written once
+// something follows (a list that ends right after the block writes its own).
+void writeGapAfterPreformatted(PageConversion& conversion) {
+  if (!conversion.gapAfterPreformatted) return;
+  conversion.gapAfterPreformatted = false;
+  if (conversion.formatter.lineAndWordWidth() == 0) conversion.formatter.writeLine("");
+}
+
 // Whether the start tag begins a block (and so ends the line) itself.
 bool beginsOwnBlock(std::string_view tag) {
   if (tag == "HR") return true;
@@ -468,11 +476,13 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
   if (tokenizer.modern()) {
     std::string_view tag = tokenizer.tokenView();
     if (beginsOwnBlock(tag)) {
+      writeGapAfterPreformatted(conversion);
       conversion.blockEdge = false;
     } else if (tag == "A" || tag == "IMG" || tag == "FRAME" ||
                (!isModernBlock(tag) && !tokenizer.getAttribute("ID").empty())) {
       // What it writes (a link, the image's text, an anchor) belongs to the next line. Any
       // other tag (a list, a table, SPAN) leaves the edge to what follows it.
+      writeGapAfterPreformatted(conversion);
       breakAtBlockEdge(conversion);
     }
     if (!convertModernStartTag(tokenizer, conversion)) {
@@ -587,9 +597,11 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       break;
     case EndAction::EndList:
       closeUntil(formatter, 'U');
+      conversion.gapAfterPreformatted = false;
       break;
     case EndAction::EndPreformatted:
       closeUntil(formatter, 'P');
+      if (tokenizer.modern()) conversion.gapAfterPreformatted = true;
       break;
     case EndAction::EndRow:
       formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, false);
@@ -671,6 +683,7 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   switch (tokenizer.tokenKind()) {
     case TokenText:
       if (tokenizer.modern()) {
+        writeGapAfterPreformatted(conversion);
         breakAtBlockEdge(conversion);
         // The modern reading decodes for itself; its bytes take the same step into the word.
         std::string decoded;

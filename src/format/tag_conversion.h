@@ -16,8 +16,8 @@
 // to the end of a link stays glued; an IMG's ALT text is words; TD, TH and BUTTON keep their
 // texts apart; HR ends the block; DIV and the other elements that a browser shows as blocks
 // end the line; a numbered list counts as its TYPE and START say; the LF right after a PRE
-// start tag is dropped and preformatted text keeps its empty lines, TABs and long lines (see
-// Formatter::modernReading).
+// start tag is dropped, preformatted text keeps its empty lines, TABs and long lines (see
+// Formatter::modernReading) and an empty line parts it from what follows.
 #pragma once
 
 #include <array>
@@ -35,7 +35,8 @@ struct PageConversion {
   bool preformattedStart = false;  // the token before was a modern page's PRE start tag
   // A modern page's numbered lists, by depth 1 to 10: the style of their numbers (1, a, A, i, I).
   std::array<char, Formatter::countedListDepths> listStyles{};
-  bool blockEdge = false;  // a modern page's block began or ended since the last text
+  bool blockEdge = false;
+  bool gapAfterPreformatted = false;  // a modern page's PRE block ended; nothing followed yet  // a modern page's block began or ended since the last text
 };
 
 // Acts on the tokenizer's current token.

@@ -331,8 +331,12 @@ TEST_F(TagConversionTest, ModernNumberedListsCountAsTheirTypeAndStartSay) {
 
 TEST_F(TagConversionTest, ModernPreformattedTextKeepsItsLines) {
   // The LF after <pre> is dropped; an empty line stays; TABs go to the next multiple of 8.
+  // An empty line parts the block from what follows, once; a list's end writes its own.
   EXPECT_EQ(convertModern("<pre>\nx\n\n\ty\nab\tc\td\n</pre>after"),
-            "x\n\n        y\nab      c       d\nafter\n");
+            "x\n\n        y\nab      c       d\n\nafter\n");
+  EXPECT_EQ(convertModern("<pre>a</pre></div>\n<p>b</p><pre>c</pre><h2>d</h2>"
+                          "<ul><li><pre>e</pre></li></ul>f"),
+            "a\n\nb\n\nc\n\n\x03<<< d >>>\n\n\xFE e\n  \n\nf\n");
   // A line wider than the page (69 characters of 8 pixels) goes on on the next line: a word
   // that fits on a line of its own begins it, a longer one is split there, a link goes on.
   EXPECT_EQ(convertModern("<pre>" + std::string(65, 'a') + " <a href=b.htm>bbbbbbbb</a> c</pre>"),
