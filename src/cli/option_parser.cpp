@@ -5,6 +5,7 @@
 #include "base/messages.h"
 #include "base/text_routines.h"
 #include "cli/usage.h"
+#include "platform/file.h"
 
 namespace {
 
@@ -17,6 +18,24 @@ std::int16_t parseBaseId(std::string_view argument, platform::Console& console) 
   return static_cast<std::int16_t>(*value);
 }
 
+// Adds a file named on the command line to the pages. Page names ignore letter case,
+// directories and what an extension holds beyond three letters, so index.html and
+// Index.html, or a/x.htm and b/x.htm, are one page; when two such names are two files on disk,
+// only the first is converted, and a warning names both.
+void addFileArgument(std::string_view name, PageList& pages, platform::Console& console) {
+  const PageEntry* page = pages.findPage(name);
+  if (page == nullptr) {
+    pages.addPage(name);
+    return;
+  }
+  std::string_view first = page->fileName.view();
+  if (first != name && platform::pathExists(first) && platform::pathExists(name) &&
+      !platform::sameFile(first, name)) {
+    warning(console, "File " + std::string(name) + " has the page name of " + std::string(first) +
+                         ": only " + std::string(first) + " is converted.");
+  }
+}
+
 }  // namespace
 
 void parseOptions(ArgumentList& arguments, Options& options, PageList& pages,
@@ -27,7 +46,7 @@ void parseOptions(ArgumentList& arguments, Options& options, PageList& pages,
     // A name that a wild card produced is a file, whatever it begins with.
     if (argument.empty() || (argument[0] != '-' && argument[0] != '?') ||
         arguments.isMatchedName(i)) {
-      pages.addPage(argument);
+      addFileArgument(argument.view(), pages, console);
       continue;
     }
     for (std::size_t at = 1; at < argument.size(); ++at) {
