@@ -423,11 +423,11 @@ void breakAtBlockEdge(PageConversion& conversion) {
   formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, false);
 }
 
-// The empty line that parts a modern page's PRE block from what follows it, written once
-// something follows (a list that ends right after the block writes its own).
-void writeGapAfterPreformatted(PageConversion& conversion) {
-  if (!conversion.gapAfterPreformatted) return;
-  conversion.gapAfterPreformatted = false;
+// The empty line that parts a modern page's PRE block or table from what follows it, written
+// once something follows (a list that ends right after the block writes its own).
+void writeGapAfterBlock(PageConversion& conversion) {
+  if (!conversion.gapAfterBlock) return;
+  conversion.gapAfterBlock = false;
   if (conversion.formatter.lineAndWordWidth() == 0) conversion.formatter.writeLine("");
 }
 
@@ -476,13 +476,13 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
   if (tokenizer.modern()) {
     std::string_view tag = tokenizer.tokenView();
     if (beginsOwnBlock(tag)) {
-      writeGapAfterPreformatted(conversion);
+      writeGapAfterBlock(conversion);
       conversion.blockEdge = false;
     } else if (tag == "A" || tag == "IMG" || tag == "FRAME" ||
                (!isModernBlock(tag) && !tokenizer.getAttribute("ID").empty())) {
       // What it writes (a link, the image's text, an anchor) belongs to the next line. Any
       // other tag (a list, a table, SPAN) leaves the edge to what follows it.
-      writeGapAfterPreformatted(conversion);
+      writeGapAfterBlock(conversion);
       breakAtBlockEdge(conversion);
     }
     if (!convertModernStartTag(tokenizer, conversion)) {
@@ -597,17 +597,22 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       break;
     case EndAction::EndList:
       closeUntil(formatter, 'U');
-      conversion.gapAfterPreformatted = false;
+      conversion.gapAfterBlock = false;
       break;
     case EndAction::EndPreformatted:
       closeUntil(formatter, 'P');
-      if (tokenizer.modern()) conversion.gapAfterPreformatted = true;
+      if (tokenizer.modern()) conversion.gapAfterBlock = true;
       break;
     case EndAction::EndRow:
       formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, false);
       break;
     case EndAction::EndTable:
       closeUntil(formatter, 'T');
+      // A table inside another one ends with its row.
+      if (tokenizer.modern() && !hasContext(formatter, 'T')) {
+        formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, false);
+        conversion.gapAfterBlock = true;
+      }
       break;
     case EndAction::EndCenter:
       if (!hasContext(formatter, 'T')) formatter.startBlock(Text(), Text(), true);
@@ -683,7 +688,7 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   switch (tokenizer.tokenKind()) {
     case TokenText:
       if (tokenizer.modern()) {
-        writeGapAfterPreformatted(conversion);
+        writeGapAfterBlock(conversion);
         breakAtBlockEdge(conversion);
         // The modern reading decodes for itself; its bytes take the same step into the word.
         std::string decoded;

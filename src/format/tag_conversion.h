@@ -17,7 +17,7 @@
 // texts apart; HR ends the block; DIV and the other elements that a browser shows as blocks
 // end the line; a numbered list counts as its TYPE and START say; the LF right after a PRE
 // start tag is dropped, preformatted text keeps its empty lines, TABs and long lines (see
-// Formatter::modernReading) and an empty line parts it from what follows.
+// Formatter::modernReading) and an empty line parts it, and a table, from what follows.
 #pragma once
 
 #include <array>
@@ -35,8 +35,9 @@ struct PageConversion {
   bool preformattedStart = false;  // the token before was a modern page's PRE start tag
   // A modern page's numbered lists, by depth 1 to 10: the style of their numbers (1, a, A, i, I).
   std::array<char, Formatter::countedListDepths> listStyles{};
-  bool blockEdge = false;
-  bool gapAfterPreformatted = false;  // a modern page's PRE block ended; nothing followed yet  // a modern page's block began or ended since the last text
+  bool blockEdge = false;  // a modern page's block began or ended since the last text
+  // A modern page's PRE block or table ended, and nothing has followed it yet.
+  bool gapAfterBlock = false;
 };
 
 // Acts on the tokenizer's current token.

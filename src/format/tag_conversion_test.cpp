@@ -308,6 +308,10 @@ TEST_F(TagConversionTest, ModernBlockElementsEndTheLine) {
        "\x02Top x\n\na b\n"},
   };
   for (const ModernCase& c : cases) EXPECT_EQ(convertModern(c.body), c.text) << c.what;
+  // An empty line parts a table from what follows it, as it does a PRE block.
+  EXPECT_EQ(convertModern("<table><tr><td>a<table><tr><td>b</table><td>c</table>d"
+                          "<table><tr><td>e</table><p>f"),
+            "a\nb c\n\nd\ne\n\nf\n");
   // A classic page's DIV has no effect.
   EXPECT_EQ(convert("<div>one</div><div>two</div>"), "onetwo\n");
 }

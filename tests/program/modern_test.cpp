@@ -54,6 +54,7 @@ const std::string kIndexModern =
     "\n"
     "Drink Size\n"
     "Espresso small\n"
+    "\n"
     "\x11" "15001Menu\x10\n"
     "\n"
     "cat menu.txt | sort\n" +
