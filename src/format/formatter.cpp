@@ -123,6 +123,25 @@ class WordSink {
   std::int32_t width_;
 };
 
+// What a byte is to flowing text taken straight from the input: one that joins the word as
+// it is (a plain byte), white space, one that ends the stretch (the '<' of a tag and the end
+// marks 0 and 26), or one that needs the whole way of appendHtmlText.
+enum class FlowByte : unsigned char { plain, space, end, special };
+
+constexpr std::array<FlowByte, 256> kFlowBytes = [] {
+  std::array<FlowByte, 256> kinds{};
+  for (int c = 0; c < 256; ++c) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      kinds[c] = FlowByte::space;
+    } else if (c == '<' || c == 0 || c == 26) {
+      kinds[c] = FlowByte::end;
+    } else {
+      kinds[c] = kRawTextBytes[c] == TextByte::plain ? FlowByte::plain : FlowByte::special;
+    }
+  }
+  return kinds;
+}();
+
 }  // namespace
 
 void Formatter::resetFormatter() {
@@ -156,6 +175,55 @@ void Formatter::appendHtmlText(std::string_view raw) {
     return;
   }
   appendRestOfHtmlText(raw, i, width);
+}
+
+std::size_t Formatter::addFlowingText(std::string_view bytes) {
+  const FontWidths& widths = *widths_;
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  const char* p = begin;
+  auto kind = [](char c) { return kFlowBytes[static_cast<unsigned char>(c)]; };
+  for (;;) {
+    if (p == end || kind(*p) == FlowByte::end) break;
+    if (kind(*p) != FlowByte::space) {
+      // A text run: its plain bytes are copied and measured into the word's room as long as
+      // there is room; the rest of it, if any, takes the whole way.
+      const char* run = p;
+      char* out = pendingWord.writeArea();
+      std::size_t room = pendingWord.room();
+      const char* stop = static_cast<std::size_t>(end - p) < room ? end : p + room;
+      std::int32_t width = 0;
+      while (p != stop && kind(*p) == FlowByte::plain) {
+        unsigned char c = static_cast<unsigned char>(*p++);
+        *out++ = static_cast<char>(c);
+        width += widths[c];
+      }
+      if (p == end) return static_cast<std::size_t>(run - begin);
+      if (p == stop || kind(*p) == FlowByte::special) {
+        const char* runEnd = p;
+        while (runEnd != end && (kind(*runEnd) == FlowByte::plain ||
+                                 kind(*runEnd) == FlowByte::special)) {
+          ++runEnd;
+        }
+        if (runEnd == end) return static_cast<std::size_t>(run - begin);
+        std::size_t length = static_cast<std::size_t>(runEnd - run);
+        if (length > Text::capacity) length = Text::capacity;
+        appendRestOfHtmlText(std::string_view(run, length), static_cast<std::size_t>(p - run),
+                             width);
+        p = runEnd;
+      } else {
+        pendingWord.appendWritten(static_cast<std::size_t>(p - run), width);
+      }
+      if (kind(*p) == FlowByte::end) break;
+    }
+    // White space: the word before it is placed, unless the white space may go on past the
+    // end of the bytes.
+    const char* spaces = p;
+    while (p != end && kind(*p) == FlowByte::space) ++p;
+    if (p == end) return static_cast<std::size_t>(spaces - begin);
+    flushFlowingWord();
+  }
+  return static_cast<std::size_t>(p - begin);
 }
 
 void Formatter::appendRestOfHtmlText(std::string_view raw, std::size_t done, std::int32_t width) {
@@ -197,6 +265,21 @@ void Formatter::flushWord() {
       pendingWord.clear();
       return;
     }
+  }
+  placeWord();
+}
+
+void Formatter::flushFlowingWord() {
+  if (pendingWord.empty()) return;
+  // flushWord's short way, in text known not to be preformatted.
+  if (firstPrefix.size() + currentLine.size() + 1 + pendingWord.size() <= kMaxJoinedBytes &&
+      firstPrefix.closed() && currentLine.closed() &&
+      firstPrefix.width() + currentLine.width() + (*widths_)[' '] + pendingWord.width() <=
+          kPageWidth) {
+    if (currentLine.width() > 0) currentLine.appendPlainByte(' ');
+    currentLine.append(pendingWord);
+    pendingWord.clear();
+    return;
   }
   placeWord();
 }

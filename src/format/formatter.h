@@ -71,6 +71,13 @@ class Formatter {
   // decoded text here.
   void appendDecodedText(std::string_view decoded);
 
+  // Takes flowing text of a classic page (outside preformatted text) straight from the raw
+  // bytes of the input, with the same result as its text and white space tokens one by one:
+  // each text run goes into the pending word as appendHtmlText takes it (cut to the 255 bytes
+  // a token holds) and each run of white space places the word as flushWord does. Returns how
+  // many bytes it took: it stops in front of a '<', a byte 0 or 26, and a run that may go on
+  // past the end of the bytes.
+  std::size_t addFlowingText(std::string_view bytes);
   // Places the pending word on the current line.
   void flushWord();
   // Ends the current line: writes it unless it has no width, carrying an open link over.
@@ -150,6 +157,8 @@ class Formatter {
   // Places the pending word on the current line, breaking the line first when it does not
   // fit: flushWord for every word that does not simply join the line.
   [[gnu::noinline]] void placeWord();
+  // flushWord outside preformatted text.
+  void flushFlowingWord();
   // Puts the pending word on a line that has no room for all of it.
   void placeCutWord();
   // Breaks the line because the pending word does not fit on it.

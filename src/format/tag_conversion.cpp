@@ -722,3 +722,9 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       break;
   }
 }
+
+void convertFlowingText(HtmlTokenizer& tokenizer, PageConversion& conversion) {
+  Formatter& formatter = conversion.formatter;
+  if (tokenizer.modern() || formatter.preformatted()) return;
+  tokenizer.skipBufferedBytes(formatter.addFlowingText(tokenizer.bufferedBytes()));
+}

@@ -43,6 +43,12 @@ struct PageConversion {
 // Acts on the tokenizer's current token.
 void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion);
 
+// Converts the text and white space that follow the current token, as far as the read buffer
+// holds them, where they are flowing text of a classic page (outside preformatted text): the
+// formatter takes them straight from the buffer, with the result their tokens would have. The
+// next nextToken reads on after them.
+void convertFlowingText(HtmlTokenizer& tokenizer, PageConversion& conversion);
+
 // Opens a context: the letter goes on top of the stack (which holds at most 255 letters).
 void pushContext(Formatter& formatter, char letter);
 // Closes the top context, if any, with what closing it writes, and removes its letter.

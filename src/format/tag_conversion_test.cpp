@@ -4,7 +4,9 @@
 
 #include "fixtures/memory_stream.h"
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "format/page_text.h"
 #include "pages/anchors.h"
@@ -28,14 +30,28 @@ class TagConversionTest : public ::testing::Test {
   PageEntry& page(const char* name) { return *pages.findPage(name); }
 
   // Hands every token of the body to the conversion, as the run does.
-  void feed(std::string_view body, bool namedAnchors = true, bool modern = false) {
+  // With flowing, the flowing text after each token is taken straight from the read buffer.
+  void feed(std::string_view body, bool namedAnchors = true, bool modern = false,
+            bool flowing = false) {
     HtmlTokenizer tokenizer;
     tokenizer.openHtmlBytes(body);
     if (modern) tokenizer.setReading(Reading::modern, SourceEncoding::utf8);
     formatter.modernReading = modern;
     PageConversion conversion{page("page.htm"), formatter, pages, namedAnchors};
-    while (tokenizer.nextToken() != TokenEnd) convertToken(tokenizer, conversion);
+    while (tokenizer.nextToken() != TokenEnd) {
+      convertToken(tokenizer, conversion);
+      if (flowing) convertFlowingText(tokenizer, conversion);
+    }
     tokenizer.closeHtml();
+  }
+
+  // The page text of a whole classic body, its flowing text taken from the buffer.
+  std::string convertFlowing(std::string_view body) {
+    output.bytes.clear();
+    formatter.resetFormatter();
+    feed(body, true, false, true);
+    formatter.finishPage();
+    return output.bytes;
   }
 
   // The page text of a whole body.
@@ -376,6 +392,45 @@ TEST_F(TagConversionTest, ClassicAnchorNamesStillShareTheirFirst31Bytes) {
   const std::string shared(31, 's');
   EXPECT_EQ(convert("<a name=" + shared + "1>a</a> <a name=" + shared + "2>b</a> <p id=q>c"),
             "\x01" "01a \x01" "01b\n\nc\n");
+}
+
+// Text taken straight from the read buffer gives the page text its tokens give one by one:
+// words that wrap, references and Latin-1 letters, page codes and '[' inside words, runs
+// longer than a token holds, words that fill the pending word, Ctrl-Z and byte 0 as the end,
+// preformatted blocks and links between, and runs that cross the buffer's end.
+TEST_F(TagConversionTest, FlowingTextGivesWhatItsTokensGive) {
+  for (int c = 0; c < 256; ++c) widths.widths[c] = static_cast<std::uint8_t>(1 + c % 13);
+  const std::string longRun(300, 'q');
+  const std::string longReferences = [] {
+    std::string run;
+    for (int i = 0; i < 80; ++i) run += "&#65;";  // a narrow letter: the cut shows
+    return run;
+  }();
+  const std::vector<std::string> bodies = {
+      "Plain words that wrap: " + std::string(40, ' ') + "one two three four five six seven "
+          "eight nine ten eleven twelve thirteen fourteen fifteen sixteen seventeen eighteen",
+      "Caf\xE9 &lt;tag&gt; &copy; 1999 &#65;&#x42; caf&eacute;s \x80\x9F\xFF end",
+      "codes\x01here \x02and\x03 \x10there\x11 \x0B[x] [y] [[z]]",
+      "a " + longRun + " b " + longRun + "c <b>" + longRun + "</b> d",
+      "x " + longReferences + " and <i>x</i>" + longReferences + " y",
+      "<a href=b.htm>linked words here</a> after <a href=c.htm>x</a>y <pre>  pre  text\n"
+          "  more   spaces\r\n</pre> back to   flowing\ttext\r\n and on",
+      "<ul><li>item one words<li>item two</ul><h2>Head  words</h2> text",
+      "before\x1A" "after the end",
+      std::string("before ") + '\0' + " after",
+      "glued<b>to</b>gether  and\n\n\nspaced",
+  };
+  for (const std::string& body : bodies) {
+    EXPECT_EQ(convertFlowing(body), convert(body)) << body;
+  }
+  // A long page: runs of every kind fall on the read buffer's end again and again.
+  std::mt19937 random(4711);
+  const std::vector<std::string> pieces = {"word", "x", " ", "  ", "\n", "&amp;", "\xE9",
+                                           "[", "<b>", "</b>", "<p>", "<a href=b.htm>", "</a>",
+                                           "<pre>", "</pre>", "<br>", longRun, "\x10", "\r\n"};
+  std::string page;
+  while (page.size() < 5 * HtmlTokenizer::bufferSize) page += pieces[random() % pieces.size()];
+  EXPECT_EQ(convertFlowing(page), convert(page));
 }
 
 }  // namespace

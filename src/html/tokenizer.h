@@ -84,6 +84,24 @@ class HtmlTokenizer {
   std::string_view tokenView() const { return tokenView_; }
   const AttributeText& tokenAttributes() const { return tokenAttributes_; }
 
+  // The bytes that the next token begins with, from the current character up to the end of
+  // the read buffer, raw and without a copy; the byte behind them is always 0. Empty when the
+  // current character is an end mark. A reader that takes a stretch of text itself hands back
+  // with skipBufferedBytes how many of them it took. Valid until the next nextToken.
+  std::string_view bufferedBytes() const {
+    if (currentChar_ == 0) return {};
+    const char* start = buffer_ + bufferPosition_ - 1;
+    return std::string_view(start, bufferEnd_ - bufferPosition_ + 1);
+  }
+  // Moves past the first count bytes of bufferedBytes, fewer than all of them: the next token
+  // begins at the byte after them, as if the tokens they hold had been read.
+  void skipBufferedBytes(std::size_t count) {
+    if (count == 0) return;
+    bufferPosition_ += count;
+    unsigned char c = static_cast<unsigned char>(buffer_[bufferPosition_ - 1]);
+    currentChar_ = c == 26 ? 0 : c;  // a Ctrl-Z reads as the end mark
+  }
+
   // The value of the attribute of this name in the start tag last read, or the empty string.
   // Classic: a pair counts only when '=' follows its name directly; the first match wins; a
   // double quote protects white space and is dropped. The name is compared as given (callers

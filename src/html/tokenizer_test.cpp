@@ -324,6 +324,36 @@ TEST(HtmlTokenizer, TheViewOfATokenIsItsText) {
   }
 }
 
+// The bytes ahead of the current token are shown as they lie in the buffer, up to its end;
+// skipping some of them is reading on after them, also onto a Ctrl-Z, which ends the document.
+TEST(HtmlTokenizer, BufferedBytesCanBeSkipped) {
+  HtmlTokenizer tokenizer;
+  tokenizer.openHtmlBytes("<b>one two<i>x\x1Ay");
+  ASSERT_EQ(tokenizer.nextToken(), TokenStartTag);
+  EXPECT_EQ(tokenizer.bufferedBytes(), "one two<i>x\x1Ay");
+  EXPECT_EQ(tokenizer.bufferedBytes().data()[tokenizer.bufferedBytes().size()], '\0');
+  tokenizer.skipBufferedBytes(5);
+  EXPECT_EQ(tokenizer.bufferedBytes(), "wo<i>x\x1Ay");
+  EXPECT_EQ(tokensOf(tokenizer), (std::vector<Token>{text("wo"), start("I", ""), text("x"),
+                                                      tokenEnd}));
+  EXPECT_EQ(tokenizer.bufferedBytes(), "");
+
+  tokenizer.openHtmlBytes("<b>ab\x1A" "cd");
+  tokenizer.nextToken();
+  tokenizer.skipBufferedBytes(2);
+  EXPECT_EQ(tokenizer.bufferedBytes(), "");
+  EXPECT_EQ(tokenizer.nextToken(), TokenEnd);
+
+  // The view ends with the buffer; the bytes behind it come with the tokens.
+  std::string document = "<p>" + std::string(HtmlTokenizer::bufferSize, 'w');
+  tokenizer.openHtmlBytes(document);
+  tokenizer.nextToken();
+  EXPECT_EQ(tokenizer.bufferedBytes().size(), HtmlTokenizer::bufferSize - 3);
+  tokenizer.skipBufferedBytes(HtmlTokenizer::bufferSize - 4);
+  ASSERT_EQ(tokenizer.nextToken(), TokenText);
+  EXPECT_EQ(tokenizer.tokenText().str(), "wwww");
+}
+
 struct AttributeCase {
   std::string attributes;
   const char* name;

@@ -93,6 +93,7 @@ void convertPage(Run& run, PageEntry& page) {
   }
   while (tokenizer.tokenKind() != TokenEnd) {
     convertToken(tokenizer, conversion);
+    convertFlowingText(tokenizer, conversion);
     tokenizer.nextToken();
   }
   formatter.finishPage();
