@@ -105,6 +105,21 @@ InputSurvey HtmlTokenizer::surveyInput() {
     }
     check.feed(bytes);
   };
+  if (!fromMemory_ && file_.isOpen()) {
+    // openHtml has read the first buffer already. When that settles both answers (a page of
+    // Latin-1 letters near its start), nothing more is read: the reading starts again at the
+    // first byte of the buffer, and the file goes on where the buffer ends.
+    take(std::string_view(buffer_, bufferEnd_));
+    if (check.broken() && survey.start.size() == kReadingWindow) {
+      survey.validUtf8 = false;
+      survey.multiByte = check.multiByte();
+      bufferPosition_ = 0;
+      readChar();
+      return survey;
+    }
+    survey = InputSurvey();
+    check = Utf8Check();
+  }
   if (fromMemory_) {
     take(memory_);
     memoryPosition_ = 0;

@@ -461,7 +461,7 @@ TEST(HtmlTokenizer, ModernAttributeTextHoldsMoreThan255Bytes) {
   EXPECT_EQ(tokenizer.getAttribute("CLASS").size(), 255u);
 }
 
-TEST(HtmlTokenizer, SurveyReadsTheWholeInputAndStartsAgain) {
+TEST(HtmlTokenizer, SurveyReadsAsFarAsNeededAndStartsAgain) {
   std::string document = "<p>caf\xC3\xA9 " + std::string(3 * HtmlTokenizer::bufferSize, 'x');
   TempFile file(document);
   HtmlTokenizer tokenizer;
@@ -477,6 +477,16 @@ TEST(HtmlTokenizer, SurveyReadsTheWholeInputAndStartsAgain) {
   TempFile latin(document + "\xE9");
   ASSERT_EQ(tokenizer.openHtml(latin.path()), 0);
   EXPECT_FALSE(tokenizer.surveyInput().validUtf8);
+  // A Latin-1 byte in the first buffer settles it there: what the survey read is read again
+  // from that buffer, and the file goes on after it.
+  std::string early = "<p>caf\xE9 " + std::string(kReadingWindow, 'y') + " <b>" +
+                      std::string(2 * HtmlTokenizer::bufferSize, 'z') + " end";
+  TempFile earlyFile(early);
+  ASSERT_EQ(tokenizer.openHtml(earlyFile.path()), 0);
+  survey = tokenizer.surveyInput();
+  EXPECT_EQ(survey.start, early.substr(0, kReadingWindow));
+  EXPECT_FALSE(survey.validUtf8);
+  EXPECT_EQ(tokensOf(tokenizer), tokensOf(early));
   tokenizer.openHtmlBytes("plain");
   survey = tokenizer.surveyInput();
   EXPECT_TRUE(survey.validUtf8);
