@@ -145,6 +145,7 @@ constexpr std::array<FlowByte, 256> kFlowBytes = [] {
 }  // namespace
 
 void Formatter::resetFormatter() {
+  prepareFlowWidths();
   currentLine.clear();
   pendingWord.clear();
   firstPrefix.clear();
@@ -177,49 +178,69 @@ void Formatter::appendHtmlText(std::string_view raw) {
   appendRestOfHtmlText(raw, i, width);
 }
 
+void Formatter::prepareFlowWidths() {
+  for (int c = 0; c < 256; ++c) {
+    switch (kFlowBytes[c]) {
+      case FlowByte::plain:
+        flowWidths_[c] = (*widths_)[static_cast<unsigned char>(c)];
+        break;
+      case FlowByte::space:
+        flowWidths_[c] = kFlowSpace;
+        break;
+      case FlowByte::end:
+        flowWidths_[c] = kFlowEnd;
+        break;
+      case FlowByte::special:
+        flowWidths_[c] = kFlowSpecial;
+        break;
+    }
+  }
+}
+
 std::size_t Formatter::addFlowingText(std::string_view bytes) {
-  const FontWidths& widths = *widths_;
   const char* const begin = bytes.data();
   const char* const end = begin + bytes.size();
   const char* p = begin;
-  auto kind = [](char c) { return kFlowBytes[static_cast<unsigned char>(c)]; };
+  // The width of a plain byte, or what else the byte is: kFlowSpace, kFlowEnd, kFlowSpecial.
+  auto flow = [this](char c) -> std::int32_t { return flowWidths_[static_cast<unsigned char>(c)]; };
   for (;;) {
-    if (p == end || kind(*p) == FlowByte::end) break;
-    if (kind(*p) != FlowByte::space) {
+    if (p == end || flow(*p) == kFlowEnd) break;
+    if (flow(*p) != kFlowSpace) {
       // A text run: its plain bytes are copied and measured into the word's room as long as
       // there is room; the rest of it, if any, takes the whole way.
       const char* run = p;
       char* out = pendingWord.writeArea();
       std::size_t room = pendingWord.room();
-      const char* stop = static_cast<std::size_t>(end - p) < room ? end : p + room;
+      std::size_t left = static_cast<std::size_t>(end - p);
+      std::size_t count = left < room ? left : room;
       std::int32_t width = 0;
-      while (p != stop && kind(*p) == FlowByte::plain) {
-        unsigned char c = static_cast<unsigned char>(*p++);
-        *out++ = static_cast<char>(c);
-        width += widths[c];
+      std::size_t i = 0;
+      for (const std::int16_t* table = flowWidths_.data(); i < count; ++i) {
+        char c = p[i];
+        std::int32_t w = table[static_cast<unsigned char>(c)];
+        if (w < 0) break;
+        out[i] = c;
+        width += w;
       }
+      p += i;
       if (p == end) return static_cast<std::size_t>(run - begin);
-      if (p == stop || kind(*p) == FlowByte::special) {
+      if (i == count || flow(*p) == kFlowSpecial) {
         const char* runEnd = p;
-        while (runEnd != end && (kind(*runEnd) == FlowByte::plain ||
-                                 kind(*runEnd) == FlowByte::special)) {
-          ++runEnd;
-        }
+        while (runEnd != end && (flow(*runEnd) >= 0 || flow(*runEnd) == kFlowSpecial)) ++runEnd;
         if (runEnd == end) return static_cast<std::size_t>(run - begin);
         std::size_t length = static_cast<std::size_t>(runEnd - run);
         if (length > Text::capacity) length = Text::capacity;
-        appendRestOfHtmlText(std::string_view(run, length), static_cast<std::size_t>(p - run),
-                             width);
+        appendRestOfHtmlText(std::string_view(run, length), i, width);
         p = runEnd;
       } else {
-        pendingWord.appendWritten(static_cast<std::size_t>(p - run), width);
+        pendingWord.appendWritten(i, width);
       }
-      if (kind(*p) == FlowByte::end) break;
+      if (flow(*p) == kFlowEnd) break;
     }
     // White space: the word before it is placed, unless the white space may go on past the
     // end of the bytes.
     const char* spaces = p;
-    while (p != end && kind(*p) == FlowByte::space) ++p;
+    while (p != end && flow(*p) == kFlowSpace) ++p;
     if (p == end) return static_cast<std::size_t>(spaces - begin);
     flushFlowingWord();
   }
@@ -276,8 +297,7 @@ void Formatter::flushFlowingWord() {
       firstPrefix.closed() && currentLine.closed() &&
       firstPrefix.width() + currentLine.width() + (*widths_)[' '] + pendingWord.width() <=
           kPageWidth) {
-    if (currentLine.width() > 0) currentLine.appendPlainByte(' ');
-    currentLine.append(pendingWord);
+    currentLine.appendSpacedWord(pendingWord, currentLine.width() > 0);
     pendingWord.clear();
     return;
   }

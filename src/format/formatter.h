@@ -48,7 +48,9 @@ class Formatter {
   // finishPage; the output may be given later (setOutput).
   explicit Formatter(const FontWidths& widths, Stream* output = nullptr)
       : currentLine(widths), pendingWord(widths), firstPrefix(widths), widths_(&widths),
-        output_(output) {}
+        output_(output) {
+    prepareFlowWidths();
+  }
 
   // The stream that receives the lines; it must be set before the first line is written.
   void setOutput(Stream& output) { output_ = &output; }
@@ -159,6 +161,8 @@ class Formatter {
   [[gnu::noinline]] void placeWord();
   // flushWord outside preformatted text.
   void flushFlowingWord();
+  // Fills flowWidths_ from the font's widths.
+  void prepareFlowWidths();
   // Puts the pending word on a line that has no room for all of it.
   void placeCutWord();
   // Breaks the line because the pending word does not fit on it.
@@ -178,6 +182,12 @@ class Formatter {
   std::size_t preformattedColumn() const;
 
   const FontWidths* widths_;
+  // For addFlowingText, per byte: the width of a byte that joins a word as it is, else one of
+  // these three.
+  static constexpr std::int16_t kFlowSpace = -1;    // white space
+  static constexpr std::int16_t kFlowEnd = -2;      // '<', or an end mark (0 or 26)
+  static constexpr std::int16_t kFlowSpecial = -3;  // needs decoding, is a code or a '['
+  std::array<std::int16_t, 256> flowWidths_{};
   Stream* output_;
   std::size_t wrappedColumns_ = 0;  // columns of the source line already on written lines
 };

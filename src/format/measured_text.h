@@ -95,6 +95,19 @@ class MeasuredText {
     measure_.width += (*widths_)[static_cast<unsigned char>(c)];
   }
 
+  // Appends a space when withSpace is set, and then the word, measured with the same widths;
+  // this text must be closed and have room for both.
+  void appendSpacedWord(const MeasuredText& word, bool withSpace) {
+    std::int32_t width = measure_.width + word.measure_.width;
+    if (withSpace) {
+      bytes_[size_++] = ' ';
+      width += (*widths_)[' '];
+    }
+    appendBytes(word.bytes_, word.size_);
+    measure_ = TextMeasure{width, word.measure_.closed};
+    if (word.lastLinkByte_ != 0) lastLinkByte_ = word.lastLinkByte_;
+  }
+
   // Room to fill from outside without a copy: the caller writes up to room() bytes at writeArea()
   // and hands them over with appendWritten. They must hold no code (no byte 1, 2, 3, 16 or
   // 17; byte 11 may stand in front of a '['), and width is their width, added up by the caller.
