@@ -197,6 +197,39 @@ void Formatter::prepareFlowWidths() {
   }
 }
 
+const char* Formatter::placeFlowingWord(const char* p, const char* end) {
+  // Only a word of plain bytes followed by white space, with no word pending before it, that
+  // takes flushWord's short way: it is written behind the line, with its space in front when
+  // the line has width, and joins the line once it is known to fit.
+  if (!pendingWord.empty() || !currentLine.closed() || !firstPrefix.closed()) return nullptr;
+  std::size_t used = firstPrefix.size() + currentLine.size() + 1;
+  if (used >= kMaxJoinedBytes) return nullptr;
+  std::size_t left = static_cast<std::size_t>(end - p);
+  std::size_t count = kMaxJoinedBytes - used < left ? kMaxJoinedBytes - used : left;
+  bool space = currentLine.width() > 0;
+  char* out = currentLine.writeArea() + (space ? 1 : 0);
+  const std::int16_t* table = flowWidths_.data();
+  std::int32_t width = 0;
+  std::size_t i = 0;
+  for (; i < count; ++i) {
+    char c = p[i];
+    std::int32_t w = table[static_cast<unsigned char>(c)];
+    if (w < 0) break;
+    out[i] = c;
+    width += w;
+  }
+  if (i == 0 || i == count || table[static_cast<unsigned char>(p[i])] != kFlowSpace) return nullptr;
+  std::int32_t spaceWidth = (*widths_)[' '];
+  if (firstPrefix.width() + currentLine.width() + spaceWidth + width > kPageWidth) return nullptr;
+  if (space) {
+    out[-1] = ' ';
+    currentLine.appendWritten(i + 1, width + spaceWidth);
+  } else {
+    currentLine.appendWritten(i, width);
+  }
+  return p + i;
+}
+
 std::size_t Formatter::addFlowingText(std::string_view bytes) {
   const char* const begin = bytes.data();
   const char* const end = begin + bytes.size();
@@ -205,7 +238,11 @@ std::size_t Formatter::addFlowingText(std::string_view bytes) {
   auto flow = [this](char c) -> std::int32_t { return flowWidths_[static_cast<unsigned char>(c)]; };
   for (;;) {
     if (p == end || flow(*p) == kFlowEnd) break;
-    if (flow(*p) != kFlowSpace) {
+    const char* placed = flow(*p) != kFlowSpace ? placeFlowingWord(p, end) : nullptr;
+    if (placed != nullptr) {
+      // The word went straight onto the line; the white space after it has nothing to place.
+      p = placed;
+    } else if (flow(*p) != kFlowSpace) {
       // A text run: its plain bytes are copied and measured into the word's room as long as
       // there is room; the rest of it, if any, takes the whole way.
       const char* run = p;
@@ -242,7 +279,7 @@ std::size_t Formatter::addFlowingText(std::string_view bytes) {
     const char* spaces = p;
     while (p != end && flow(*p) == kFlowSpace) ++p;
     if (p == end) return static_cast<std::size_t>(spaces - begin);
-    flushFlowingWord();
+    if (!pendingWord.empty()) flushFlowingWord();
   }
   return static_cast<std::size_t>(p - begin);
 }

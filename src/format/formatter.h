@@ -161,6 +161,10 @@ class Formatter {
   [[gnu::noinline]] void placeWord();
   // flushWord outside preformatted text.
   void flushFlowingWord();
+  // Places the word that begins at p on the line straight from the bytes, as its text token
+  // and the white space after it would place it, and returns where the word ends; null when
+  // the word needs more than that (then nothing has changed).
+  const char* placeFlowingWord(const char* p, const char* end);
   // Fills flowWidths_ from the font's widths.
   void prepareFlowWidths();
   // Puts the pending word on a line that has no room for all of it.
