@@ -419,6 +419,8 @@ TEST_F(TagConversionTest, FlowingTextGivesWhatItsTokensGive) {
       "before\x1A" "after the end",
       std::string("before ") + '\0' + " after",
       "glued<b>to</b>gether  and\n\n\nspaced",
+      // The space before a word counts: without it the word would fit (widths 7 and 10).
+      "a qqqqq " + std::string(49, 'q') + " b",
   };
   for (const std::string& body : bodies) {
     EXPECT_EQ(convertFlowing(body), convert(body)) << body;
