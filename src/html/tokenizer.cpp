@@ -33,6 +33,16 @@ struct StopTable {
 constexpr StopTable stopsTextRun(false);
 constexpr StopTable stopsSpace(true);
 
+// The bytes of a classic start tag's attribute text that need a look: the double quote, the
+// '>' and the end marks.
+struct AttributeStopTable {
+  constexpr AttributeStopTable() : stops{} {
+    stops['"'] = stops['>'] = stops[endMark] = stops[ctrlZ] = true;
+  }
+  bool stops[256];
+};
+constexpr AttributeStopTable stopsAttributeText;
+
 inline bool isAsciiLetter(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -236,13 +246,49 @@ void HtmlTokenizer::readStartTag() {
   if (currentChar_ != endMark && currentChar_ != '>') {
     // Only a double quote protects a '>'; the text keeps its quotes and its white space.
     bool quoted = false;
-    do {
-      if (currentChar_ == '"') quoted = !quoted;
-      if (tokenAttributes_.size() < classicAttributeLimit) {
-        tokenAttributes_.append(static_cast<char>(currentChar_));
+    // The attribute text is taken from the buffer in stretches up to the next byte that
+    // matters; the byte 0 behind the buffer's bytes ends the last one.
+    const char* p = buffer_ + bufferPosition_ - 1;  // currentChar_
+    const char* const end = buffer_ + bufferEnd_;
+    auto keep = [this](const char* from, const char* to) {
+      std::size_t room = classicAttributeLimit - tokenAttributes_.size();
+      std::size_t count = static_cast<std::size_t>(to - from);
+      tokenAttributes_.append(std::string_view(from, count < room ? count : room));
+    };
+    for (;;) {
+      const char* start = p;
+      while (!stopsAttributeText.stops[static_cast<unsigned char>(*p)]) ++p;
+      keep(start, p);
+      unsigned char c = static_cast<unsigned char>(*p);
+      if (c == '"') {
+        quoted = !quoted;
+        keep(p, p + 1);
+        ++p;
+        continue;
       }
-      readChar();
-    } while (currentChar_ != endMark && (currentChar_ != '>' || quoted));
+      if (c == '>' && quoted) {
+        keep(p, p + 1);
+        ++p;
+        continue;
+      }
+      if (p == end) {
+        // The tag goes on in the next buffer: byte by byte from here.
+        bufferPosition_ = bufferEnd_;
+        readChar();
+        while (currentChar_ != endMark && (currentChar_ != '>' || quoted)) {
+          if (currentChar_ == '"') quoted = !quoted;
+          if (tokenAttributes_.size() < classicAttributeLimit) {
+            tokenAttributes_.append(static_cast<char>(currentChar_));
+          }
+          readChar();
+        }
+        break;
+      }
+      // A '>' outside quotes, or an end mark: the byte after the attribute text.
+      bufferPosition_ = static_cast<std::size_t>(p - buffer_) + 1;
+      currentChar_ = c == ctrlZ ? endMark : c;
+      break;
+    }
   }
   // Past the '>', or past the end mark that cut the tag short.
   readChar();
