@@ -197,7 +197,7 @@ void Formatter::prepareFlowWidths() {
   }
 }
 
-const char* Formatter::placeFlowingWord(const char* p, const char* end) {
+inline const char* Formatter::placeFlowingWord(const char* p, const char* end) {
   // Only a word of plain bytes followed by white space, with no word pending before it, that
   // takes flushWord's short way: it is written behind the line, with its space in front when
   // the line has width, and joins the line once it is known to fit.
