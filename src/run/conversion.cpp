@@ -91,10 +91,18 @@ void convertPage(Run& run, PageEntry& page) {
     while (tokenizer.nextToken() == TokenSpace) {
     }
   }
-  while (tokenizer.tokenKind() != TokenEnd) {
-    convertToken(tokenizer, conversion);
-    convertFlowingText(tokenizer, conversion);
-    tokenizer.nextToken();
+  if (tokenizer.modern()) {
+    while (tokenizer.tokenKind() != TokenEnd) {
+      convertToken(tokenizer, conversion);
+      tokenizer.nextToken();
+    }
+  } else {
+    // Only a classic page's flowing text is taken straight from the read buffer.
+    while (tokenizer.tokenKind() != TokenEnd) {
+      convertToken(tokenizer, conversion);
+      convertFlowingText(tokenizer, conversion);
+      tokenizer.nextToken();
+    }
   }
   formatter.finishPage();
   checkPageSize(run);
