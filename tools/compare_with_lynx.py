@@ -83,12 +83,18 @@ ID_ATTRIBUTE = re.compile(r"""\b(?:id|name)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]
 ANCHOR_NAME_BYTES = 31
 
 
-def load_generator():
-    path = os.path.join(SOURCE, "scripts", "generate_char_tables.py")
-    spec = importlib.util.spec_from_file_location("generate_char_tables", path)
+def load_script(*parts):
+    """A script of the project, loaded as a module (its own main does not run)."""
+    path = os.path.join(SOURCE, *parts)
+    name = os.path.splitext(os.path.basename(path))[0]
+    spec = importlib.util.spec_from_file_location(name, path)
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
     return module
+
+
+def load_generator():
+    return load_script("scripts", "generate_char_tables.py")
 
 
 def read_rz(path):
@@ -157,12 +163,8 @@ def lynx_text(path):
 
 def convert(folder, build, work, options):
     """Runs pagepak on the folder; returns {file name: page text}, warnings and exit code."""
+    load_script("bench", "run_bench.py").fresh_tarvo(work, build)
     tarvo = os.path.join(work, "tarvo")
-    shutil.rmtree(tarvo, ignore_errors=True)
-    os.makedirs(tarvo)
-    shutil.copy(os.path.join(SOURCE, "examples", "tarvo", "QX-RES.CFG"), tarvo)
-    subprocess.run([os.path.join(build, "make_demo_host"), os.path.join(tarvo, "QX.RES")],
-                   check=True)
     run = subprocess.run([os.path.join(build, "pagepak"), "-v", "-d", "tarvo"] + options +
                          [os.path.join(folder, "*.htm*")], cwd=work, capture_output=True)
     output = run.stdout.decode("cp437")
