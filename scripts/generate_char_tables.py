@@ -16,7 +16,8 @@ Every table comes from a well-kept source, never from hand-typed data:
 - cp437_table.cpp: what a code point from U+00A0 on becomes in code page 437, one string of
   bytes per code point, found in this order:
     1. the code page 437 byte of that character (Python's cp437 codec; U+00A0 is 0xFF);
-    2. the forms of OVERRIDES, where a short ASCII form reads better than unidecode's;
+    2. the forms of OVERRIDES, where a short ASCII form reads better than unidecode's (or,
+       for the pilcrow, nothing);
     3. the compatibility form (Unicode NFKC, from unicodedata) when each of its characters is
        ASCII or in code page 437 (Ω OHM SIGN gives Ω, ℃ gives °C, a full-width A gives A), or
        the code page 437 character whose compatibility form is this one (μ gives µ);
@@ -68,6 +69,10 @@ OVERRIDES = {
     0x2013: "-", 0x2014: "--", 0x2026: "...", 0x20AC: "EUR", 0x2122: "(TM)",
     0x2190: "<-", 0x2192: "->", 0x2194: "<->",
     0x21D0: "<=", 0x21D2: "=>", 0x21D4: "<=>",
+    # The pilcrow is in code page 437 only as byte 20, which text never gives, and unidecode's
+    # "P" reads as a letter: generated manuals put one behind every heading, as the mark of
+    # its link ("OptionsP"). It carries no word, so it gives nothing.
+    0x00B6: "",
 }
 
 # Blocks of ideographs and syllables that get no transliteration (see above).

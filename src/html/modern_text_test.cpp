@@ -65,9 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         ModernCase{"5\xE2\x82\xAC \xE2\x84\xA2 \xE2\x86\x92 \xE2\x86\x90 \xE2\x87\x92",
                    "5EUR (TM) -> <- =>"},
         ModernCase{"\xC2\xA9\xC2\xAE \xC3\x81ngstr\xC3\xB6m \xC5\x92", "(c)(r) Angstr\x94m OE"},
-        // The glyphs of the bytes below 32 and 127 are never those bytes
+        // The glyphs of the bytes below 32 and 127 are never those bytes; the pilcrow (which
+        // generated manuals put behind every heading) gives nothing
         ModernCase{"\xE2\x80\xA2\xC2\xB6\xC2\xA7\xE2\x98\xBA\xE2\x99\xA5\xE2\x8C\x82",
-                   "*PSS???"},
+                   "*SS???"},
         // No-break space joins, soft hyphen, zero-width space, BOM and combining marks vanish
         ModernCase{"a\xC2\xA0" "b a&nbsp;b &#160;", "a\xff" "b a\xff" "b \xff"},
         ModernCase{"co\xC2\xADop co&shy;op \xE2\x80\x8B\xEF\xBB\xBF" "e\xCC\x81", "coop coop e"},
