@@ -20,9 +20,6 @@ std::string_view trimmedBlanks(std::string_view text, int flags) {
   return text;
 }
 
-char upperCaseChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-char lowerCaseChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
 std::string upperCase(std::string_view text) {
   std::string result(text);
   for (char& c : result) c = upperCaseChar(c);

@@ -27,8 +27,8 @@ void trimBlanks(ShortText<N>& text, int flags) {
   text = trimmedBlanks(text.view(), flags);
 }
 
-char upperCaseChar(char c);
-char lowerCaseChar(char c);
+inline char upperCaseChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+inline char lowerCaseChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 // The text with a..z changed to A..Z; every other byte stays.
 template <std::size_t N>
