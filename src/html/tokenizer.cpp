@@ -511,19 +511,27 @@ Text HtmlTokenizer::getAttribute(std::string_view name, bool* found) const {
     s.remove_prefix(nameLength < s.size() ? nameLength + 1 : nameLength);
     if (!hasValue) continue;
 
-    Text value;
+    // The value runs to white space outside quotes; its quotes are dropped, so it is taken in
+    // the stretches between them.
     bool quoted = false;
     std::size_t valueLength = 0;
     for (; valueLength < s.size(); ++valueLength) {
       char c = s[valueLength];
-      if (!quoted && isHtmlSpace(static_cast<unsigned char>(c))) break;
       if (c == '"') {
         quoted = !quoted;
-      } else if (nameMatches) {
-        value.append(c);
+      } else if (!quoted && isHtmlSpace(static_cast<unsigned char>(c))) {
+        break;
       }
     }
     if (nameMatches) {
+      Text value;
+      std::string_view rest = s.substr(0, valueLength);
+      for (std::size_t quote = rest.find('"'); quote != std::string_view::npos;
+           quote = rest.find('"')) {
+        value.append(rest.substr(0, quote));
+        rest.remove_prefix(quote + 1);
+      }
+      value.append(rest);
       if (found != nullptr) *found = true;
       return value;
     }
