@@ -3,8 +3,12 @@
 #include "base/text_routines.h"
 
 FileNameKey fileNameKey(std::string_view path) {
-  std::size_t lastSeparator = path.find_last_of("\\/:");
-  FileNameKey key(lastSeparator == std::string_view::npos ? path : path.substr(lastSeparator + 1));
+  // The file part follows the last '\\', '/' or ':'.
+  std::size_t start = path.size();
+  while (start > 0 && path[start - 1] != '\\' && path[start - 1] != '/' && path[start - 1] != ':') {
+    --start;
+  }
+  FileNameKey key(path.substr(start));
   std::size_t dot = key.view().find('.');
   if (dot == std::string_view::npos) {
     dot = key.size();
