@@ -1,6 +1,7 @@
 #include "html/high_char_table.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 constexpr std::array<HighCharEntry, 128> HighCharTable = {{
@@ -112,28 +113,54 @@ constexpr std::array<HighCharEntry, 128> HighCharTable = {{
 
 namespace {
 
-// The table positions of the named entries, sorted by name, built once at compile time so a
-// lookup is a binary search instead of a walk over all 96 names.
+// The longest entity name of the table.
+constexpr std::size_t longestName = 7;
+
+// A name of up to 7 bytes as one number: its length in the top byte, its bytes below, so that
+// a lookup compares numbers, not texts.
+constexpr std::uint64_t nameKey(std::string_view name) {
+  std::uint64_t key = name.size();
+  for (char c : name) key = key << 8 | static_cast<unsigned char>(c);
+  return key << 8 * (longestName - name.size());
+}
+
+// The keys of the named entries with their table positions, sorted by key, built once at
+// compile time so a lookup is a binary search among numbers instead of a walk over all 96
+// names.
 constexpr unsigned firstNamed = 160 - highCharBase;
 constexpr unsigned namedCount = 128 - firstNamed;
 
-constexpr std::array<std::uint8_t, namedCount> sortedByName = [] {
-  std::array<std::uint8_t, namedCount> order{};
-  for (unsigned i = 0; i < namedCount; ++i) order[i] = static_cast<std::uint8_t>(firstNamed + i);
-  std::sort(order.begin(), order.end(), [](std::uint8_t a, std::uint8_t b) {
-    return HighCharTable[a].name < HighCharTable[b].name;
-  });
-  return order;
+struct NamedEntry {
+  std::uint64_t key;
+  std::uint8_t position;
+};
+
+constexpr std::array<NamedEntry, namedCount> sortedByKey = [] {
+  std::array<NamedEntry, namedCount> entries{};
+  for (unsigned i = 0; i < namedCount; ++i) {
+    entries[i] = {nameKey(HighCharTable[firstNamed + i].name),
+                  static_cast<std::uint8_t>(firstNamed + i)};
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const NamedEntry& a, const NamedEntry& b) { return a.key < b.key; });
+  return entries;
 }();
+
+static_assert([] {
+  for (unsigned i = firstNamed; i < 128; ++i) {
+    if (HighCharTable[i].name.empty() || HighCharTable[i].name.size() > longestName) return false;
+  }
+  return true;
+}());
 
 }  // namespace
 
 std::optional<unsigned char> findEntityName(std::string_view name) {
-  if (name.empty()) return std::nullopt;
-  auto found = std::lower_bound(sortedByName.begin(), sortedByName.end(), name,
-                                [](std::uint8_t entry, std::string_view wanted) {
-                                  return HighCharTable[entry].name < wanted;
-                                });
-  if (found == sortedByName.end() || HighCharTable[*found].name != name) return std::nullopt;
-  return static_cast<unsigned char>(highCharBase + *found);
+  if (name.empty() || name.size() > longestName) return std::nullopt;
+  std::uint64_t key = nameKey(name);
+  auto found = std::lower_bound(
+      sortedByKey.begin(), sortedByKey.end(), key,
+      [](const NamedEntry& entry, std::uint64_t wanted) { return entry.key < wanted; });
+  if (found == sortedByKey.end() || found->key != key) return std::nullopt;
+  return static_cast<unsigned char>(highCharBase + found->position);
 }
