@@ -98,41 +98,62 @@ constexpr std::uint64_t nameKey(std::string_view name) {
   return key << 8 * (kLongestKeyedName - name.size());
 }
 
+// The number of slots of a tag table's hash: a power of two, well above the rows' count.
+constexpr unsigned kHashBits = 6;
+constexpr std::size_t kHashSlots = std::size_t{1} << kHashBits;
+
+constexpr std::size_t hashSlot(std::uint64_t key, std::uint64_t multiplier) {
+  return static_cast<std::size_t>((key * multiplier) >> (64 - kHashBits));
+}
+
 // The row of the tag table Rows whose name is the tag's name, or null (the first of two rows
-// with one name wins). A short name is found by a binary search among the keys of the names,
-// sorted once at compile time; a longer one by comparing it with every row.
+// with one name wins). A short name is found in one slot of a hash of the keys of the names,
+// built once at compile time with a multiplier under which no two names share a slot; a longer
+// one by comparing it with every row.
 template <const auto& Rows>
 const auto* findRow(std::string_view name) {
   using Row = std::remove_reference_t<decltype(Rows[0])>;
   constexpr std::size_t count = std::size(Rows);
+  static_assert(count < kHashSlots / 2);
   if (name.size() > kLongestKeyedName) {
     for (const Row& row : Rows) {
       if (row.name == name) return &row;
     }
     return static_cast<const Row*>(nullptr);
   }
-  struct Entry {
-    std::uint64_t key;
-    std::size_t row;
+  struct Slot {
+    // An empty slot's key is no name's: a key's top byte is the name's length, at most 7.
+    std::uint64_t key = ~std::uint64_t{0};
+    std::size_t row = 0;
   };
-  static constexpr auto sorted = [] {
-    std::array<Entry, count> entries{};
-    // An insertion sort keeps rows of one name in table order. A row whose name is too long
-    // for a key gets none that a short name could match.
-    for (std::size_t i = 0; i < count; ++i) {
-      bool keyed = Rows[i].name.size() <= kLongestKeyedName;
-      Entry entry{keyed ? nameKey(Rows[i].name) : ~std::uint64_t{0}, i};
-      std::size_t j = i;
-      for (; j > 0 && entries[j - 1].key > entry.key; --j) entries[j] = entries[j - 1];
-      entries[j] = entry;
+  struct Hash {
+    std::uint64_t multiplier = 0;
+    std::array<Slot, kHashSlots> slots{};
+  };
+  static constexpr Hash hash = [] {
+    // Odd multipliers are tried in turn until the names' keys fall into distinct slots. A row
+    // whose name is too long for a key gets no slot, and a later row of a name already placed
+    // none either.
+    for (std::uint64_t multiplier = 0x9E3779B97F4A7C15u;; multiplier += 2) {
+      Hash made{multiplier, {}};
+      bool distinct = true;
+      for (std::size_t i = 0; i < count && distinct; ++i) {
+        if (Rows[i].name.size() > kLongestKeyedName) continue;
+        std::uint64_t key = nameKey(Rows[i].name);
+        Slot& slot = made.slots[hashSlot(key, multiplier)];
+        if (slot.key == ~std::uint64_t{0}) {
+          slot = {key, i};
+        } else if (slot.key != key) {
+          distinct = false;
+        }
+      }
+      if (distinct) return made;
     }
-    return entries;
   }();
   std::uint64_t key = nameKey(name);
-  auto found = std::lower_bound(sorted.begin(), sorted.end(), key,
-                                [](const Entry& entry, std::uint64_t k) { return entry.key < k; });
-  if (found == sorted.end() || found->key != key) return static_cast<const Row*>(nullptr);
-  return &Rows[found->row];
+  const Slot& slot = hash.slots[hashSlot(key, hash.multiplier)];
+  if (slot.key != key) return static_cast<const Row*>(nullptr);
+  return &Rows[slot.row];
 }
 
 bool hasContext(const Formatter& formatter, char letter) {

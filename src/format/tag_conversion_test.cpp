@@ -181,6 +181,8 @@ TEST_F(TagConversionTest, TagNamesMatchWhole) {
   const std::string cases[] = {
       // A byte 0 right after '<' begins the name: this one is byte 0 and 'A'.
       "<\0A href=b.htm>x"s, "<AA href=b.htm>x</AA>", "<CENTERED>x", "<HREFERENCE>x",
+      // Names beside the table's are no tag of it either.
+      "<H7>x</H7>", "<Q>x</Q>", "<ULL>x</PREP>", "<TABL>x</TABLEX>", "<OPTIONS>x",
   };
   for (const std::string& body : cases) {
     EXPECT_EQ(convert(body), "x\n") << testing::PrintToString(body);
