@@ -91,18 +91,10 @@ void convertPage(Run& run, PageEntry& page) {
     while (tokenizer.nextToken() == TokenSpace) {
     }
   }
-  if (tokenizer.modern()) {
-    while (tokenizer.tokenKind() != TokenEnd) {
-      convertToken(tokenizer, conversion);
-      tokenizer.nextToken();
-    }
-  } else {
-    // Only a classic page's flowing text is taken straight from the read buffer.
-    while (tokenizer.tokenKind() != TokenEnd) {
-      convertToken(tokenizer, conversion);
-      convertFlowingText(tokenizer, conversion);
-      tokenizer.nextToken();
-    }
+  while (tokenizer.tokenKind() != TokenEnd) {
+    convertToken(tokenizer, conversion);
+    convertFlowingText(tokenizer, conversion);  // a classic page's, straight from the buffer
+    tokenizer.nextToken();
   }
   formatter.finishPage();
   checkPageSize(run);
@@ -110,29 +102,11 @@ void convertPage(Run& run, PageEntry& page) {
 
 bool scanHead(Run& run, PageEntry& page) {
   HtmlTokenizer& tokenizer = run.tokenizer;
+  const bool modern = tokenizer.modern();
   bool inTitle = false;
   for (;;) {
     TokenKind kind = tokenizer.nextToken();
     const Text& text = tokenizer.tokenText();
-    if (tokenizer.modern() && kind != TokenEnd) {
-      if (kind == TokenStartTag && (text == "BODY" || text == "FRAMESET")) return true;
-      if (kind == TokenStartTag && text == "TITLE") {
-        page.title.clear();
-        inTitle = true;
-      } else if (kind == TokenEndTag && text == "TITLE") {
-        inTitle = false;
-      } else if (inTitle && kind == TokenText) {
-        std::string decoded;
-        appendModernText(text, tokenizer.encoding(), TextContext::text, decoded);
-        page.title.append(dropPageCodes(decoded));
-      } else if (inTitle && kind == TokenSpace) {
-        if (!page.title.empty()) page.title.append(' ');
-      } else if (!inTitle &&
-                 (kind == TokenText || (kind == TokenStartTag && !isHeadContent(text)))) {
-        return true;  // HTML5 may leave out BODY: this token begins the body
-      }
-      continue;
-    }
     switch (kind) {
       case TokenEnd:
         warning(run.console, "File ends before <body> tag -- skipping.");
@@ -142,14 +116,26 @@ bool scanHead(Run& run, PageEntry& page) {
         if (text == "TITLE") {
           page.title.clear();
           inTitle = true;
+        } else if (modern && !inTitle && !isHeadContent(text)) {
+          return true;  // HTML5 may leave out BODY: this tag begins the body
         }
         break;
       case TokenEndTag:
         if (text == "TITLE") inTitle = false;
         break;
       case TokenText:
+        if (!inTitle) {
+          if (modern) return true;  // text outside the title begins a body without BODY tag
+          break;
+        }
         // The codes of page text never come from the HTML: Tarvo's contents page shows titles.
-        if (inTitle) page.title.append(dropPageCodes(decodeText(text)));
+        if (modern) {
+          std::string decoded;
+          appendModernText(text, tokenizer.encoding(), TextContext::text, decoded);
+          page.title.append(dropPageCodes(decoded));
+        } else {
+          page.title.append(dropPageCodes(decodeText(text)));
+        }
         break;
       case TokenSpace:
         if (inTitle && !page.title.empty()) page.title.append(' ');
