@@ -1,6 +1,7 @@
 #include "view/rz_file.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "base/text_routines.h"
@@ -65,9 +66,10 @@ std::unique_ptr<ResourceReader> openRzFile(std::string_view path, std::string& r
 
 std::vector<std::int16_t> resourceIds(const ResourceReader& reader) {
   std::vector<std::int16_t> ids;
+  std::unordered_set<std::int16_t> seen;  // a file may hold 65535 entries
   for (std::size_t i = 0; i < reader.entryCount(); ++i) {
     std::int16_t id = reader.entryAt(i).id;
-    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    if (seen.insert(id).second) ids.push_back(id);
   }
   return ids;
 }
