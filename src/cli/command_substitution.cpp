@@ -51,9 +51,9 @@ std::string interpreterPath() {
 
 }  // namespace
 
-PathText temporaryDirectory(std::string_view tempValue) {
+PathText temporaryDirectory(std::string_view tempValue, std::string_view unsetDirectory) {
   ShortText<127> value(tempValue);
-  if (value.empty() || value.size() > 100) return PathText(".\\");
+  if (value.empty() || value.size() > 100) return PathText(unsetDirectory);
   PathText directory(value.view());
   if (directory.back() != ':' && directory.back() != '\\') directory.append('\\');
   return directory;
@@ -81,7 +81,8 @@ void substituteCommand(std::string_view text, ArgumentList& list, platform::Cons
   if (command.empty()) return;
 
   PathText directory =
-      temporaryDirectory(platform::environmentVariable("TEMP").value_or(std::string()));
+      temporaryDirectory(platform::environmentVariable("TEMP").value_or(std::string()),
+                         platform::defaultTemporaryDirectory());
   TemporaryFile output;
   int error = 0;
   output.handle = platform::FileHandle::createUnique(directory.view(), output.hostName, error);

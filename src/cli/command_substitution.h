@@ -12,9 +12,10 @@
 void substituteCommand(std::string_view text, ArgumentList& list, platform::Console& console);
 
 // The directory that holds a command's output while it runs, from the value of TEMP (empty
-// when unset): the value cut to 127 bytes; ".\" when that is empty or longer than 100 bytes;
-// else the value with a '\' appended unless it ends in ':' or '\'.
-PathText temporaryDirectory(std::string_view tempValue);
+// when unset): the value cut to 127 bytes; the system's default directory (unsetDirectory)
+// when that is empty or longer than 100 bytes; else the value with a '\' appended unless it
+// ends in ':' or '\'.
+PathText temporaryDirectory(std::string_view tempValue, std::string_view unsetDirectory);
 
 // Appends one argument per line of a command's output: CR bytes are dropped, LF ends an
 // argument (an empty one too), a line longer than an argument holds is left out (the list

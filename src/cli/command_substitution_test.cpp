@@ -24,17 +24,19 @@ TEST(CommandSubstitution, TemporaryDirectoryFromTemp) {
     std::string directory;
   };
   const Case cases[] = {
-      {"", ".\\"},
+      {"", "/var/tmp/"},
       {"C:", "C:"},
       {"C:\\TEMP\\", "C:\\TEMP\\"},
       {"C:\\TEMP", "C:\\TEMP\\"},
       {"/tmp", "/tmp\\"},
       {"/tmp/", "/tmp/\\"},  // only ':' and '\' count as an end
       {std::string(100, 't'), std::string(100, 't') + "\\"},
-      {std::string(101, 't'), ".\\"},
-      {std::string(300, 't'), ".\\"},  // cut to 127 first, still too long
+      {std::string(101, 't'), "/var/tmp/"},
+      {std::string(300, 't'), "/var/tmp/"},  // cut to 127 first, still too long
   };
-  for (const Case& c : cases) EXPECT_EQ(temporaryDirectory(c.temp).str(), c.directory) << c.temp;
+  for (const Case& c : cases) {
+    EXPECT_EQ(temporaryDirectory(c.temp, "/var/tmp/").str(), c.directory) << c.temp;
+  }
 }
 
 TEST(CommandSubstitution, OutputLinesBecomeArguments) {

@@ -12,6 +12,12 @@ namespace platform {
 // cmd.exe in the system directory on Windows.
 std::string defaultCommandInterpreter();
 
+// The directory (a program path ending in a separator) that holds a command's output when TEMP
+// is not set: on POSIX the system's place for temporary files, TMPDIR when it is set and not
+// empty, else /tmp (the working directory may not be writable); on Windows, as on DOS, the
+// working directory.
+std::string defaultTemporaryDirectory();
+
 // Runs the interpreter at the program path on the command text, its standard output going
 // into the open file and its standard input and standard error the program's own, and waits
 // until it ends. A POSIX shell is called with the two arguments "-c" and the text; on Windows

@@ -12,6 +12,8 @@ std::string defaultCommandInterpreter() {
   return std::string(directory, length) + "\\cmd.exe";
 }
 
+std::string defaultTemporaryDirectory() { return ".\\"; }
+
 int runCommandInterpreter(std::string_view interpreter, std::string_view command,
                           const FileHandle& output) {
   // The command text goes to the interpreter as it stands: cmd reads its own quotes.

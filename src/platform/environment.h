@@ -1,7 +1,8 @@
 // The program's environment variables.
 //
-// The program reads only two of them, both while it expands its command line: TEMP (where a
-// backquoted command's output is kept) and COMSPEC (the command interpreter).
+// The program reads them while it expands its command line: TEMP, else TMPDIR on POSIX (where
+// a backquoted command's output is kept) and COMSPEC (the command interpreter); and the
+// locale's variables, which say whether the console speaks UTF-8.
 #pragma once
 
 #include <optional>

@@ -69,19 +69,41 @@ TEST(CommandSubstitution, TemporaryFileFollowsTemp) {
     std::optional<std::string> temp;
     fs::path directory;
   };
+  fs::create_directory(root / "system");
+  // Without TEMP the system's directory for temporary files holds it (TMPDIR, else /tmp), as
+  // the working directory may not be writable; on Windows the working directory, as on DOS.
+  const bool windows = fixtures::windowsProgram();
+  const fs::path unset = windows ? root : root / "system";
+  const fs::path unsetTmpdir = windows ? root : fs::path("/tmp");
   const Case cases[] = {
-      {std::nullopt, root},
-      {"", root},
+      {std::nullopt, unset},
+      {"", unset},
       {(root / "tmp").string(), root / "tmp"},  // no final separator
       {"tmp\\", root / "tmp"},
       {"TMP", root / "tmp"},
       {"C:", root / "C:"},  // no '\' after ':'
-      {std::string(101, 'x'), root},  // too long for a directory
+      {std::string(101, 'x'), unset},  // too long for a directory
   };
+  struct TmpdirCase {
+    std::optional<std::string> tmpdir;
+    fs::path directory;
+  };
+  const TmpdirCase tmpdirCases[] = {
+      {std::nullopt, unsetTmpdir},
+      {"", unsetTmpdir},
+      {(root / "system").string() + "/", unset},
+  };
+  for (const TmpdirCase& c : tmpdirCases) {
+    std::string shown = c.tmpdir.value_or("(unset)");
+    Names pages = pagesOf(root, {"`readlink /proc/self/fd/1`"}, {{"TMPDIR", c.tmpdir}});
+    ASSERT_EQ(pages.size(), 1u) << shown;
+    EXPECT_EQ(fs::path(pages[0]).parent_path(), c.directory) << shown;
+  }
   for (const Case& c : cases) {
     std::string shown = c.temp.value_or("(unset)");
     // The command's standard output is the temporary file: it prints that file's path.
-    Names pages = pagesOf(root, {"`readlink /proc/self/fd/1`"}, {{"TEMP", c.temp}});
+    Names pages = pagesOf(root, {"`readlink /proc/self/fd/1`"},
+                          {{"TEMP", c.temp}, {"TMPDIR", (root / "system").string()}});
     ASSERT_EQ(pages.size(), 1u) << shown;
     fs::path temporary = pages[0];
     EXPECT_EQ(temporary.parent_path(), c.directory) << shown;
@@ -90,6 +112,7 @@ TEST(CommandSubstitution, TemporaryFileFollowsTemp) {
   }
   EXPECT_EQ(fixtures::hiddenEntries(root), Names{});
   EXPECT_EQ(fixtures::hiddenEntries(root / "tmp"), Names{});
+  EXPECT_EQ(fixtures::hiddenEntries(root / "system"), Names{});
 }
 
 TEST(CommandSubstitution, InterpreterFromComspec) {
