@@ -62,7 +62,7 @@ std::string terminalView(std::string_view bytes) {
   return shown;
 }
 
-Console Console::forSystem() { return Console(false, standardOutputWantsTerminalView()); }
+Console Console::forSystem() { return Console(false, standardOutputIsUtf8()); }
 
 Console Console::forCapture() { return Console(true, false); }
 

@@ -1,10 +1,10 @@
 // The console: standard output and standard error, one line at a time.
 //
 // Every line ends in LF alone (in CR LF on Windows, as on DOS). Standard output carries the
-// program's own bytes (code page 437 text, the bullet 0xFE) whenever it is not a terminal. On
-// a terminal whose locale uses UTF-8 each byte 128..255 that is not part of a valid UTF-8
-// sequence is shown as its code page 437 character, so progress lines and titles read right
-// while UTF-8 file names pass unchanged.
+// program's own bytes (code page 437 text, the bullet 0xFE) unless the locale uses UTF-8.
+// When it does, on a terminal or not (a pipe into tee or grep, a log file), each byte 128..255
+// that is not part of a valid UTF-8 sequence is written as its code page 437 character, so
+// progress lines and titles read right while UTF-8 file names pass unchanged.
 // A console made for capture keeps what is written, for tests.
 #pragma once
 

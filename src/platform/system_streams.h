@@ -5,8 +5,9 @@
 
 namespace platform {
 
-// True when standard output is a terminal whose locale uses UTF-8.
-bool standardOutputWantsTerminalView();
+// True when the locale uses UTF-8, so that standard output (a terminal, a pipe into tee or
+// grep, a log file) is read as UTF-8.
+bool standardOutputIsUtf8();
 // What ends each line on the standard streams: LF on POSIX, CR LF on Windows (as on DOS).
 std::string_view consoleLineEnd();
 // Write all the bytes (errors on these streams cannot be reported anywhere and are dropped).

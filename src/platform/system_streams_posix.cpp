@@ -35,7 +35,7 @@ bool localeUsesUtf8() {
 
 }  // namespace
 
-bool standardOutputWantsTerminalView() { return isatty(STDOUT_FILENO) == 1 && localeUsesUtf8(); }
+bool standardOutputIsUtf8() { return localeUsesUtf8(); }
 
 std::string_view consoleLineEnd() { return "\n"; }
 

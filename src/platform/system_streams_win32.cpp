@@ -22,7 +22,7 @@ void writeAll(DWORD which, std::string_view bytes) {
 
 // A Windows console shows the bytes in its own code page, which is the DOS one: no view is
 // made for it.
-bool standardOutputWantsTerminalView() { return false; }
+bool standardOutputIsUtf8() { return false; }
 
 std::string_view consoleLineEnd() { return "\r\n"; }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "fixtures/program_runner.h"
+#include "fixtures/tarvo_directory.h"
 
 using fixtures::kBanner;
 
@@ -196,4 +197,34 @@ TEST_F(Driver, IndexPageAndCounter) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.out.find(fatal("Argument to `-s' is too big for this file set.")), std::string::npos)
       << result.out;
+}
+
+TEST(Console, StandardOutputIsUtf8WhenTheLocaleIs) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "a Windows console has no locale variables";
+  fixtures::TarvoDirectory tarvo;
+  // A Latin-1 title (é becomes the code page 437 byte 0x82) and a UTF-8 file name.
+  tarvo.write("caf\xC3\xA9.htm", "<title>Caf\xE9</title><body>Text</body>");
+  struct Case {
+    fixtures::Environment environment;
+    std::string converting;  // the progress line
+    std::string title;
+  };
+  const std::string utf8Converting = "\xE2\x96\xA0 Converting:\n  - caf\xC3\xA9.htm\n";
+  const std::string dosConverting = "\xFE Converting:\n  - caf\xC3\xA9.htm\n";
+  const Case cases[] = {
+      {{{"LC_ALL", "C.UTF-8"}}, utf8Converting, "    Title: Caf\xC3\xA9\n"},
+      {{{"LC_ALL", std::nullopt}, {"LANG", "en_US.utf8"}}, utf8Converting, "    Title: Caf\xC3\xA9\n"},
+      {{{"LC_ALL", std::nullopt}, {"LC_CTYPE", "de_DE.UTF-8"}}, utf8Converting,
+       "    Title: Caf\xC3\xA9\n"},
+      // The C locale keeps the bytes of the DOS program, whatever LANG says.
+      {{{"LC_ALL", "C"}, {"LANG", "C.UTF-8"}}, dosConverting, "    Title: Caf\x82\n"},
+      {{{"LC_ALL", std::nullopt}, {"LC_CTYPE", "C"}, {"LANG", "C.UTF-8"}}, dosConverting,
+       "    Title: Caf\x82\n"},
+  };
+  for (const Case& c : cases) {
+    // Standard output is a file here, never a terminal.
+    fixtures::ProgramResult result = tarvo.run({"-nv", "caf\xC3\xA9.htm"}, c.environment);
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_NE(result.out.find(c.converting + c.title), std::string::npos) << result.out;
+  }
 }

@@ -81,8 +81,9 @@ TEST(StoppedRuns, AStopDuringABackquotedCommandRemovesItsOutputFile) {
   if (fixtures::windowsProgram()) GTEST_SKIP() << "POSIX signals and locks";
   TarvoDirectory tarvo;
   tarvo.write("a.htm", "<body>a");
-  fixtures::StartedProgram run(tarvo.path(), {"`echo a.htm; sleep 3`"});
-  // The command's output goes to a temporary file in the working directory (TEMP is unset).
+  // The command's output goes to a temporary file in TMPDIR (TEMP is unset), here Tarvo's
+  // directory.
+  fixtures::StartedProgram run(tarvo.path(), {"`echo a.htm; sleep 3`"}, {{"TMPDIR", tarvo.path()}});
   for (int wait = 0; wait < 2000 && fixtures::hiddenEntries(tarvo.path()).empty(); ++wait) {
     usleep(1000);
   }
