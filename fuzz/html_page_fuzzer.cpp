@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   formatter.resetFormatter();
-  formatter.modernReading = reading == Reading::modern;
+  formatter.rules = readingRules(reading);
   PageConversion conversion{page, formatter, run.pages, run.options.namedAnchors};
   bool stackEverFull = false;
   while (tokenizer.tokenKind() != TokenEnd) {

@@ -153,7 +153,7 @@ void Formatter::resetFormatter() {
   openLinkCode.clear();
   contextStack.clear();
   listDepth = 0;
-  modernReading = false;
+  rules = readingRules(Reading::classic);
   wrappedColumns_ = 0;
 }
 
@@ -342,7 +342,7 @@ void Formatter::flushFlowingWord() {
 }
 
 void Formatter::placeWord() {
-  if (modernReading && preformatted()) {
+  if (rules.preformattedAsShown && preformatted()) {
     appendPreformatted(pendingWord, true);
     pendingWord.clear();
     return;
@@ -475,7 +475,7 @@ void Formatter::addWhitespace(std::string_view whitespace) {
 }
 
 void Formatter::addPreformattedWhitespace(std::string_view whitespace) {
-  if (modernReading) {
+  if (rules.preformattedAsShown) {
     addModernPreformattedWhitespace(whitespace);
     return;
   }

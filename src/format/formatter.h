@@ -32,6 +32,7 @@
 #include "base/short_text.h"
 #include "format/measured_text.h"
 #include "format/page_text.h"
+#include "format/reading_rules.h"
 #include "pages/page_list.h"
 #include "res/font_widths.h"
 #include "res/stream.h"
@@ -119,10 +120,11 @@ class Formatter {
   // been placed on the line.
   std::int32_t lineAndWordWidth() const;
 
-  // Modern pages (set for each page after resetFormatter): in preformatted text an LF on an
-  // empty line writes an empty line, a TAB moves to the next multiple of 8 columns, and a line
-  // wider than the page goes on on the next line instead of being cut.
-  bool modernReading = false;
+  // What the page's reading does (set for each page after resetFormatter, which makes them
+  // the classic reading's). The formatter asks preformattedAsShown: in preformatted text an
+  // LF on an empty line writes an empty line, a TAB moves to the next multiple of 8 columns,
+  // and a line wider than the page goes on on the next line instead of being cut.
+  ReadingRules rules;
   // The counter of the list at this depth, or null for a depth without one (below 1 or
   // above 10).
   std::int16_t* listCounter(std::int16_t depth);

@@ -173,17 +173,17 @@ void appendLinkEnd(Formatter& formatter) {
   formatter.appendWord(std::string_view(&kLinkEnd, 1));
 }
 
-// The first-line prefix of a paragraph or PRE block that begins. A classic page's takes the
-// continuation prefix. On a modern page a block that begins before anything visible is on the
-// line keeps the first-line prefix, so that <li><p> keeps the item's bullet or number.
+// The first-line prefix of a paragraph or PRE block that begins: the continuation prefix, or
+// the first-line prefix where a block that begins before anything visible is on the line
+// keeps the item's marker.
 Text blockFirstPrefix(const Formatter& formatter) {
-  if (formatter.modernReading && formatter.lineAndWordWidth() == 0) {
+  if (formatter.rules.blockKeepsItemMarker && formatter.lineAndWordWidth() == 0) {
     return Text(formatter.firstPrefix.view());
   }
   return formatter.continuationPrefix;
 }
 
-// The number of a modern page's list item in the list's style: 'a' and 'A' count in letters
+// The number of a list item in the list's style: 'a' and 'A' count in letters
 // (a to z, then aa), 'i' and 'I' in roman numerals (letters again from 4000 on), anything else
 // in digits.
 Text itemNumber(std::int16_t number, char style) {
@@ -223,7 +223,8 @@ void startListItem(PageConversion& conversion, bool term) {
   if (counter != nullptr && *counter >= 0) {
     *counter = static_cast<std::int16_t>(*counter + 1);
     Text first = indent;
-    char style = formatter.modernReading && formatter.listDepth <= Formatter::countedListDepths
+    char style = formatter.rules.listsCountAsTypeSays &&
+                         formatter.listDepth <= Formatter::countedListDepths
                      ? conversion.listStyles[static_cast<std::size_t>(formatter.listDepth - 1)]
                      : '1';
     first.append(itemNumber(*counter, style).view()).append(". ");
@@ -243,11 +244,11 @@ void openList(Formatter& formatter, std::int16_t counterStart) {
   if (std::int16_t* counter = formatter.listCounter(formatter.listDepth)) *counter = counterStart;
 }
 
-// A numbered list. On a modern page its TYPE gives the style of its numbers (1, a, A, i or I)
-// and its START the first number (1 to 32000; any other is 1).
+// A numbered list. Where lists count as their TYPE and START say, TYPE gives the style of its
+// numbers (1, a, A, i or I) and START the first number (1 to 32000; any other is 1).
 void openNumberedList(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
-  if (!tokenizer.modern()) {
+  if (!formatter.rules.listsCountAsTypeSays) {
     openList(formatter, 0);
     return;
   }
@@ -302,20 +303,30 @@ void markAnchor(PageConversion& conversion, std::string_view name, AnchorNames n
   }
 }
 
-// A modern page's attribute value as page text (code page 437, no codes of page text).
-Text modernAttributeText(const HtmlTokenizer& tokenizer, std::string_view name) {
+// An attribute value as page text (Tarvo's characters, no codes of page text).
+Text attributeText(const HtmlTokenizer& tokenizer, const ReadingRules& rules,
+                   std::string_view name) {
+  if (!rules.html5Characters) return dropPageCodes(decodeText(tokenizer.getAttribute(name)));
   std::string decoded;
   appendModernText(tokenizer.getAttribute(name), tokenizer.encoding(), TextContext::attribute,
                    decoded);
   return dropPageCodes(decoded);
 }
 
-// A modern page's attribute value as UTF-8, as names on disk and anchor names are compared.
+// An HTML5 page's attribute value as UTF-8, as names on disk and anchor names are compared.
 std::string modernAttributeUtf8(const HtmlTokenizer& tokenizer, std::string_view name) {
   std::string decoded;
   appendModernTextUtf8(tokenizer.getAttribute(name), tokenizer.encoding(), TextContext::attribute,
                        decoded);
   return decoded;
+}
+
+// An anchor name as an attribute gives it: decoded into UTF-8 where characters are read as
+// HTML5 reads them, else its bytes as they stand.
+std::string anchorName(const HtmlTokenizer& tokenizer, const ReadingRules& rules,
+                       std::string_view attribute) {
+  if (rules.html5Characters) return modernAttributeUtf8(tokenizer, attribute);
+  return std::string(tokenizer.getAttribute(attribute).view());
 }
 
 int hexDigit(char c) {
@@ -341,12 +352,12 @@ std::string percentDecoded(std::string_view text) {
   return decoded;
 }
 
-// Where a link of the page leads: a classic page's href as written, a modern page's decoded
-// (references, then %XX in each part; a query after '?' is no part of the file's name) with
-// anchor names that count whole.
+// Where a link of the page leads: the href as written, or decoded (references, then %XX in
+// each part; a query after '?' is no part of the file's name) where hrefs are decoded.
 LinkTarget resolvePageLink(const HtmlTokenizer& tokenizer, PageConversion& conversion,
                            std::string_view attribute) {
-  if (!tokenizer.modern()) {
+  const ReadingRules& rules = conversion.formatter.rules;
+  if (!rules.hrefsDecoded) {
     return resolveLink(tokenizer.getAttribute(attribute), conversion.page, conversion.pages,
                        conversion.namedAnchors);
   }
@@ -363,7 +374,7 @@ LinkTarget resolvePageLink(const HtmlTokenizer& tokenizer, PageConversion& conve
   }
   filePart = filePart.substr(0, filePart.find('?'));
   return resolveLinkParts(percentDecoded(filePart), percentDecoded(anchorPart), conversion.page,
-                          conversion.pages, conversion.namedAnchors, AnchorNames::whole);
+                          conversion.pages, conversion.namedAnchors, rules.anchorNames);
 }
 
 void startLink(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
@@ -371,14 +382,15 @@ void startLink(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   // Links do not nest: an open one ends here (a frame's link, which has no context, ends when
   // the new link opens).
   if (hasContext(formatter, 'A')) closeUntil(formatter, 'A');
-  if (tokenizer.modern()) {
+  const ReadingRules& rules = formatter.rules;
+  if (rules.idsAreAnchors) {
     // An id and a name of the same text are one anchor.
-    std::string id = modernAttributeUtf8(tokenizer, "ID");
-    std::string name = modernAttributeUtf8(tokenizer, "NAME");
-    markAnchor(conversion, id, AnchorNames::whole);
-    if (name != id) markAnchor(conversion, name, AnchorNames::whole);
+    std::string id = anchorName(tokenizer, rules, "ID");
+    std::string name = anchorName(tokenizer, rules, "NAME");
+    markAnchor(conversion, id, rules.anchorNames);
+    if (name != id) markAnchor(conversion, name, rules.anchorNames);
   } else {
-    markAnchor(conversion, tokenizer.getAttribute("NAME"), AnchorNames::cut);
+    markAnchor(conversion, anchorName(tokenizer, rules, "NAME"), rules.anchorNames);
   }
   LinkTarget target = resolvePageLink(tokenizer, conversion, "HREF");
   if (target.pageId != 0) {
@@ -396,19 +408,18 @@ void startFrame(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   formatter.startBlock("- ", "  ", true);
   formatter.openLink(target.pageId, target.anchorNumber);
   formatter.appendWord("Frame");
-  Text name = tokenizer.modern() ? modernAttributeText(tokenizer, "NAME")
-                                 : dropPageCodes(decodeText(tokenizer.getAttribute("NAME")));
+  Text name = attributeText(tokenizer, formatter.rules, "NAME");
   if (!name.empty()) {
     formatter.addWhitespace(" ");
     formatter.addText(name);
   }
 }
 
-void convertClassicStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion);
+void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion);
 
-// The elements that a browser shows as blocks of their own and that have no other effect: on
-// a modern page their start and end tags end the line, so that the text of one DIV never
-// runs into the next.
+// The elements that a browser shows as blocks of their own and that have no other effect:
+// where block elements end the line, their start and end tags do, so that the text of one DIV
+// never runs into the next.
 constexpr std::string_view kModernBlocks[] = {
     "ADDRESS", "ARTICLE", "ASIDE",   "BLOCKQUOTE", "CAPTION", "DETAILS", "DIV",
     "FIELDSET", "FIGCAPTION", "FIGURE", "FOOTER", "FORM",   "HEADER",  "HGROUP",
@@ -420,7 +431,7 @@ bool isModernBlock(std::string_view tag) {
          std::end(kModernBlocks);
 }
 
-// A block's edge on a modern page. The line ends there, without an empty line, when text or
+// A block element's edge. The line ends there, without an empty line, when text or
 // an element that does not begin a block of its own follows (breakAtBlockEdge); an element
 // that does (a paragraph, a heading, a list item) ends the line itself, with the empty line it
 // always has. A heading stays on one line and a table's cells on theirs: there the edge only
@@ -444,7 +455,7 @@ void breakAtBlockEdge(PageConversion& conversion) {
   formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, false);
 }
 
-// The empty line that parts a modern page's PRE block or table from what follows it, written
+// The empty line that parts a PRE block or table from what follows it, written
 // once something follows (a list that ends right after the block writes its own).
 void writeGapAfterBlock(PageConversion& conversion) {
   if (!conversion.gapAfterBlock) return;
@@ -473,19 +484,21 @@ bool beginsOwnBlock(std::string_view tag) {
   }
 }
 
-// The tags that only a modern page gives a meaning; true when the tag was one of them.
-bool convertModernStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
+// The tags that have a meaning only where a rule of the reading gives them one; true when the
+// tag was one of them.
+bool convertRuledStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
+  const ReadingRules& rules = formatter.rules;
   std::string_view tag = tokenizer.tokenText().view();
-  if (tag == "TD" || tag == "TH" || tag == "BUTTON") {
-    formatter.addWhitespace(" ");  // cells and buttons stay apart
-  } else if (tag == "HR") {
+  if (rules.cellsStayApart && (tag == "TD" || tag == "TH" || tag == "BUTTON")) {
+    formatter.addWhitespace(" ");
+  } else if (rules.ruleEndsBlock && tag == "HR") {
     formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, true);
-  } else if (isModernBlock(tag)) {
+  } else if (rules.blockElementsEndLine && isModernBlock(tag)) {
     markBlockEdge(conversion);
-  } else if (tag == "IMG") {
+  } else if (rules.imagesGiveAltText && tag == "IMG") {
     // The alternative text stands for the image, so that an image link has a text.
-    Text alt = modernAttributeText(tokenizer, "ALT");
+    Text alt = attributeText(tokenizer, formatter.rules, "ALT");
     formatter.addText(escapeBrackets(alt));
   } else {
     return false;
@@ -494,8 +507,9 @@ bool convertModernStartTag(const HtmlTokenizer& tokenizer, PageConversion& conve
 }
 
 void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
-  if (tokenizer.modern()) {
-    std::string_view tag = tokenizer.tokenView();
+  const ReadingRules& rules = conversion.formatter.rules;
+  std::string_view tag = tokenizer.tokenView();
+  if (rules.blockElementsEndLine || rules.gapAfterBlocks) {
     if (beginsOwnBlock(tag)) {
       writeGapAfterBlock(conversion);
       conversion.blockEdge = false;
@@ -506,20 +520,17 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
       writeGapAfterBlock(conversion);
       breakAtBlockEdge(conversion);
     }
-    if (!convertModernStartTag(tokenizer, conversion)) {
-      convertClassicStartTag(tokenizer, conversion);
-    }
-    // An id on any element is a named anchor at that place (A marks its own, before its link).
-    if (tag != "A") {
-      markAnchor(conversion, modernAttributeUtf8(tokenizer, "ID"), AnchorNames::whole);
-    }
-    if (tag == "PRE") conversion.preformattedStart = true;
-    return;
   }
-  convertClassicStartTag(tokenizer, conversion);
+  if (!convertRuledStartTag(tokenizer, conversion)) convertTableStartTag(tokenizer, conversion);
+  // An id on any element is a named anchor at that place (A marks its own, before its link).
+  if (rules.idsAreAnchors && tag != "A") {
+    markAnchor(conversion, anchorName(tokenizer, rules, "ID"), rules.anchorNames);
+  }
+  if (rules.preformattedAsShown && tag == "PRE") conversion.preformattedStart = true;
 }
 
-void convertClassicStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
+// The start tags of the tag table.
+void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   const StartTagRow* row = findRow<kStartTags>(tokenizer.tokenView());
   if (row == nullptr) return;
   Formatter& formatter = conversion.formatter;
@@ -584,18 +595,17 @@ void convertClassicStartTag(const HtmlTokenizer& tokenizer, PageConversion& conv
 }
 
 void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
-  if (tokenizer.modern()) {
-    if (isModernBlock(tokenizer.tokenView())) {
-      markBlockEdge(conversion);
-      return;
-    }
-    // A button's text is no part of the word after it.
-    if (tokenizer.tokenView() == "BUTTON") {
-      conversion.formatter.addWhitespace(" ");
-      return;
-    }
-  }
   Formatter& formatter = conversion.formatter;
+  const ReadingRules& rules = formatter.rules;
+  if (rules.blockElementsEndLine && isModernBlock(tokenizer.tokenView())) {
+    markBlockEdge(conversion);
+    return;
+  }
+  // A button's text is no part of the word after it.
+  if (rules.cellsStayApart && tokenizer.tokenView() == "BUTTON") {
+    formatter.addWhitespace(" ");
+    return;
+  }
   const EndTagRow* row = findRow<kEndTags>(tokenizer.tokenView());
   if (row == nullptr) return;
   switch (row->action) {
@@ -622,7 +632,7 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       break;
     case EndAction::EndPreformatted:
       closeUntil(formatter, 'P');
-      if (tokenizer.modern()) conversion.gapAfterBlock = true;
+      if (rules.gapAfterBlocks) conversion.gapAfterBlock = true;
       break;
     case EndAction::EndRow:
       formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, false);
@@ -630,7 +640,7 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
     case EndAction::EndTable:
       closeUntil(formatter, 'T');
       // A table inside another one ends with its row.
-      if (tokenizer.modern() && !hasContext(formatter, 'T')) {
+      if (rules.gapAfterBlocks && !hasContext(formatter, 'T')) {
         formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, false);
         conversion.gapAfterBlock = true;
       }
@@ -673,9 +683,9 @@ void closeContext(Formatter& formatter) {
       break;
     case 'A':
       appendLinkEnd(formatter);
-      // On a modern page the link stays in the pending word, so that what follows it without
-      // white space is glued to it and wraps with it.
-      if (!formatter.modernReading) formatter.flushWord();
+      // Where text glued to the link's end stays glued, the link stays in the pending word and
+      // wraps with what follows it.
+      if (!formatter.rules.linkEndGluedToText) formatter.flushWord();
       break;
     case 'P':
       formatter.flushWord();
@@ -708,10 +718,11 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   conversion.preformattedStart = false;
   switch (tokenizer.tokenKind()) {
     case TokenText:
-      if (tokenizer.modern()) {
-        writeGapAfterBlock(conversion);
-        breakAtBlockEdge(conversion);
-        // The modern reading decodes for itself; its bytes take the same step into the word.
+      // Text after a block's edge begins the next line (neither is met in a classic page).
+      writeGapAfterBlock(conversion);
+      breakAtBlockEdge(conversion);
+      if (formatter.rules.html5Characters) {
+        // HTML5 text is decoded by its own tables; its bytes take the same step into the word.
         std::string decoded;
         appendModernText(tokenizer.tokenView(), tokenizer.encoding(), TextContext::text, decoded);
         formatter.appendDecodedText(decoded);
@@ -721,7 +732,8 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       break;
     case TokenSpace: {
       std::string_view whitespace = tokenizer.tokenView();
-      // A line end right after a modern page's PRE start tag is no line of the text.
+      // A line end right after a PRE start tag is no line of the text (preformattedStart is
+      // set only where preformatted text is read as shown).
       if (preformattedStart) {
         if (whitespace.starts_with("\r\n")) {
           whitespace.remove_prefix(2);
@@ -746,6 +758,6 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
 
 void convertFlowingText(HtmlTokenizer& tokenizer, PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
-  if (tokenizer.modern() || formatter.preformatted()) return;
+  if (!formatter.rules.flowingTextFromBuffer || formatter.preformatted()) return;
   tokenizer.skipBufferedBytes(formatter.addFlowingText(tokenizer.bufferedBytes()));
 }

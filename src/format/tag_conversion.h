@@ -9,15 +9,10 @@
 //   'T' table, 'U' list.
 // Closing a context is what ends a heading, a link, a list or a preformatted block.
 //
-// A page that the tokenizer reads as modern HTML is converted the same way, with these
-// differences: characters and references are decoded from UTF-8 or windows-1252 (text, title
-// and attribute values alike); an id on any start tag is a named anchor, and anchor names
-// count whole; an href is decoded (references, %XX) before its page is looked up; text glued
-// to the end of a link stays glued; an IMG's ALT text is words; TD, TH and BUTTON keep their
-// texts apart; HR ends the block; DIV and the other elements that a browser shows as blocks
-// end the line; a numbered list counts as its TYPE and START say; the LF right after a PRE
-// start tag is dropped, preformatted text keeps its empty lines, TABs and long lines (see
-// Formatter::modernReading) and an empty line parts it, and a table, from what follows.
+// Where the two readings of a page differ, the formatter's ReadingRules say what the page's
+// reading does (format/reading_rules.h): how characters and hrefs are decoded, whether ids
+// are anchors, which elements end the line, how lists count, how preformatted text and tables
+// are parted from what follows.
 #pragma once
 
 #include <array>
@@ -32,11 +27,12 @@ struct PageConversion {
   Formatter& formatter;   // receives the page text
   const PageList& pages;  // the set that links lead into
   bool namedAnchors;      // mark named anchors and link to them (off with -a)
-  bool preformattedStart = false;  // the token before was a modern page's PRE start tag
-  // A modern page's numbered lists, by depth 1 to 10: the style of their numbers (1, a, A, i, I).
+  bool preformattedStart = false;  // the token before was a PRE start tag read as shown
+  // The numbered lists by depth 1 to 10: the style of their numbers (1, a, A, i, I).
   std::array<char, Formatter::countedListDepths> listStyles{};
-  bool blockEdge = false;  // a modern page's block began or ended since the last text
-  // A modern page's PRE block or table ended, and nothing has followed it yet.
+  bool blockEdge = false;  // a block element began or ended since the last text
+  // A PRE block or table that an empty line parts from what follows ended, and nothing has
+  // followed it yet.
   bool gapAfterBlock = false;
 };
 

@@ -36,7 +36,7 @@ class TagConversionTest : public ::testing::Test {
     HtmlTokenizer tokenizer;
     tokenizer.openHtmlBytes(body);
     if (modern) tokenizer.setReading(Reading::modern, SourceEncoding::utf8);
-    formatter.modernReading = modern;
+    formatter.rules = readingRules(modern ? Reading::modern : Reading::classic);
     PageConversion conversion{page("page.htm"), formatter, pages, namedAnchors};
     while (tokenizer.nextToken() != TokenEnd) {
       convertToken(tokenizer, conversion);

@@ -81,13 +81,14 @@ void convertPage(Run& run, PageEntry& page) {
   Formatter& formatter = run.formatter;
   formatter.setOutput(*run.output.writer);
   formatter.resetFormatter();
-  formatter.modernReading = tokenizer.modern();
+  formatter.rules = readingRules(tokenizer.reading());
   PageConversion conversion{page, formatter, run.pages, run.options.namedAnchors};
-  // A modern page without BODY tag begins its body with the token that ended the head.
+  // A page without BODY tag (where it may leave it out) begins its body with the token that
+  // ended the head.
   const Text& first = tokenizer.tokenText();
   if (tokenizer.tokenKind() == TokenStartTag && (first == "BODY" || first == "FRAMESET")) {
-    // The tag itself does nothing, but a modern page's id on it is an anchor at the top.
-    if (tokenizer.modern()) convertToken(tokenizer, conversion);
+    // The tag itself does nothing, but an id on it is an anchor at the top where ids are.
+    if (formatter.rules.idsAreAnchors) convertToken(tokenizer, conversion);
     while (tokenizer.nextToken() == TokenSpace) {
     }
   }
@@ -102,7 +103,7 @@ void convertPage(Run& run, PageEntry& page) {
 
 bool scanHead(Run& run, PageEntry& page) {
   HtmlTokenizer& tokenizer = run.tokenizer;
-  const bool modern = tokenizer.modern();
+  const ReadingRules rules = readingRules(tokenizer.reading());
   bool inTitle = false;
   for (;;) {
     TokenKind kind = tokenizer.nextToken();
@@ -116,7 +117,7 @@ bool scanHead(Run& run, PageEntry& page) {
         if (text == "TITLE") {
           page.title.clear();
           inTitle = true;
-        } else if (modern && !inTitle && !isHeadContent(text)) {
+        } else if (rules.bodyTagOptional && !inTitle && !isHeadContent(text)) {
           return true;  // HTML5 may leave out BODY: this tag begins the body
         }
         break;
@@ -125,11 +126,11 @@ bool scanHead(Run& run, PageEntry& page) {
         break;
       case TokenText:
         if (!inTitle) {
-          if (modern) return true;  // text outside the title begins a body without BODY tag
+          if (rules.bodyTagOptional) return true;  // text outside the title begins a body without BODY tag
           break;
         }
         // The codes of page text never come from the HTML: Tarvo's contents page shows titles.
-        if (modern) {
+        if (rules.html5Characters) {
           std::string decoded;
           appendModernText(text, tokenizer.encoding(), TextContext::text, decoded);
           page.title.append(dropPageCodes(decoded));

@@ -1,0 +1,22 @@
+#include "format/reading_rules.h"
+
+ReadingRules readingRules(Reading reading) {
+  ReadingRules rules;
+  if (reading == Reading::classic) return rules;
+  rules.html5Characters = true;
+  rules.idsAreAnchors = true;
+  rules.anchorNames = AnchorNames::whole;
+  rules.hrefsDecoded = true;
+  rules.linkEndGluedToText = true;
+  rules.imagesGiveAltText = true;
+  rules.cellsStayApart = true;
+  rules.ruleEndsBlock = true;
+  rules.blockElementsEndLine = true;
+  rules.blockKeepsItemMarker = true;
+  rules.listsCountAsTypeSays = true;
+  rules.preformattedAsShown = true;
+  rules.gapAfterBlocks = true;
+  rules.bodyTagOptional = true;
+  rules.flowingTextFromBuffer = false;
+  return rules;
+}

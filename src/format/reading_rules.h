@@ -1,0 +1,53 @@
+// What a page's reading does to its conversion.
+//
+// A page is read in one of two ways, classic or modern (html/reading). Where the two differ,
+// the difference is one field of this record, named for what it does; the conversion of tags
+// and the formatter ask the record of the page being converted, never which reading it has.
+// The classic reading is every field off: the pages that PAGEPAK always made, byte for byte.
+#pragma once
+
+#include "html/reading.h"
+#include "pages/anchors.h"
+
+struct ReadingRules {
+  // Text, titles and attribute values are decoded from the page's UTF-8 or windows-1252
+  // through every HTML5 character reference (else byte by byte, through the 96 Latin-1 names).
+  bool html5Characters = false;
+  // An id on any start tag (BODY too) is a named anchor at that place.
+  bool idsAreAnchors = false;
+  // Anchor names count whole, or by their first 31 bytes.
+  AnchorNames anchorNames = AnchorNames::cut;
+  // An href is decoded (references, %XX; a query is no part of the file name) before its
+  // page is looked up.
+  bool hrefsDecoded = false;
+  // Text glued to the end of a link stays glued to it (and wraps with it).
+  bool linkEndGluedToText = false;
+  // An IMG gives its ALT text.
+  bool imagesGiveAltText = false;
+  // TD, TH and BUTTON keep their texts apart.
+  bool cellsStayApart = false;
+  // HR ends the block, with an empty line.
+  bool ruleEndsBlock = false;
+  // DIV, SECTION, NAV and the other elements that a browser shows as blocks end the line.
+  bool blockElementsEndLine = false;
+  // A paragraph or PRE block that begins before anything visible is on the line keeps the
+  // line's first prefix, so that <li><p> keeps the item's bullet or number.
+  bool blockKeepsItemMarker = false;
+  // A numbered list counts as its TYPE (1, a, A, i, I) and START say.
+  bool listsCountAsTypeSays = false;
+  // Preformatted text drops the line end right after its start tag, keeps its empty lines,
+  // turns TABs into spaces to the next multiple of 8 columns, and goes on on the next line
+  // where a line is wider than the page (else TABs stay and a wide line is cut).
+  bool preformattedAsShown = false;
+  // An empty line parts a PRE block, and a table, from what follows it; a table inside
+  // another ends with its row.
+  bool gapAfterBlocks = false;
+  // A page may leave out BODY: the first tag or text that is no head content begins it.
+  bool bodyTagOptional = false;
+  // The text of a classic page outside preformatted text goes from the read buffer straight
+  // into the formatter (the result its tokens would give, in one pass).
+  bool flowingTextFromBuffer = true;
+};
+
+// The rules of a reading.
+ReadingRules readingRules(Reading reading);
