@@ -97,6 +97,9 @@ void parseOptions(ArgumentList& arguments, Options& options, PageList& pages,
         case 'C':
           options.reading = ReadingChoice::classic;
           break;
+        case 'R':
+          options.readerView = true;
+          break;
         default:
           fatalError(console, std::string("Invalid option `") + typed + "'.");
       }

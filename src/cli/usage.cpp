@@ -24,6 +24,7 @@ constexpr UsageLine kOptionLines[] = {
     {"-f", "Force operation (ignore some errors)"},
     {"-m", "Read every page as modern HTML (HTML5, UTF-8)"},
     {"-c", "Read every page as classic HTML (as PAGEPAK always did)"},
+    {"-r", "Keep only the main content of modern pages (reader view)"},
 };
 
 constexpr std::size_t kOptionColumn = 18;
@@ -31,7 +32,7 @@ constexpr std::size_t kOptionColumn = 18;
 }  // namespace
 
 void printUsage(platform::Console& console) {
-  console.line("Usage: PAGEPAK [-i html] [-s id] [-npavfmc] [-o res] [-d dir] [-l list] files ...");
+  console.line("Usage: PAGEPAK [-i html] [-s id] [-npavfmcr] [-o res] [-d dir] [-l list] files ...");
   console.line("");
   for (const UsageLine& usage : kOptionLines) {
     std::string line = usage.option;

@@ -656,6 +656,20 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
 
 }  // namespace
 
+void markTagAnchors(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
+  std::string id = modernAttributeUtf8(tokenizer, "ID");
+  markAnchor(conversion, id, AnchorNames::whole);
+  if (tokenizer.tokenView() == "A") {
+    std::string name = modernAttributeUtf8(tokenizer, "NAME");
+    if (name != id) markAnchor(conversion, name, AnchorNames::whole);
+  }
+  // The marks wait in the pending word for the kept text; a long run of them is placed on the
+  // line before it could fill the word.
+  constexpr std::size_t kLongestRunOfMarks = 200;
+  Formatter& formatter = conversion.formatter;
+  if (formatter.pendingWord.size() > kLongestRunOfMarks) formatter.flushWord();
+}
+
 void pushContext(Formatter& formatter, char letter) {
   // A letter at the front of a stack that is full pushes the bottom letter out.
   ContextStack pushed;

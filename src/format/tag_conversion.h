@@ -45,6 +45,11 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion);
 // next nextToken reads on after them.
 void convertFlowingText(HtmlTokenizer& tokenizer, PageConversion& conversion);
 
+// Marks the anchors that the current start tag of a modern page defines (its id, and an A's
+// name) without converting the tag: the parts of a page that a reader view drops keep their
+// anchors, at the place where the kept text goes on.
+void markTagAnchors(const HtmlTokenizer& tokenizer, PageConversion& conversion);
+
 // Opens a context: the letter goes on top of the stack (which holds at most 255 letters).
 void pushContext(Formatter& formatter, char letter);
 // Closes the top context, if any, with what closing it writes, and removes its letter.

@@ -52,6 +52,16 @@ void convertAll(Run& run) {
     }
     PageReadingChoice chosen = choosePageReading(tokenizer, run.options.reading);
     tokenizer.setReading(chosen.reading, chosen.encoding, chosen.skipByteOrderMark);
+    const bool readerView = run.options.readerView && tokenizer.modern();
+    if (readerView) {
+      // The reader view reads the page twice: once to find its main content, once to convert.
+      run.mainContent.survey(tokenizer);
+      tokenizer.closeHtml();
+      if (tokenizer.openHtml(page->fileName) != 0) {
+        fatalError(run.console, "Can't open file " + page->fileName.str());
+      }
+      tokenizer.setReading(chosen.reading, chosen.encoding, chosen.skipByteOrderMark);
+    }
     std::string line = "  - " + page->fileName.str();
     if (run.options.verbose && chosen.reading == Reading::modern) {
       line += chosen.encoding == SourceEncoding::utf8 ? " (modern HTML, UTF-8)"
@@ -62,13 +72,13 @@ void convertAll(Run& run) {
       warning(run.console,
               "File " + page->fileName.str() + " looks like UTF-8: -m reads it as UTF-8.");
     }
-    convertPage(run, *page);
+    convertPage(run, *page, readerView);
     run.tokenizer.closeHtml();
   }
   if (run.indexPage != nullptr) run.runTitle = run.indexPage->title.view();
 }
 
-void convertPage(Run& run, PageEntry& page) {
+void convertPage(Run& run, PageEntry& page, bool readerView) {
   if (!scanHead(run, page)) return;
   page.converted = true;
   // Data written without a directory entry of its own would join the page before it.
@@ -93,8 +103,12 @@ void convertPage(Run& run, PageEntry& page) {
     }
   }
   while (tokenizer.tokenKind() != TokenEnd) {
-    convertToken(tokenizer, conversion);
-    convertFlowingText(tokenizer, conversion);  // a classic page's, straight from the buffer
+    if (!readerView || run.mainContent.keeps(tokenizer)) {
+      convertToken(tokenizer, conversion);
+      convertFlowingText(tokenizer, conversion);  // a classic page's, straight from the buffer
+    } else if (tokenizer.tokenKind() == TokenStartTag) {
+      markTagAnchors(tokenizer, conversion);  // links to dropped places reach the kept text
+    }
     tokenizer.nextToken();
   }
   formatter.finishPage();

@@ -27,8 +27,9 @@ void convertAll(Run& run);
 
 // Converts the page whose file is open in the run's tokenizer: its title from the head, then
 // every token of the body into the page resource. A file without a BODY or FRAMESET start tag
-// gets no resource.
-void convertPage(Run& run, PageEntry& page);
+// gets no resource. With readerView the page was surveyed by the run's MainContent, and only
+// what it keeps is converted.
+void convertPage(Run& run, PageEntry& page, bool readerView = false);
 
 // Reads the head of the open file up to the BODY or FRAMESET start tag, collecting the page's
 // title (the text of the last TITLE element, white space runs as one space). False when the

@@ -22,6 +22,7 @@ struct Options {
   bool verbose = false;                 // -v
   bool namedAnchors = true;             // mark named anchors and link to them (-a clears it)
   ReadingChoice reading = ReadingChoice::byPage;  // -m, -c
+  bool readerView = false;  // keep only the main content of modern pages (-r)
 };
 
 // The run title before the conversion gives it the index page's title.

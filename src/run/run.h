@@ -8,6 +8,7 @@
 #include "base/short_text.h"
 #include "res/font_widths.h"
 #include "format/formatter.h"
+#include "format/main_content.h"
 #include "html/tokenizer.h"
 #include "pages/page_list.h"
 #include "platform/console.h"
@@ -28,5 +29,6 @@ struct Run {
   OutputFile output;               // the output file and its writer, outputWriter
   Formatter formatter{fontWidths};
   HtmlTokenizer tokenizer;
+  MainContent mainContent;  // what the reader view keeps of the page being converted (-r)
   platform::DirectoryLock tarvoLock;  // held from the start of the phases to the end of the run
 };

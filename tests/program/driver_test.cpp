@@ -22,7 +22,7 @@ class Driver : public ::testing::Test {
 };
 
 const std::string kUsage =
-    "Usage: PAGEPAK [-i html] [-s id] [-npavfmc] [-o res] [-d dir] [-l list] files ...\n"
+    "Usage: PAGEPAK [-i html] [-s id] [-npavfmcr] [-o res] [-d dir] [-l list] files ...\n"
     "\n"
     "-i index.html     Which file to use as index (default: index.htm, or generated)\n"
     "-s id             Index gets this Id (default: 15000)\n"
@@ -36,6 +36,7 @@ const std::string kUsage =
     "-f                Force operation (ignore some errors)\n"
     "-m                Read every page as modern HTML (HTML5, UTF-8)\n"
     "-c                Read every page as classic HTML (as PAGEPAK always did)\n"
+    "-r                Keep only the main content of modern pages (reader view)\n"
     "\n"
     "Reports, questions and feedback are welcome at <pagepak@example.org>\n";
 
