@@ -73,6 +73,7 @@ void convertAll(Run& run) {
               "File " + page->fileName.str() + " looks like UTF-8: -m reads it as UTF-8.");
     }
     convertPage(run, *page, readerView);
+    if (page->converted && !tokenizer.modern()) ++run.classicPages;
     run.tokenizer.closeHtml();
   }
   if (run.indexPage != nullptr) run.runTitle = run.indexPage->title.view();

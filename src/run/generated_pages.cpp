@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "run/conversion.h"
 #include "run/run.h"
+#include "run/title_tail.h"
 
 namespace {
 
@@ -55,11 +56,17 @@ void makeSectionContents(Run& run) {
   Formatter& formatter = run.formatter;
   formatter.startBlock("\x02", "\x02", true);
   formatter.addText(run.runTitle);
+  // The name of the manual after every title of a modern help set says nothing in its list.
+  std::string_view tail = run.classicPages == 0 ? sharedTitleTail(run.pages) : std::string_view();
+  if (run.options.verbose && !tail.empty()) {
+    run.console.line("  - The titles' shared tail `" + std::string(tail) + "' is left out");
+  }
   bool first = true;
   for (const PageEntry* page = run.pages.head(); page != nullptr; page = page->next) {
     // A page whose file ended before its body is in no resource: no link may lead to it.
     if (!page->converted) continue;
-    addEntry(formatter, page->id, page->title, first);
+    std::string_view title = page->title.view();
+    addEntry(formatter, page->id, title.substr(0, title.size() - tail.size()), first);
     first = false;
   }
   formatter.finishPage();

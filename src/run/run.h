@@ -24,6 +24,7 @@ struct Run {
   Text runTitle = kDefaultRunTitle;  // the index page's title once the pages are converted
   PageList pages;
   PageEntry* indexPage = nullptr;  // null: the section contents page is generated
+  std::int32_t classicPages = 0;   // the converted pages that the classic reading read
   FontWidths fontWidths;           // Tarvo's font, 8 pixels a character until it is loaded
   HostResources hostResources;     // QX.RES and the additional resource files
   OutputFile output;               // the output file and its writer, outputWriter
