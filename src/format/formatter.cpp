@@ -155,6 +155,8 @@ void Formatter::resetFormatter() {
   listDepth = 0;
   rules = readingRules(Reading::classic);
   wrappedColumns_ = 0;
+  gapWaiting_ = false;
+  lineWritten_ = false;
 }
 
 void Formatter::appendHtmlText(std::string_view raw) {
@@ -392,7 +394,7 @@ void Formatter::breakBeforeWord() {
 
 void Formatter::breakLine() {
   std::int32_t lineWidth = lineWidthWith("", "", 0);
-  if (lineWidth > 0) {
+  if (lineWidth > 0 && !onlyBlankPrefix()) {
     if (currentLine.openLink()) {
       if (!openLinkCode.empty() && currentLine.endsWith(openLinkCode)) {
         // The link has no text on this line yet: it starts on the next one instead.
@@ -430,8 +432,33 @@ void Formatter::writeCurrentLine(std::string_view more, std::int32_t knownWidth)
   std::memcpy(written + firstPrefix.size(), currentLine.data(), currentLine.size());
   std::memcpy(written + firstPrefix.size() + currentLine.size(), more.data(), more.size());
   written[size] = '\n';
+  emit(written, static_cast<std::uint16_t>(size + 1));
+}
+
+void Formatter::emit(const char* bytes, std::uint16_t size) {
   if (output_ == nullptr) throw std::logic_error("Formatter: a line is written with no output");
-  output_->writeExact(written, static_cast<std::uint16_t>(size + 1));
+  if (gapWaiting_) {
+    gapWaiting_ = false;
+    if (lineWritten_) output_->writeExact("\n", 1);
+  }
+  output_->writeExact(bytes, size);
+  lineWritten_ = true;
+}
+
+void Formatter::blockGap() {
+  if (rules.emptyLinesCollapse) {
+    gapWaiting_ = true;
+  } else {
+    writeLine("");
+  }
+}
+
+bool Formatter::onlyBlankPrefix() const {
+  if (!rules.emptyLinesCollapse || currentLine.width() != 0) return false;
+  for (char c : firstPrefix.view()) {
+    if (c != ' ') return false;
+  }
+  return true;
 }
 
 void Formatter::writeLine(std::string_view line) {
@@ -464,8 +491,7 @@ void Formatter::writeLine(std::string_view line) {
   if (!kept.empty()) written.assign(kept);
   if (closeLink) written.append(kLinkEnd);
   written.append('\n');
-  if (output_ == nullptr) throw std::logic_error("Formatter: a line is written with no output");
-  output_->writeExact(written.data(), static_cast<std::uint16_t>(written.size()));
+  emit(written.data(), static_cast<std::uint16_t>(written.size()));
 }
 
 void Formatter::addWhitespace(std::string_view whitespace) {
@@ -499,9 +525,13 @@ void Formatter::startBlock(Text first, Text continuation, bool emptyLine) {
   flushWord();
   if (currentLine.width() > 0) {
     breakLine();
-    if (emptyLine) writeLine("");
+    if (emptyLine) blockGap();
     // A link open on the line just written is not reopened in the new block.
     currentLine.clear();
+  } else if (emptyLine && rules.emptyLinesCollapse) {
+    // A block asks for its empty line even when it follows another block's end: where empty
+    // lines collapse the two are one.
+    blockGap();
   }
   firstPrefix = first;
   continuationPrefix = continuation;
@@ -559,6 +589,7 @@ void Formatter::addText(std::string_view text) {
 void Formatter::finishPage() {
   flushWord();
   breakLine();
+  gapWaiting_ = false;
 }
 
 void Formatter::openLink(PageId pageId, std::int16_t anchorNumber) {

@@ -94,6 +94,10 @@ class Formatter {
   // Ends the current block (with an empty line after it when one is wanted and the block had
   // visible text) and sets the prefixes of the next one.
   void startBlock(Text first, Text continuation, bool emptyLine);
+  // The empty line that parts two blocks. Where empty lines collapse (ReadingRules) it waits
+  // until a line follows and is written once however many blocks asked for it, never at the
+  // top or the end of the page; else it is written at once.
+  void blockGap();
   // Begins a heading block of level 1, 2, or no heading prefix for any other level.
   void startHeading(std::int16_t level);
   // Two spaces for every open list above the first.
@@ -103,7 +107,8 @@ class Formatter {
   // Adds the words of the text, separated as white space separates them; the last word stays
   // pending, so text that follows directly is glued to it.
   void addText(std::string_view text);
-  // Writes what is left of the page.
+  // Writes what is left of the page (an empty line still waiting for a line to follow is
+  // not written).
   void finishPage();
   // Starts a link to the page (and the anchor, when not 0) in the pending word, after a link
   // end when the line being built still holds an open link: links never nest.
@@ -186,6 +191,11 @@ class Formatter {
   void endPreformattedLine();
   // The column at which the next character of the source line stands.
   std::size_t preformattedColumn() const;
+  // Whether the line to be written holds nothing but a prefix of spaces where empty lines
+  // collapse: such a line is not written (a list's indent with no text after it).
+  bool onlyBlankPrefix() const;
+  // Writes a finished line with its LF, after the empty line that waits for it, if any.
+  void emit(const char* bytes, std::uint16_t size);
 
   const FontWidths* widths_;
   // For addFlowingText, per byte: the width of a byte that joins a word as it is, else one of
@@ -196,4 +206,6 @@ class Formatter {
   std::array<std::int16_t, 256> flowWidths_{};
   Stream* output_;
   std::size_t wrappedColumns_ = 0;  // columns of the source line already on written lines
+  bool gapWaiting_ = false;  // an empty line between blocks waits for the next line
+  bool lineWritten_ = false;  // a line of the page has been written
 };

@@ -86,7 +86,7 @@ void Formatter::appendPreformatted(std::string_view text, bool word) {
 void Formatter::endPreformattedLine() {
   ShortText<2 * 255> line(firstPrefix.view());
   line.append(currentLine.view());
-  if (width(line) > 0) {
+  if (width(line) > 0 && !onlyBlankPrefix()) {
     breakLine();
   } else {
     // An empty source line is an empty page line; codes on it (an anchor mark, a link that

@@ -16,6 +16,8 @@ ReadingRules readingRules(Reading reading) {
   rules.listsCountAsTypeSays = true;
   rules.preformattedAsShown = true;
   rules.gapAfterBlocks = true;
+  rules.emptyLinesCollapse = true;
+  rules.listSpacing = ListSpacing::byBlocks;
   rules.bodyTagOptional = true;
   rules.flowingTextFromBuffer = false;
   return rules;

@@ -6,6 +6,7 @@
 // The classic reading is every field off: the pages that PAGEPAK always made, byte for byte.
 #pragma once
 
+#include "format/list_spacing.h"
 #include "html/reading.h"
 #include "pages/anchors.h"
 
@@ -42,6 +43,13 @@ struct ReadingRules {
   // An empty line parts a PRE block, and a table, from what follows it; a table inside
   // another ends with its row.
   bool gapAfterBlocks = false;
+  // An empty line between blocks is written only where a line follows it, once however many
+  // block starts and ends ask for it, never at the top or the end of the page; a line that
+  // would hold nothing but a prefix of spaces is not written.
+  bool emptyLinesCollapse = false;
+  // Which items of a list begin with an empty line, and whether the list is parted from the
+  // text around it (format/list_spacing.h).
+  ListSpacing listSpacing = ListSpacing::byItems;
   // A page may leave out BODY: the first tag or text that is no head content begins it.
   bool bodyTagOptional = false;
   // The text of a classic page outside preformatted text goes from the read buffer straight

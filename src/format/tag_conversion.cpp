@@ -212,11 +212,14 @@ Text itemNumber(std::int16_t number, char style) {
 
 void startListItem(PageConversion& conversion, bool term) {
   Formatter& formatter = conversion.formatter;
+  const ListSpacing spacing = formatter.rules.listSpacing;
+  const std::int16_t depth = formatter.listDepth;
   Text indent = formatter.listIndent();
   Text continuation = indent;
   continuation.append("  ");
   if (term) {
-    formatter.startBlock(indent, continuation, true);
+    formatter.startBlock(indent, continuation,
+                         itemBeginsWithGap(spacing, ListItemKind::term, depth));
     return;
   }
   std::int16_t* counter = formatter.listCounter(formatter.listDepth);
@@ -228,18 +231,23 @@ void startListItem(PageConversion& conversion, bool term) {
                      ? conversion.listStyles[static_cast<std::size_t>(formatter.listDepth - 1)]
                      : '1';
     first.append(itemNumber(*counter, style).view()).append(". ");
-    formatter.startBlock(first, continuation, true);
+    formatter.startBlock(first, continuation,
+                         itemBeginsWithGap(spacing, ListItemKind::numbered, depth));
     return;
   }
   std::size_t level = formatter.listDepth < 4 ? static_cast<std::size_t>(formatter.listDepth) : 4;
   Text first = indent;
   first.append(kItemMarkers[level - 1]);
-  // Only the items of an outermost bulleted list are set apart by empty lines.
-  formatter.startBlock(first, continuation, formatter.listDepth == 1);
+  formatter.startBlock(first, continuation,
+                       itemBeginsWithGap(spacing, ListItemKind::bulleted, depth));
 }
 
 void openList(Formatter& formatter, std::int16_t counterStart) {
-  formatter.listDepth = static_cast<std::int16_t>(formatter.listDepth + 1);
+  std::int16_t depth = static_cast<std::int16_t>(formatter.listDepth + 1);
+  if (listBeginsWithGap(formatter.rules.listSpacing, depth)) {
+    formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, true);
+  }
+  formatter.listDepth = depth;
   pushContext(formatter, 'U');
   if (std::int16_t* counter = formatter.listCounter(formatter.listDepth)) *counter = counterStart;
 }
@@ -455,14 +463,6 @@ void breakAtBlockEdge(PageConversion& conversion) {
   formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, false);
 }
 
-// The empty line that parts a PRE block or table from what follows it, written
-// once something follows (a list that ends right after the block writes its own).
-void writeGapAfterBlock(PageConversion& conversion) {
-  if (!conversion.gapAfterBlock) return;
-  conversion.gapAfterBlock = false;
-  if (conversion.formatter.lineAndWordWidth() == 0) conversion.formatter.writeLine("");
-}
-
 // Whether the start tag begins a block (and so ends the line) itself.
 bool beginsOwnBlock(std::string_view tag) {
   if (tag == "HR") return true;
@@ -509,15 +509,13 @@ bool convertRuledStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
 void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   const ReadingRules& rules = conversion.formatter.rules;
   std::string_view tag = tokenizer.tokenView();
-  if (rules.blockElementsEndLine || rules.gapAfterBlocks) {
+  if (rules.blockElementsEndLine) {
     if (beginsOwnBlock(tag)) {
-      writeGapAfterBlock(conversion);
       conversion.blockEdge = false;
     } else if (tag == "A" || tag == "IMG" || tag == "FRAME" ||
                (!isModernBlock(tag) && !tokenizer.getAttribute("ID").empty())) {
       // What it writes (a link, the image's text, an anchor) belongs to the next line. Any
       // other tag (a list, a table, SPAN) leaves the edge to what follows it.
-      writeGapAfterBlock(conversion);
       breakAtBlockEdge(conversion);
     }
   }
@@ -628,11 +626,10 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       break;
     case EndAction::EndList:
       closeUntil(formatter, 'U');
-      conversion.gapAfterBlock = false;
       break;
     case EndAction::EndPreformatted:
       closeUntil(formatter, 'P');
-      if (rules.gapAfterBlocks) conversion.gapAfterBlock = true;
+      if (rules.gapAfterBlocks) formatter.blockGap();
       break;
     case EndAction::EndRow:
       formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, false);
@@ -641,8 +638,7 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       closeUntil(formatter, 'T');
       // A table inside another one ends with its row.
       if (rules.gapAfterBlocks && !hasContext(formatter, 'T')) {
-        formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, false);
-        conversion.gapAfterBlock = true;
+        formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, true);
       }
       break;
     case EndAction::EndCenter:
@@ -686,14 +682,14 @@ void closeContext(Formatter& formatter) {
     case '3':
       formatter.flushWord();
       formatter.breakLine();
-      formatter.writeLine("");
+      formatter.blockGap();
       break;
     case '2':
       formatter.addWhitespace(" ");
       formatter.appendWord(">>>");
       formatter.flushWord();
       formatter.breakLine();
-      formatter.writeLine("");
+      formatter.blockGap();
       break;
     case 'A':
       appendLinkEnd(formatter);
@@ -708,7 +704,7 @@ void closeContext(Formatter& formatter) {
     case 'U':
       formatter.flushWord();
       formatter.breakLine();
-      formatter.writeLine("");
+      if (listEndsWithGap(formatter.rules.listSpacing, formatter.listDepth)) formatter.blockGap();
       // The enclosing list's items continue: the indent of the closed list's depth.
       formatter.continuationPrefix = formatter.listIndent();
       formatter.firstPrefix = formatter.continuationPrefix;
@@ -733,7 +729,6 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   switch (tokenizer.tokenKind()) {
     case TokenText:
       // Text after a block's edge begins the next line (neither is met in a classic page).
-      writeGapAfterBlock(conversion);
       breakAtBlockEdge(conversion);
       if (formatter.rules.html5Characters) {
         // HTML5 text is decoded by its own tables; its bytes take the same step into the word.

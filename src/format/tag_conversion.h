@@ -31,9 +31,6 @@ struct PageConversion {
   // The numbered lists by depth 1 to 10: the style of their numbers (1, a, A, i, I).
   std::array<char, Formatter::countedListDepths> listStyles{};
   bool blockEdge = false;  // a block element began or ended since the last text
-  // A PRE block or table that an empty line parts from what follows ended, and nothing has
-  // followed it yet.
-  bool gapAfterBlock = false;
 };
 
 // Acts on the tokenizer's current token.

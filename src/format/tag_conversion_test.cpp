@@ -288,7 +288,7 @@ TEST_F(TagConversionTest, ModernPagesReadTheirElementsAsABrowserDoes) {
        "Name Value\na 1\n"},
       {"a paragraph or PRE block at the start of a list item keeps its marker",
        "<ul><li><p>One</p></li><li><pre>Two</pre></li></ul><ol><li><p>Three<p>Four</ol>",
-       "\xFE One\n\n\xFE Two\n  \n\n1. Three\n\n  Four\n\n"},
+       "\xFE One\n\n\xFE Two\n\n1. Three\n\n  Four\n"},
       {"buttons stay apart from each other and from the text after them",
        "<button>Bash</button><button>Zsh</button>Fish x<BUTTON>y</BUTTON>.",
        "Bash Zsh Fish x y .\n"},
@@ -314,10 +314,10 @@ TEST_F(TagConversionTest, ModernBlockElementsEndTheLine) {
        "<div>one</div><div>two</div><section><nav>three</nav>four</section>five",
        "one\ntwo\nthree\nfour\nfive\n"},
       {"a DIV at the start of a list item keeps its marker, one inside it breaks",
-       "<ul><li><div>a</div><div>b</div></li></ul>", "\xFE a\n  b\n\n"},
+       "<ul><li><div>a</div><div>b</div></li></ul>", "\xFE a\n  b\n"},
       {"a paragraph, a heading or a list after a DIV has its empty line as ever",
        "<div>a</div><p>b</p><div>c</div>\n<h1>d</h1><div>e</div>\n<ul><li>f</ul>",
-       "a\n\nb\n\nc\n\n\x02" "d\n\ne\n\n\xFE f\n\n"},
+       "a\n\nb\n\nc\n\n\x02" "d\n\ne\n\n\xFE f\n"},
       {"a link, an image or an anchor after a DIV begins the next line",
        "a</div><a href=b.htm>x</a><div><img alt=y></div><span id=z>z</span>",
        "a\n\x11" "15001x\x10\ny\n\x01" "01z\n"},
@@ -336,15 +336,15 @@ TEST_F(TagConversionTest, ModernBlockElementsEndTheLine) {
 
 TEST_F(TagConversionTest, ModernNumberedListsCountAsTheirTypeAndStartSay) {
   const ModernCase cases[] = {
-      {"letters", "<ol type=a><li>x<li>y</ol>", "a. x\n\nb. y\n\n"},
+      {"letters", "<ol type=a><li>x<li>y</ol>", "a. x\nb. y\n"},
       {"capital letters after z, from a start", "<ol type=\"A\" start=26><li>x<li>y</ol>",
-       "Z. x\n\nAA. y\n\n"},
+       "Z. x\nAA. y\n"},
       {"roman numerals, nested in a list of digits",
        "<ol><li>x<ol type=i start=3><li>y<li>z</ol><li>w</ol>",
-       "1. x\n\n  iii. y\n\n  iv. z\n\n2. w\n\n"},
-      {"capital roman numerals", "<ol type=I start=1999><li>x</ol>", "MCMXCIX. x\n\n"},
+       "1. x\n  iii. y\n  iv. z\n2. w\n"},
+      {"capital roman numerals", "<ol type=I start=1999><li>x</ol>", "MCMXCIX. x\n"},
       {"a type or start that is none stays digits from 1",
-       "<ol type=disc start=-3><li>x</ol><ol start=0><li>y</ol>", "1. x\n\n1. y\n\n"},
+       "<ol type=disc start=-3><li>x</ol><ol start=0><li>y</ol>", "1. x\n\n1. y\n"},
   };
   for (const ModernCase& c : cases) EXPECT_EQ(convertModern(c.body), c.text) << c.what;
   // A classic page counts in digits from 1.
@@ -358,7 +358,7 @@ TEST_F(TagConversionTest, ModernPreformattedTextKeepsItsLines) {
             "x\n\n        y\nab      c       d\n\nafter\n");
   EXPECT_EQ(convertModern("<pre>a</pre></div>\n<p>b</p><pre>c</pre><h2>d</h2>"
                           "<ul><li><pre>e</pre></li></ul>f"),
-            "a\n\nb\n\nc\n\n\x03<<< d >>>\n\n\xFE e\n  \n\nf\n");
+            "a\n\nb\n\nc\n\n\x03<<< d >>>\n\n\xFE e\n\nf\n");
   // A line wider than the page (69 characters of 8 pixels) goes on on the next line: a word
   // that fits on a line of its own begins it, a longer one is split there, a link goes on.
   EXPECT_EQ(convertModern("<pre>" + std::string(65, 'a') + " <a href=b.htm>bbbbbbbb</a> c</pre>"),

@@ -68,8 +68,7 @@ const std::string kMenuModern =
     "\x01" "02Caf\x82 \x9C" "2\n"
     "Th\x82 \x9C" "1\n"
     "\n"
-    "\x11" "02:15000Back\x10\n"
-    "\n";
+    "\x11" "02:15000Back\x10\n";
 
 TEST(ModernPages, HelpSetConvertsAsABrowserShowsIt) {
   TarvoDirectory tarvo;

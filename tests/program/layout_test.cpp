@@ -1,0 +1,66 @@
+// Whole runs over modern pages laid out as a browser shows them: spacing, sub-headings,
+// tables and code. Each case gives the page text of the modern reading and the bytes that
+// the classic reading (-c) keeps, as it always made them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fixtures/tarvo_directory.h"
+
+using fixtures::TarvoDirectory;
+using fixtures::resource;
+
+namespace {
+
+struct LayoutCase {
+  const char* what;
+  std::string body;     // the page's body, after an HTML5 start
+  std::string modern;   // the page text now
+  std::string classic;  // the page text of the classic reading, kept
+};
+
+// The page text of a page that holds the body, read by the reading the options choose.
+std::string convertedBody(const std::string& body, const std::string& option) {
+  TarvoDirectory tarvo;
+  tarvo.write("index.htm", "<!DOCTYPE html>\n<html><head><title>Page</title></head><body>" +
+                               body + "</body></html>\n");
+  std::vector<std::string> arguments = {"-n", "-p", "index.htm"};
+  if (!option.empty()) arguments.insert(arguments.begin(), option);
+  fixtures::ProgramResult result = tarvo.run(arguments);
+  EXPECT_EQ(result.exitCode, 0) << result.out;
+  return resource(tarvo, 15000);
+}
+
+void expectLayouts(const LayoutCase* begin, const LayoutCase* end) {
+  for (const LayoutCase* c = begin; c != end; ++c) {
+    EXPECT_EQ(convertedBody(c->body, ""), c->modern) << c->what;
+    EXPECT_EQ(convertedBody(c->body, "-c"), c->classic) << c->what << " (classic)";
+  }
+}
+
+TEST(Layout, EmptyLinesComeOnceBetweenBlocks) {
+  const LayoutCase cases[] = {
+      {"the ends of nested definition lists give one empty line, not one each",
+       "<dl><dt>Parameters</dt><dd><dl><dt>x</dt><dd><p>the x</p></dd></dl></dd>"
+       "<dt>Returns</dt><dd>y</dd></dl><p>After</p>",
+       "Parameters\n  x\n\n    the x\n\nReturns\n  y\n\nAfter\n",
+       "Parameters\n  x\n    the x\n\n    \n\nReturns\n  y\n\nAfter\n\n"},
+      {"a navigation list has no empty lines between its items",
+       "<p>Go</p><ul><li><a href=\"#a\">one</a></li><li><a href=\"#b\">two</a></li></ul>"
+       "<p id=a>x</p><p id=b>y</p>",
+       "Go\n\n\xFE \x11" "01:15000one\x10\n\xFE \x11" "02:15000two\x10\n\n\x01" "01x\n\n\x01" "02y\n",
+       "Go\n\n\xFE \x11" "01:15000one\x10\n\n\xFE \x11" "02:15000two\x10\n\nx\n\ny\n\n"},
+      {"items that hold paragraphs keep one empty line between them",
+       "<ol><li><p>First</p></li><li><p>Second</p></li></ol>", "1. First\n\n2. Second\n",
+       "  First\n\n  Second\n\n  \n\n"},
+      {"two terms in a row have none between them",
+       "<dl><dt>-v</dt><dt>--verbose</dt><dd>Say more.</dd></dl>", "-v\n--verbose\n  Say more.\n",
+       "-v\n\n--verbose\n  Say more.\n\n"},
+      {"a code block at the end of an item leaves no line of spaces",
+       "<ul><li><p>Run:</p><pre>make</pre></li><li>Done</li></ul>",
+       "\xFE Run:\n\n  make\n\n\xFE Done\n", "  Run:\n\n  make\n\xFE Done\n\n"},
+  };
+  expectLayouts(std::begin(cases), std::end(cases));
+}
+
+}  // namespace
