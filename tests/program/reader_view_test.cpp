@@ -53,8 +53,7 @@ TEST(ReaderView, KeepsTheMainContentAndLinksToWhatItDrops) {
             "\x03<<< \x01" "01Other things >>>\n"
             "\n"
             "The text of the other page, which is longer than the side bar's words\n"
-            "together.\n"
-            "\n");
+            "together.\n");
 
   // Without -r every part of the page is there.
   result = tarvo.run({"-n", "-p", "-i", "guide.html", "guide.html", "other.html"});
