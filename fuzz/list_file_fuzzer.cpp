@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const PageEntry* page = pages.head(); page != nullptr; page = page->next) {
     FUZZ_REQUIRE(!page->fileName.empty());
     FUZZ_REQUIRE(page->id >= 0);
-    FUZZ_REQUIRE(keys.insert(normalizeFileName(page->fileName)).second);
+    FUZZ_REQUIRE(keys.insert(page->key).second);
     FUZZ_REQUIRE(pages.findPage(page->fileName) == page);
   }
-  if (!options.indexFile.empty()) FUZZ_REQUIRE(pages.findPage(options.indexFile) != nullptr);
+  if (!options.indexFile.empty()) FUZZ_REQUIRE(pages.findNamedPage(options.indexFile) != nullptr);
   return 0;
 }

@@ -18,10 +18,9 @@ std::int16_t parseBaseId(std::string_view argument, platform::Console& console) 
   return static_cast<std::int16_t>(*value);
 }
 
-// Adds a file named on the command line to the pages. Page names ignore letter case,
-// directories and what an extension holds beyond three letters, so index.html and
-// Index.html, or a/x.htm and b/x.htm, are one page; when two such names are two files on disk,
-// only the first is converted, and a warning names both.
+// Adds a file named on the command line to the pages. A page is known by its path, letter
+// case aside, so index.html and Index.html are one page; when two such names are two files on
+// disk, only the first is converted, and a warning names both.
 void addFileArgument(std::string_view name, PageList& pages, platform::Console& console) {
   const PageEntry* page = pages.findPage(name);
   if (page == nullptr) {

@@ -18,8 +18,9 @@ struct ReadingRules {
   bool idsAreAnchors = false;
   // Anchor names count whole, or by their first 31 bytes.
   AnchorNames anchorNames = AnchorNames::cut;
-  // An href is decoded (references, %XX; a query is no part of the file name) before its
-  // page is looked up.
+  // An href is decoded (references, %XX in both of its parts) before its page is looked up,
+  // and one with a scheme (https:, mailto: ...) or beginning with "//" leads out of the set
+  // (HrefReading::modern; else the href as written, HrefReading::classic).
   bool hrefsDecoded = false;
   // Text glued to the end of a link stays glued to it (and wraps with it).
   bool linkEndGluedToText = false;

@@ -337,52 +337,22 @@ std::string anchorName(const HtmlTokenizer& tokenizer, const ReadingRules& rules
   return std::string(tokenizer.getAttribute(attribute).view());
 }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// The text with every %XX replaced by the byte XX; a '%' not followed by two hexadecimal
-// digits stays.
-std::string percentDecoded(std::string_view text) {
-  std::string decoded;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 &&
-        hexDigit(text[i + 2]) >= 0) {
-      decoded += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
-      i += 2;
-    } else {
-      decoded += text[i];
-    }
-  }
-  return decoded;
-}
-
-// Where a link of the page leads: the href as written, or decoded (references, then %XX in
-// each part; a query after '?' is no part of the file's name) where hrefs are decoded.
+// Where a link of the page leads: the href as written, or, where hrefs are decoded, its
+// references decoded first (%XX, the query and the rest are resolveHref's).
 LinkTarget resolvePageLink(const HtmlTokenizer& tokenizer, PageConversion& conversion,
                            std::string_view attribute) {
   const ReadingRules& rules = conversion.formatter.rules;
+  Text written = tokenizer.getAttribute(attribute);
   if (!rules.hrefsDecoded) {
-    return resolveLink(tokenizer.getAttribute(attribute), conversion.page, conversion.pages,
-                       conversion.namedAnchors);
+    return resolveLink(written, conversion.page, conversion.pages, conversion.namedAnchors);
   }
-  std::string href = modernAttributeUtf8(tokenizer, attribute);
+  std::string href;
+  appendModernTextUtf8(written, tokenizer.encoding(), TextContext::attribute, href);
   std::string_view rest = href;
   while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
   while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
-  std::string_view filePart = rest;
-  std::string_view anchorPart;
-  std::size_t hash = rest.find('#');
-  if (hash != std::string_view::npos) {
-    filePart = rest.substr(0, hash);
-    anchorPart = rest.substr(hash + 1);
-  }
-  filePart = filePart.substr(0, filePart.find('?'));
-  return resolveLinkParts(percentDecoded(filePart), percentDecoded(anchorPart), conversion.page,
-                          conversion.pages, conversion.namedAnchors, rules.anchorNames);
+  return resolveHref(rest, written, HrefReading::modern, conversion.page, conversion.pages,
+                     conversion.namedAnchors);
 }
 
 void startLink(const HtmlTokenizer& tokenizer, PageConversion& conversion) {

@@ -1,9 +1,12 @@
 #include "pages/anchors.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/messages.h"
 #include "base/text_routines.h"
+#include "pages/page_path.h"
 
 namespace {
 
@@ -23,98 +26,173 @@ PageId builtInPage(std::string_view filePart) {
   return static_cast<PageId>(*number);
 }
 
-// The page a non-empty file part names, with the 8.3 fallback for long names.
-PageEntry* findTargetPage(std::string_view filePart, const PageList& pages) {
-  if (PageEntry* page = pages.findPage(filePart)) return page;
-  FileNameKey key = fileNameKey(filePart);
-  FileNameKey shortKey = shortFileName(key);
-  if (shortKey.size() < key.size()) return pages.findPage(shortKey);
-  return nullptr;
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool isSchemeByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         c == '+' || c == '-' || c == '.';
+}
+
+// Records a link to an anchor that is not defined yet, once for each page that holds one.
+void recordUse(AnchorEntry& anchor, PageEntry& holder, std::string_view written) {
+  ++holder.anchorLinks;
+  if (anchor.defined) return;
+  if (!anchor.uses.empty() && anchor.uses.back().page == &holder) return;
+  anchor.uses.push_back(AnchorUse{&holder, std::string(written), holder.anchorLinks});
+}
+
+}  // namespace
+
+namespace {
+
+// Finds or makes the anchor of the name (already cut as its reading says).
+AnchorEntry& anchorEntry(PageEntry& page, std::string_view name) {
+  auto found = page.anchorIndex.find(name);
+  if (found != page.anchorIndex.end()) return *found->second;
+  auto made = std::make_unique<AnchorEntry>();
+  made->name = name;
+  if (page.anchorCount < kMaxAnchorsPerPage) {
+    ++page.anchorCount;
+    made->number = page.anchorCount;
+  }
+  // A name beyond the last number keeps the number 0 but is still recorded, so that its
+  // flags are kept and a link to it that no definition matches is still reported.
+  made->next = std::move(page.anchors);
+  page.anchors = std::move(made);
+  AnchorEntry* entry = page.anchors.get();
+  page.anchorIndex.emplace(std::string_view(entry->name), entry);
+  return *entry;
+}
+
+std::string_view cutName(std::string_view name, AnchorNames names) {
+  if (names == AnchorNames::cut && name.size() > AnchorName::capacity) {
+    return name.substr(0, AnchorName::capacity);
+  }
+  return name;
 }
 
 }  // namespace
 
 std::int16_t anchorNumber(PageEntry& page, std::string_view name, AnchorMark mark,
                           AnchorNames names) {
-  if (names == AnchorNames::cut && name.size() > AnchorName::capacity) {
-    name = name.substr(0, AnchorName::capacity);
-  }
-  AnchorEntry* entry;
-  auto found = page.anchorIndex.find(name);
-  if (found != page.anchorIndex.end()) {
-    entry = found->second;
-  } else {
-    auto made = std::make_unique<AnchorEntry>();
-    made->name = name;
-    if (page.anchorCount < kMaxAnchorsPerPage) {
-      ++page.anchorCount;
-      made->number = page.anchorCount;
-    }
-    // A name beyond the last number keeps the number 0 but is still recorded, so that its
-    // flags are kept and a link to it that no definition matches is still reported.
-    made->next = std::move(page.anchors);
-    page.anchors = std::move(made);
-    entry = page.anchors.get();
-    page.anchorIndex.emplace(std::string_view(entry->name), entry);
-  }
+  AnchorEntry& entry = anchorEntry(page, cutName(name, names));
   if (mark == AnchorMark::Defined) {
-    entry->defined = true;
+    entry.defined = true;
+    // Defined after all: the links met before it were right.
+    std::vector<AnchorUse>().swap(entry.uses);
   } else {
-    entry->used = true;
+    entry.used = true;
   }
-  return entry->number;
+  return entry.number;
 }
 
-LinkTarget resolveLink(std::string_view href, PageEntry& currentPage, const PageList& pages,
-                       bool namedAnchors) {
+std::string percentDecoded(std::string_view text) {
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() &&
+        hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
+      decoded += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+      i += 2;
+    } else {
+      decoded += text[i];
+    }
+  }
+  return decoded;
+}
+
+bool leavesTheSet(std::string_view href) {
+  if (href.starts_with("//") || href.starts_with("\\\\")) return true;
+  std::size_t colon = href.find(':');
+  if (colon == std::string_view::npos || colon < 2) return false;
+  char first = href[0];
+  if (!((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z'))) return false;
+  for (std::size_t i = 1; i < colon; ++i) {
+    if (!isSchemeByte(href[i])) return false;
+  }
+  return true;
+}
+
+LinkTarget resolveHref(std::string_view href, std::string_view written, HrefReading reading,
+                       PageEntry& currentPage, const PageList& pages, bool namedAnchors) {
+  LinkTarget target;
+  const bool modern = reading == HrefReading::modern;
+  if (modern && leavesTheSet(href)) return target;
   std::string_view filePart = href;
-  TitleText anchorPart;
+  std::string_view anchorPart;
   std::size_t hash = href.find('#');
   if (hash != std::string_view::npos) {
     filePart = href.substr(0, hash);
     anchorPart = href.substr(hash + 1);
+    if (!modern && anchorPart.size() > TitleText::capacity) {
+      anchorPart = anchorPart.substr(0, TitleText::capacity);
+    }
   }
-  return resolveLinkParts(filePart, anchorPart, currentPage, pages, namedAnchors,
-                          AnchorNames::cut);
-}
-
-LinkTarget resolveLinkParts(std::string_view filePart, std::string_view anchorPart,
-                            PageEntry& currentPage, const PageList& pages, bool namedAnchors,
-                            AnchorNames names) {
-  LinkTarget target;
   if (!namedAnchors) anchorPart = {};
-  if (!filePart.empty() || !anchorPart.empty()) {
-    PageEntry* page = filePart.empty() ? &currentPage : findTargetPage(filePart, pages);
+  // A query is no part of the file's name.
+  filePart = filePart.substr(0, filePart.find('?'));
+  std::string path = percentDecoded(filePart);
+  std::string decodedAnchor;
+  if (modern) {
+    decodedAnchor = percentDecoded(anchorPart);
+    anchorPart = decodedAnchor;
+  }
+  if (!path.empty() || !anchorPart.empty()) {
+    PageEntry* page = &currentPage;
+    if (!path.empty()) {
+      page = pages.findPageByKey(pagePathKey(keyFolder(currentPage.key), path).view());
+      if (page == nullptr) page = pages.findPageByName(path);
+    }
     if (page != nullptr) {
+      // A page that sends the reader on: the link leads where it sends him.
+      if (page->redirectTarget != nullptr) {
+        if (!page->redirectAnchor.empty()) anchorPart = page->redirectAnchor;
+        page = page->redirectTarget;
+      }
       target.pageId = page->id;
       if (!anchorPart.empty()) {
-        target.anchorNumber = anchorNumber(*page, anchorPart, AnchorMark::Used, names);
+        AnchorNames names = modern ? AnchorNames::whole : AnchorNames::cut;
+        AnchorEntry& anchor = anchorEntry(*page, cutName(anchorPart, names));
+        anchor.used = true;
+        recordUse(anchor, currentPage, written);
+        target.anchorNumber = anchor.number;
       }
       return target;
     }
   }
-  target.pageId = builtInPage(filePart);
+  target.pageId = builtInPage(path);
   return target;
 }
 
 void reportUndefinedAnchors(const PageList& pages, bool verbose, platform::Console& console) {
-  bool undefinedSeen = false;
+  std::vector<const AnchorUse*> undefined;
   for (const PageEntry* page = pages.head(); page != nullptr; page = page->next) {
     for (const AnchorEntry* anchor = page->anchors.get(); anchor != nullptr;
          anchor = anchor->next.get()) {
       if (!anchor->used || anchor->defined) continue;
-      if (verbose) {
-        std::string message = "Anchor \"";
-        message.append(page->fileName.view()).append("#").append(anchor->name);
-        message.append("\" used but never defined");
-        warning(console, message);
-      } else {
-        undefinedSeen = true;
-      }
+      for (const AnchorUse& use : anchor->uses) undefined.push_back(&use);
     }
   }
-  if (undefinedSeen) {
+  if (undefined.empty()) return;
+  if (!verbose) {
     warning(console, "There were undefined internal links (anchors).");
     warning(console, "  Use `pagepak -v' to see them.");
+    return;
+  }
+  // In the order the links were met: page by page, and in each page from its top.
+  std::stable_sort(undefined.begin(), undefined.end(), [](const AnchorUse* a, const AnchorUse* b) {
+    if (a->page->position != b->page->position) return a->page->position < b->page->position;
+    return a->order < b->order;
+  });
+  for (const AnchorUse* use : undefined) {
+    std::string message = "Anchor \"";
+    message.append(use->href).append("\" used in ").append(use->page->fileName.view());
+    message.append(" but never defined");
+    warning(console, message);
   }
 }

@@ -36,20 +36,39 @@ struct LinkTarget {
   std::int16_t anchorNumber = 0;
 };
 
-// The target of an href met in the current page. A file part names a page of the set by its
-// file name alone (directories, schemes and letter case do not matter); a long name that
-// matches no page reaches the page whose name is its 8.3 form. An empty file part is the
-// current page. "QX-" and a number (no extension, or one beginning with HTM) is Tarvo's own
-// help page of that number. Without namedAnchors anchor parts are ignored.
-LinkTarget resolveLink(std::string_view href, PageEntry& currentPage, const PageList& pages,
-                       bool namedAnchors);
+// How a page's reading reads its hrefs. Classic: the href as written, its anchor part cut to
+// 127 bytes and its name to 31, and a scheme is part of the path (so the last component of
+// http://host/intro.htm still names intro.htm by the name rule). Modern: the href decoded
+// (references first, by the caller), %XX also in the anchor part, names whole, and an href
+// with a scheme (http:, mailto: ...) or beginning with "//" leads out of the set.
+enum class HrefReading { classic, modern };
 
-// The same for an href already split at its first '#', whose parts are taken whole: the
-// anchor part is not cut to 127 bytes, nor its name to 31 when names count whole.
-LinkTarget resolveLinkParts(std::string_view filePart, std::string_view anchorPart,
-                            PageEntry& currentPage, const PageList& pages, bool namedAnchors,
-                            AnchorNames names);
+// The target of an href met in the current page, read as a browser reads it: the part before
+// '#' is a path relative to the current page's folder, %XX decoded and a query ('?...') left
+// out; the part after it names an anchor. An empty path is the current page. A path that
+// names no page of the set is looked up by its name as DOS knew it (see
+// PageList::findPageByName), when that names exactly one page; else "QX-" and a number (no
+// extension, or one beginning with HTM) is Tarvo's own help page of that number. A link to a
+// page that sends the reader on leads where it sends him. Without namedAnchors anchor parts
+// are ignored. written is the href as the page holds it, for the report of undefined anchors.
+LinkTarget resolveHref(std::string_view href, std::string_view written, HrefReading reading,
+                       PageEntry& currentPage, const PageList& pages, bool namedAnchors);
 
-// Warns about every anchor that a link used but its page never defined: each one by name in
-// verbose mode, else once for all of them with a hint to use -v.
+// A classic page's href (as written).
+inline LinkTarget resolveLink(std::string_view href, PageEntry& currentPage,
+                              const PageList& pages, bool namedAnchors) {
+  return resolveHref(href, href, HrefReading::classic, currentPage, pages, namedAnchors);
+}
+
+// The text with every %XX replaced by the byte XX; a '%' not followed by two hexadecimal
+// digits stays.
+std::string percentDecoded(std::string_view text);
+
+// True when the href begins with a scheme (letters, digits, '+', '-' and '.' after a first
+// letter, then ':'; a single letter is a drive) or with "//": it leads out of the set.
+bool leavesTheSet(std::string_view href);
+
+// Warns about every link to an anchor that its page never defined: with verbose, once for
+// each page that holds such links and each anchor, naming the page and the href as written
+// there, in the order the links were met; else once for all of them with a hint to use -v.
 void reportUndefinedAnchors(const PageList& pages, bool verbose, platform::Console& console);

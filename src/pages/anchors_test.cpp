@@ -62,10 +62,11 @@ TEST_F(AnchorsTest, APageNumbersAtMost5624Anchors) {
   EXPECT_EQ(resolve("c.htm#beyond").anchorNumber, 0);
   EXPECT_EQ(resolve("c.htm#beyond").pageId, 15003);
   // A link to a further name that the page never defines is still reported.
+  EXPECT_EQ(resolve("c.htm#further").anchorNumber, 0);
   platform::Console console = platform::Console::forCapture();
   reportUndefinedAnchors(pages, true, console);
   EXPECT_EQ(console.capturedOutput(),
-            "PAGEPAK: warning: Anchor \"c.htm#further\" used but never defined\n");
+            "PAGEPAK: warning: Anchor \"c.htm#further\" used in a.htm but never defined\n");
 }
 
 TEST_F(AnchorsTest, ResolvesLinks) {
@@ -129,15 +130,19 @@ TEST_F(AnchorsTest, ReportsUndefinedAnchors) {
   resolve("b.htm#x");  // defined later in b.htm: never reported
   anchorNumber(page("b.htm"), "x", AnchorMark::Defined);
   anchorNumber(page("other.htm"), "lonely", AnchorMark::Defined);  // defined, unused: fine
-  resolve("other.htm#gone");
+  resolve("./other.htm?q=1#gone");
+  resolve("C.HTM#missing");  // the same page and anchor again: once for the page
   resolve("c.htm#also");
+  // The same anchor from another page is named for that page too, by its own href.
+  resolveLink("#missing", page("c.htm"), pages, true);
 
   platform::Console verbose = platform::Console::forCapture();
   reportUndefinedAnchors(pages, true, verbose);
   EXPECT_EQ(verbose.capturedOutput(),
-            "PAGEPAK: warning: Anchor \"c.htm#also\" used but never defined\n"
-            "PAGEPAK: warning: Anchor \"c.htm#missing\" used but never defined\n"
-            "PAGEPAK: warning: Anchor \"other.htm#gone\" used but never defined\n");
+            "PAGEPAK: warning: Anchor \"c.htm#missing\" used in a.htm but never defined\n"
+            "PAGEPAK: warning: Anchor \"./other.htm?q=1#gone\" used in a.htm but never defined\n"
+            "PAGEPAK: warning: Anchor \"c.htm#also\" used in a.htm but never defined\n"
+            "PAGEPAK: warning: Anchor \"#missing\" used in c.htm but never defined\n");
 
   platform::Console quiet = platform::Console::forCapture();
   reportUndefinedAnchors(pages, false, quiet);
@@ -156,13 +161,90 @@ TEST_F(AnchorsTest, NothingToReport) {
   }
 }
 
-TEST_F(AnchorsTest, FileNameInTheReportIsAsWritten) {
+TEST_F(AnchorsTest, TheReportNamesTheHrefAsWritten) {
   pages.addPage("Dir\\Mixed.Htm");
   resolve("mixed.htm#nowhere");
   platform::Console console = platform::Console::forCapture();
   reportUndefinedAnchors(pages, true, console);
   EXPECT_EQ(console.capturedOutput(),
-            "PAGEPAK: warning: Anchor \"Dir\\Mixed.Htm#nowhere\" used but never defined\n");
+            "PAGEPAK: warning: Anchor \"mixed.htm#nowhere\" used in a.htm but never defined\n");
+}
+
+TEST(LinkPaths, LinksAreReadInTheFolderOfTheirPage) {
+  PageList pages;
+  PageId id = 15001;
+  for (const char* name : {"how-to/assert.html", "reference/fixtures.html", "index.html",
+                           "usage/index.html", "announce/r-3.10.1.html",
+                           "announce/r-3.10.0.html", "a b.htm", "x.html.en", "a.b.c.htm",
+                           "usage/domains.html", "_modules/domains.html", "help/intro.htm"}) {
+    pages.addPage(name)->id = id++;
+  }
+  PageEntry& assertPage = *pages.findPage("how-to/assert.html");
+  struct Case {
+    const char* href;
+    HrefReading reading;
+    PageId id;
+  };
+  const HrefReading classic = HrefReading::classic, modern = HrefReading::modern;
+  const Case cases[] = {
+      {"../reference/fixtures.html#x", modern, 15002},
+      {"../reference/fixtures.html#x", classic, 15002},
+      {"./../INDEX.HTML", modern, 15003},
+      {"../usage/index.html", modern, 15004},
+      {"../announce/r-3.10.1.html", modern, 15005},  // whole names: not r-3.10.0.html
+      {"../announce/r-3.10.0.html", classic, 15006},
+      {"../a%20b.htm?x=1", modern, 15007},
+      {"../a%20b.htm", classic, 15007},
+      {"../x.html.en", modern, 15008},
+      {"../a.b.c.htm", modern, 15009},
+      {"../_modules/domains.html", modern, 15011},
+      {"domains.html", modern, 0},  // two pages of that name, and none in how-to
+      {"assert.html?print#top", modern, 15001},
+      {"?print#top", modern, 15001},
+      {"#top", modern, 15001},
+      {"intro.htm", classic, 15012},  // no such path: the one page of that name
+      {"intro.htm", modern, 15012},
+      {"http://host/help/intro.htm", classic, 15012},
+      // Out of the set in the modern reading, whatever the name.
+      {"https://host/index.html", modern, 0},
+      {"//host/index.html", modern, 0},
+      {"mailto:someone@example.org", modern, 0},
+      {"http://host/help/intro.htm", modern, 0},
+      {"c:/index.html", modern, 0},  // a drive, not a scheme
+      {"QX-12.htm", modern, 12},
+      {"QX-12.htm?x#y", classic, 12},
+  };
+  for (const Case& c : cases) {
+    LinkTarget target = resolveHref(c.href, c.href, c.reading, assertPage, pages, true);
+    EXPECT_EQ(target.pageId, c.id) << c.href;
+  }
+  EXPECT_TRUE(leavesTheSet("git+ssh://x"));
+  EXPECT_FALSE(leavesTheSet("a.htm#x:y"));
+  EXPECT_FALSE(leavesTheSet("1a:b"));
+}
+
+TEST(LinkPaths, ALinkToAPageThatSendsTheReaderOnLeadsWhereItSends) {
+  PageList pages;
+  PageEntry& start = *pages.addPage("start.htm");
+  PageEntry& node = *pages.addPage("node.htm");
+  PageEntry& chapter = *pages.addPage("chapter.htm");
+  PageEntry& moved = *pages.addPage("moved.htm");
+  start.id = 15001;
+  chapter.id = 15002;
+  node.redirectTarget = &chapter;
+  node.redirectAnchor = "node";
+  moved.redirectTarget = &chapter;
+  for (bool modern : {false, true}) {
+    HrefReading reading = modern ? HrefReading::modern : HrefReading::classic;
+    LinkTarget toNode = resolveHref("node.htm#other", "node.htm#other", reading, start, pages, true);
+    EXPECT_EQ(toNode.pageId, 15002);
+    EXPECT_EQ(toNode.anchorNumber, 1);  // the anchor it sends to, not the link's own
+    LinkTarget toMoved = resolveHref("moved.htm#kept", "moved.htm#kept", reading, start, pages, true);
+    EXPECT_EQ(toMoved.pageId, 15002);
+    EXPECT_EQ(toMoved.anchorNumber, 2);  // it names none: the link's own
+  }
+  EXPECT_EQ(chapter.anchors->name, "kept");
+  EXPECT_EQ(chapter.anchors->next->name, "node");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "base/messages.h"
 #include "base/text_routines.h"
+#include "pages/page_path.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ void reportSharedIds(const PageList& pages, const PageEntry* indexPage, std::int
                      platform::Console& console) {
   std::unordered_map<PageId, const PageEntry*> firstHolder;
   for (const PageEntry* page = pages.head(); page != nullptr; page = page->next) {
+    if (page->redirectTarget != nullptr) continue;  // no page of its own
     auto [holder, first] = firstHolder.emplace(page->id, page);
     if (!first) {
       warning(console, "File " + page->fileName.str() + " has the same Id number as " +
@@ -24,11 +26,27 @@ void reportSharedIds(const PageList& pages, const PageEntry* indexPage, std::int
   }
   if (indexPage != nullptr) return;
   for (const PageEntry* page = pages.head(); page != nullptr; page = page->next) {
-    if (page->id == baseId) {
+    if (page->id == baseId && page->redirectTarget == nullptr) {
       warning(console, "File " + page->fileName.str() +
                            " has the same Id number as the section contents page");
     }
   }
+}
+
+// The page named index.htm or index.html in the fewest folders, the first given of those.
+PageEntry* topIndexPage(const PageList& pages) {
+  PageEntry* top = nullptr;
+  std::size_t topDepth = 0;
+  for (PageEntry* page = pages.head(); page != nullptr; page = page->next) {
+    std::string_view name = keyFileName(page->key);
+    if (name != "INDEX.HTM" && name != "INDEX.HTML") continue;
+    std::size_t depth = keyDepth(page->key);
+    if (top == nullptr || depth < topDepth) {
+      top = page;
+      topDepth = depth;
+    }
+  }
+  return top;
 }
 
 }  // namespace
@@ -39,14 +57,18 @@ PageEntry* assignIds(PageList& pages, PathText& indexFile, std::int16_t baseId,
   std::int16_t n = baseId;
   auto advance = [&n] { n = static_cast<std::int16_t>(static_cast<std::uint16_t>(n) + 1u); };
 
-  if (indexFile.empty() && pages.findPage("index.htm") != nullptr) {
-    indexFile = "index.htm";
-  }
   PageEntry* indexPage = nullptr;
-  if (!indexFile.empty()) {
-    pages.addPage(indexFile);
-    indexPage = pages.findPage(indexFile);
+  if (indexFile.empty()) {
+    indexPage = topIndexPage(pages);
+    if (indexPage != nullptr) indexFile = indexPage->fileName;
+  } else {
+    indexPage = pages.findNamedPage(indexFile);
+    if (indexPage == nullptr) indexPage = pages.addPage(indexFile);
     if (indexPage == nullptr) fatalError(console, "Houston, we have a problem.");
+  }
+  // A page that sends the reader on is no page: the index is where it sends him.
+  if (indexPage != nullptr && indexPage->redirectTarget != nullptr) {
+    indexPage = indexPage->redirectTarget;
   }
 
   // The numbers the list file gave: the counter hands none of them out again.
@@ -69,7 +91,7 @@ PageEntry* assignIds(PageList& pages, PathText& indexFile, std::int16_t baseId,
     advance();  // baseId is the section contents page's
   }
   for (PageEntry* page = pages.head(); page != nullptr; page = page->next) {
-    if (page->id == 0) giveNextId(*page);
+    if (page->id == 0 && page->redirectTarget == nullptr) giveNextId(*page);
   }
   if (n > 17000) {
     warning(console, "Argument to `-s' too big for this file set.");
@@ -82,6 +104,7 @@ PageEntry* assignIds(PageList& pages, PathText& indexFile, std::int16_t baseId,
 void printIdAssignments(const PageList& pages, platform::Console& console) {
   progress(console, "Id assignments:");
   for (const PageEntry* page = pages.head(); page != nullptr; page = page->next) {
+    if (page->redirectTarget != nullptr) continue;
     console.line("  - " + intToText(page->id).str() + ": " + page->fileName.str());
   }
 }

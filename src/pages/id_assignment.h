@@ -7,8 +7,10 @@
 #include "pages/page_list.h"
 #include "platform/console.h"
 
-// Chooses the index page (indexFile, else an input index.htm, which then becomes indexFile; the
-// file named is added to the set when it is not an input) and gives every page without an Id
+// Chooses the index page (indexFile, else the input index.htm or index.html in the fewest
+// folders, which then becomes indexFile; the file named is added to the set when it is not an
+// input; a page that sends the reader on gives way to its target) and gives every page
+// without an Id (but those that send the reader on, which have no page of their own)
 // the next number from baseId on that no page holds yet (the numbers of the list file are
 // passed over). Without an index page baseId itself stays free for the generated section
 // contents page. Then warns of every page whose Id an earlier page holds (only the list file

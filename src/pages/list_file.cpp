@@ -54,8 +54,8 @@ void readListFile(std::string_view path, PageList& pages, PathText& indexFile,
       continue;
     }
     const Text& fileName = line;
-    pages.addPage(fileName);
-    PageEntry* entry = pages.findPage(fileName);
+    PageEntry* entry = pages.findNamedPage(fileName);
+    if (entry == nullptr) entry = pages.addPage(fileName);
     if (entry == nullptr) fatalError(console, "Ooops.");
 
     if (*number < 1 || *number > 32767) {

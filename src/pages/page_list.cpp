@@ -1,6 +1,7 @@
 #include "pages/page_list.h"
 
 #include "base/text_routines.h"
+#include "pages/page_path.h"
 
 FileNameKey fileNameKey(std::string_view path) {
   // The file part follows the last '\\', '/' or ':'.
@@ -47,23 +48,61 @@ PageList::~PageList() {
   }
 }
 
-PageEntry* PageList::findPage(std::string_view name) const {
-  auto found = byKey_.find(fileNameKey(name).view());
+PageEntry* PageList::findPage(std::string_view path) const {
+  return findPageByKey(pagePathKey(path).view());
+}
+
+PageEntry* PageList::findPageByKey(std::string_view key) const {
+  auto found = byKey_.find(key);
   return found == byKey_.end() ? nullptr : found->second;
 }
 
-void PageList::addPage(std::string_view name) {
-  std::string key = normalizeFileName(name);
-  if (byKey_.count(key) != 0) return;
+PageEntry* PageList::uniqueByName(std::string_view nameKey) const {
+  auto found = byName_.find(nameKey);
+  return found == byName_.end() || found->second.count != 1 ? nullptr : found->second.first;
+}
+
+PageEntry* PageList::findPageByName(std::string_view path) const {
+  FileNameKey key = fileNameKey(path);
+  auto found = byName_.find(key.view());
+  if (found != byName_.end()) return found->second.count == 1 ? found->second.first : nullptr;
+  FileNameKey shortKey = shortFileName(key);
+  if (shortKey.size() < key.size()) return uniqueByName(shortKey.view());
+  return nullptr;
+}
+
+PageEntry* PageList::findNamedPage(std::string_view path) const {
+  if (PageEntry* page = findPage(path)) return page;
+  if (platform::pathExists(path)) return nullptr;
+  return findPageByName(path);
+}
+
+PageEntry* PageList::addPage(std::string_view name) {
+  PagePathKey key = pagePathKey(name);
+  if (PageEntry* page = findPageByKey(key.view())) return page;
+  platform::FileIdentity identity;
+  const bool onDisk = platform::fileIdentity(name, identity);
+  if (onDisk) {
+    auto found = byFile_.find(identity);
+    if (found != byFile_.end()) {
+      byKey_.emplace(key.str(), found->second);
+      return found->second;
+    }
+  }
   auto* entry = new PageEntry;
   entry->fileName = name;
   entry->title = name;
-  entry->key = key;
-  byKey_.emplace(std::move(key), entry);
+  entry->key = key.str();
+  entry->position = size_++;
+  byKey_.emplace(entry->key, entry);
+  NamedPages& named = byName_[normalizeFileName(name)];
+  if (named.count++ == 0) named.first = entry;
+  if (onDisk) byFile_.emplace(identity, entry);
   if (tail_ == nullptr) {
     head_ = entry;
   } else {
     tail_->next = entry;
   }
   tail_ = entry;
+  return entry;
 }

@@ -1,8 +1,11 @@
-// The page set: one PageEntry per distinct input file, in the order the files were named.
+// The page set: one PageEntry per input file, in the order the files were named.
 //
-// A file is identified by its key (`normalizeFileName`): its name without directories,
-// upper-cased, with the extension cut to 3 characters. So index.html is INDEX.HTM and
-// help\INDEX.HTM is the same page, while chapter1.htm and chapter10.htm stay two pages.
+// A page is known by its path made whole (`pagePathKey`): a/x.htm and b/x.htm are two pages,
+// a.htm, ./a.htm and A.HTM one. A file named twice under paths that differ otherwise (a link
+// on disk, an absolute and a relative path) is one page too: its other paths lead to it.
+// Beside the path, each page is found by the name that DOS gave it (`fileNameKey`: its file
+// name without folders, upper-cased, with the extension cut to 3 letters), for help sets whose
+// links ignore their folders; that name counts only when it names exactly one page.
 // The list owns its entries and every entry owns its anchors; nothing is ever removed.
 #pragma once
 
@@ -12,11 +15,23 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "base/short_text.h"
+#include "platform/file.h"
 
 // A page identifier and resource id; 0 means not assigned yet.
 using PageId = std::int16_t;
+
+struct PageEntry;
+
+// A link that met an anchor before any definition of it: the page that holds the link and
+// the href as written there, and where the link stands among the page's links to anchors.
+struct AnchorUse {
+  const PageEntry* page = nullptr;
+  std::string href;
+  std::uint32_t order = 0;
+};
 
 // One named anchor of a page, numbered at its first mention (a definition or a link).
 struct AnchorEntry {
@@ -24,6 +39,8 @@ struct AnchorEntry {
   std::int16_t number = 0;    // 1, 2, ... in order of first mention; 0 when the table is full
   bool defined = false;       // the page itself holds an anchor of this name
   bool used = false;          // a link to this anchor was resolved
+  // While the anchor is not defined: one use for each page whose links lead to it.
+  std::vector<AnchorUse> uses;
   std::unique_ptr<AnchorEntry> next;  // the next older entry of the same page
 };
 
@@ -32,28 +49,34 @@ struct PageEntry {
   PageId id = 0;
   bool converted = false;     // the output holds the page (its file reached its BODY tag)
   PageEntry* next = nullptr;  // the following entry of the list
+  std::uint32_t position = 0;  // 0 for the first entry of the list, 1 for the next ...
   TitleText title;            // the file name until the page's TITLE replaces it
   std::int16_t anchorCount = 0;
   std::unique_ptr<AnchorEntry> anchors;  // newest first
+  std::uint32_t anchorLinks = 0;  // the links to anchors met in the page so far
   // Each anchor by its name (a view of the entry's own name), so that finding one costs the
   // same however many anchors the page has.
   std::unordered_map<std::string_view, AnchorEntry*> anchorIndex;
-  std::string key;  // normalizeFileName (fileName), kept for the index
+  std::string key;  // pagePathKey (fileName): the links of the page are read in its folder
+  // A page that only sends the reader on has no page of its own: every link to it leads to
+  // this page (never a redirect itself), and to this anchor of it when it is not empty.
+  PageEntry* redirectTarget = nullptr;
+  std::string redirectAnchor;
 };
 
-// A key held in a text of its own, so that looking a page up once per link allocates
+// The name key held in a text of its own, so that looking a page up once per link allocates
 // nothing. A file part holds at most 4095 bytes, as every path of the program; its key adds at
 // most a dot.
 using FileNameKey = ShortText<PathText::capacity + 1>;
 
-// The key of a path: its file part, the extension cut to 3 characters, upper-cased.
+// The name key of a path: its file part, the extension cut to 3 characters, upper-cased.
 FileNameKey fileNameKey(std::string_view path);
 std::string normalizeFileName(std::string_view path);  // the same key as a std::string
 
-// The DOS 8.3 form of a key: the base name cut to 8 characters.
+// The DOS 8.3 form of a name key: the base name cut to 8 characters.
 FileNameKey shortFileName(std::string_view key);
 
-// True when both paths have the same key.
+// True when both paths have the same name key.
 bool sameFileName(std::string_view a, std::string_view b);
 
 class PageList {
@@ -63,18 +86,26 @@ class PageList {
   PageList& operator=(const PageList&) = delete;
   ~PageList();
 
-  // The first entry in list order with the same key as the name, or null.
-  PageEntry* findPage(std::string_view name) const;
+  // The page of the path (read in the working directory), or null.
+  PageEntry* findPage(std::string_view path) const;
+  // The page of a key made by pagePathKey, or null.
+  PageEntry* findPageByKey(std::string_view key) const;
+  // The one page whose name key is the path's, else the one whose name key is its 8.3 form
+  // (a help set copied from DOS, whose VERYLONG.HTM is linked as verylongname.htm); null when
+  // none or several pages have that name.
+  PageEntry* findPageByName(std::string_view path) const;
+  // The page that a name in the list file or -i means: the page of the path, else, when no
+  // file has that path, the one page of that name.
+  PageEntry* findNamedPage(std::string_view path) const;
 
-  // Appends an entry for the name unless findPage already finds one.
-  void addPage(std::string_view name);
+  // The page of the name: the one that findPage finds, or the page of the same file on disk,
+  // which the name then leads to as well, or else a new entry appended to the list.
+  PageEntry* addPage(std::string_view name);
 
   PageEntry* head() const { return head_; }
   bool empty() const { return head_ == nullptr; }
 
  private:
-  PageEntry* head_ = nullptr;
-  PageEntry* tail_ = nullptr;
   // Hashes a key held as a std::string or a view alike, so a look-up needs no std::string.
   struct KeyHash {
     using is_transparent = void;
@@ -82,6 +113,22 @@ class PageList {
       return std::hash<std::string_view>{}(key);
     }
   };
-  // Each key's first entry: every entry has a distinct key, so this is the whole list.
+  struct IdentityHash {
+    std::size_t operator()(const platform::FileIdentity& identity) const {
+      return std::hash<std::uint64_t>{}(identity.file * 31 + identity.device);
+    }
+  };
+  struct NamedPages {
+    PageEntry* first = nullptr;
+    std::size_t count = 0;
+  };
+  PageEntry* uniqueByName(std::string_view nameKey) const;
+
+  PageEntry* head_ = nullptr;
+  PageEntry* tail_ = nullptr;
+  std::uint32_t size_ = 0;
+  // Every path a page is known by: its own, and the other paths of its file.
   std::unordered_map<std::string, PageEntry*, KeyHash, std::equal_to<>> byKey_;
+  std::unordered_map<std::string, NamedPages, KeyHash, std::equal_to<>> byName_;
+  std::unordered_map<platform::FileIdentity, PageEntry*, IdentityHash> byFile_;
 };

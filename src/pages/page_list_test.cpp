@@ -1,4 +1,5 @@
 #include "pages/page_list.h"
+#include "pages/page_path.h"
 
 #include <gtest/gtest.h>
 
@@ -28,21 +29,89 @@ TEST(PageKey, KeepsLongNamesApart) {
   EXPECT_TRUE(sameFileName("index.html", "help\\INDEX.HTM"));
 }
 
-TEST(PageList, OneEntryPerKeyInListOrder) {
+TEST(PagePathKey, PathsAreMadeWhole) {
+  struct Case {
+    const char* folder;
+    const char* path;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"", "a.htm", "A.HTM"},
+      {"", "./a.htm", "A.HTM"},
+      {"", "sub\\..\\A.Htm", "A.HTM"},
+      {"", "a//b/./c.html", "A/B/C.HTML"},
+      {"", "../x/index.html", "../X/INDEX.HTML"},
+      {"", "../../x.htm", "../../X.HTM"},
+      {"", "/doc/../x.htm", "/X.HTM"},
+      {"", "/../x.htm", "/X.HTM"},  // nothing is above the root
+      {"", "C:\\help\\x.htm", "C:/HELP/X.HTM"},
+      {"", "r-3.10.1.html", "R-3.10.1.HTML"},  // every dot and letter of a name counts
+      {"", "dir/", "DIR/"},                    // a folder keeps its separator
+      {"", "dir/..", ""},
+      {"HOW-TO/", "../reference/fixtures.html", "REFERENCE/FIXTURES.HTML"},
+      {"HOW-TO/", "./assert.html", "HOW-TO/ASSERT.HTML"},
+      {"HOW-TO/", "../../up.html", "../UP.HTML"},
+      {"../A/", "../b.htm", "../B.HTM"},
+      {"/DOC/", "../../x.htm", "/X.HTM"},
+      {"HOW-TO/", "/abs/x.htm", "/ABS/X.HTM"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pagePathKey(c.folder, c.path), c.key) << c.folder << " " << c.path;
+  }
+  EXPECT_EQ(keyFolder("A/B/C.HTM"), "A/B/");
+  EXPECT_EQ(keyFolder("C.HTM"), "");
+  EXPECT_EQ(keyFileName("A/B/C.HTM"), "C.HTM");
+  EXPECT_EQ(keyDepth("A/B/C.HTM"), 2u);
+}
+
+TEST(PageList, OnePageForEachPathInListOrder) {
   PageList pages;
   pages.addPage("a\\x.htm");
   pages.addPage("chapter01.htm");
-  pages.addPage("b\\X.HTML");  // the same page as a\x.htm: dropped
+  pages.addPage("b\\X.HTML");   // another path: another page
+  pages.addPage("./A/X.htm");     // the path of the first page
   pages.addPage("chapter02.htm");
   std::vector<std::string> names;
   for (PageEntry* page = pages.head(); page != nullptr; page = page->next) {
     names.push_back(page->fileName.str());
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"a\\x.htm", "chapter01.htm", "chapter02.htm"}));
-  ASSERT_NE(pages.findPage("X.HtM"), nullptr);
-  EXPECT_EQ(pages.findPage("X.HtM")->fileName, "a\\x.htm");
-  EXPECT_EQ(pages.findPage("x.htm")->title, "a\\x.htm");
+  EXPECT_EQ(names, (std::vector<std::string>{"a\\x.htm", "chapter01.htm", "b\\X.HTML",
+                                             "chapter02.htm"}));
+  ASSERT_NE(pages.findPage("A/X.HtM"), nullptr);
+  EXPECT_EQ(pages.findPage("a/sub/../X.HtM")->fileName, "a\\x.htm");
+  EXPECT_EQ(pages.findPage("x.htm"), nullptr);
+  EXPECT_EQ(pages.findPage("b/x.htm"), nullptr);  // the extension counts whole
+  EXPECT_EQ(pages.findPage("b/x.html")->title, "b\\X.HTML");
   EXPECT_EQ(pages.findPage("chapter03.htm"), nullptr);
+}
+
+TEST(PageList, TheNameRuleCountsOnlyWhenItNamesOnePage) {
+  PageList pages;
+  for (const char* name : {"a/x.htm", "b/x.html", "help/intro.htm", "VERYLONG.HTM",
+                           "long/VERYLONGNAMEA.HTM", "long/VERYLONGNAMEB.HTM"}) {
+    pages.addPage(name);
+  }
+  struct Case {
+    const char* path;
+    const char* page;  // null: none
+  };
+  const Case cases[] = {
+      {"x.htm", nullptr},  // a/x.htm and b/x.html
+      {"other/intro.html", "help/intro.htm"},
+      {"http://host/intro.htm", "help/intro.htm"},
+      {"verylongnamec.htm", "VERYLONG.HTM"},  // its 8.3 form
+      {"verylongnamea.htm", "long/VERYLONGNAMEA.HTM"},
+      {"missing.htm", nullptr},
+  };
+  for (const Case& c : cases) {
+    const PageEntry* page = pages.findPageByName(c.path);
+    EXPECT_EQ(page == nullptr ? "(none)" : page->fileName.str(),
+              c.page == nullptr ? "(none)" : c.page)
+        << c.path;
+  }
+  // Two long names of one 8.3 form: the form names neither.
+  pages.addPage("other/VERYLONG.HTM");
+  EXPECT_EQ(pages.findPageByName("verylongnamec.htm"), nullptr);
 }
 
 TEST(PageList, TitleKeepsWhatTheFileNameLoses) {

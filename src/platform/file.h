@@ -101,6 +101,18 @@ bool isSearchableDirectory(std::string_view path);
 bool isSpecialFile(std::string_view path);
 // True when both paths name the same existing file on disk.
 bool sameFile(std::string_view a, std::string_view b);
+
+// What tells one file on disk from every other: two paths, links followed, that name the same
+// file give equal identities.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
+    return a.device == b.device && a.file == b.file;
+  }
+};
+// The identity of the existing file or directory the path names; false when there is none.
+bool fileIdentity(std::string_view path, FileIdentity& identity);
 // The system's path of the directory that holds the file (its own directory part, or ".").
 std::string directoryOfHostPath(const std::string& hostName);
 

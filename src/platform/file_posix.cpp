@@ -256,6 +256,14 @@ bool sameFile(std::string_view a, std::string_view b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+bool fileIdentity(std::string_view path, FileIdentity& identity) {
+  struct stat info;
+  if (stat(hostPath(path).c_str(), &info) != 0) return false;
+  identity.device = static_cast<std::uint64_t>(info.st_dev);
+  identity.file = static_cast<std::uint64_t>(info.st_ino);
+  return true;
+}
+
 std::string directoryOfHostPath(const std::string& hostName) {
   std::size_t slash = hostName.rfind('/');
   if (slash == std::string::npos) return ".";

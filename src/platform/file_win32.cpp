@@ -266,6 +266,18 @@ bool sameFile(std::string_view a, std::string_view b) {
          first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
 }
 
+bool fileIdentity(std::string_view path, FileIdentity& identity) {
+  HANDLE handle = openForQuery(hostPath(path));
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  bool known = GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info);
+  CloseHandle(handle);
+  if (!known) return false;
+  identity.device = info.dwVolumeSerialNumber;
+  identity.file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return true;
+}
+
 std::string directoryOfHostPath(const std::string& hostName) {
   std::size_t end = hostName.size();
   while (end > 0 && !isSeparator(hostName[end - 1]) && hostName[end - 1] != ':') --end;

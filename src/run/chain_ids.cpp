@@ -36,6 +36,7 @@ void reportChainIdConflicts(Run& run) {
   searchOrder.push_back({"QX.RES", qxRes});
 
   for (const PageEntry* page = run.pages.head(); page != nullptr; page = page->next) {
+    if (page->redirectTarget != nullptr) continue;  // no page of its own
     for (const ChainFile& file : searchOrder) {
       if (file.reader->holdsResource(page->id)) {
         warning(run.console, "Id value for file " + page->fileName.str() + " is also used in " +

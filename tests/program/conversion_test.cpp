@@ -177,8 +177,8 @@ TEST(WholeRun, UndefinedAnchorsAreReported) {
             std::string::npos)
       << result.out;
   result = tarvo.run({"-npv", "a.htm", "c.htm"});
-  EXPECT_NE(result.out.find(warning("Anchor \"c.htm#gone\" used but never defined") +
-                            warning("Anchor \"c.htm#missing\" used but never defined")),
+  EXPECT_NE(result.out.find(warning("Anchor \"c.htm#missing\" used in a.htm but never defined") +
+                            warning("Anchor \"c.htm#gone\" used in a.htm but never defined")),
             std::string::npos)
       << result.out;
 }

@@ -158,25 +158,27 @@ TEST(PageIds, APageWithoutResourceIsNotListed) {
   EXPECT_EQ(resource(tarvo, 15002), "b \x11" "15001gone\x10\n");
 }
 
-TEST(PageIds, TwoFilesOfOnePageNameAreWarnedOf) {
-  // Page names ignore letter case and directories: of two such files on disk only the first
-  // becomes a page, and a warning names both. One file named twice is no second file.
+TEST(PageIds, APageIsItsPath) {
+  // Two paths are two pages, whatever their names; one file named twice is one page. Only
+  // names that differ in letter case alone are one page for two files on disk, and a warning
+  // names both.
   TarvoDirectory tarvo;
   tarvo.write("index.html", "<body>Lower");
   tarvo.write("Index.html", "<body>Upper");
   tarvo.write("a.htm", "<body>Page a");
   tarvo.write("sub/a.htm", "<body>Other a");
-  fixtures::ProgramResult result =
-      tarvo.run({"-n", "-p", "index.html", "Index.html", "a.htm", "./a.htm", "sub/a.htm"});
+  fixtures::ProgramResult result = tarvo.run(
+      {"-n", "-p", "index.html", "Index.html", "a.htm", "./a.htm", "sub/a.htm", "sub/../A.HTM",
+       tarvo.file("a.htm")});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, std::string(kBanner) +
                             warning("File Index.html has the page name of index.html: only "
                                     "index.html is converted.") +
-                            warning("File sub/a.htm has the page name of a.htm: only a.htm is "
-                                    "converted.") +
                             "\xFE Converting:\n"
                             "  - index.html\n"
-                            "  - a.htm\n");
+                            "  - a.htm\n"
+                            "  - sub/a.htm\n");
   EXPECT_EQ(resource(tarvo, 15000), "Lower\n");
   EXPECT_EQ(resource(tarvo, 15001), "Page a\n");
+  EXPECT_EQ(resource(tarvo, 15002), "Other a\n");
 }

@@ -1,0 +1,77 @@
+#include "pages/page_path.h"
+
+#include "base/text_routines.h"
+
+namespace {
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// How many bytes of the path its root takes ("/", or a drive letter with ':' and a
+// separator); 0 for a relative path.
+std::size_t rootLength(std::string_view path) {
+  if (!path.empty() && isSeparator(path[0])) return 1;
+  if (path.size() >= 3 && isLetter(path[0]) && path[1] == ':' && isSeparator(path[2])) return 3;
+  return 0;
+}
+
+}  // namespace
+
+PagePathKey pagePathKey(std::string_view folder, std::string_view path) {
+  PagePathKey key;
+  std::size_t root = rootLength(path);
+  if (root > 0) {
+    key.append(path.substr(0, root));
+    key[key.size() - 1] = '/';
+    path.remove_prefix(root);
+  } else {
+    key.append(folder);
+    root = rootLength(folder);
+  }
+  // key is empty or ends in '/' here, and after every component.
+  bool endsInName = false;
+  while (!path.empty()) {
+    std::size_t end = 0;
+    while (end < path.size() && !isSeparator(path[end])) ++end;
+    std::string_view component = path.substr(0, end);
+    const bool separatorAfter = end < path.size();
+    path.remove_prefix(separatorAfter ? end + 1 : end);
+    endsInName = false;
+    if (component.empty() || component == ".") continue;
+    if (component == "..") {
+      std::string_view held = key.view().substr(root);
+      if (held.empty() || held == "../" || held.ends_with("/../")) {
+        // Above a relative path's start it stays; above a root there is nothing.
+        if (root == 0) key.append("../");
+        continue;
+      }
+      std::size_t cut = held.size() - 1;
+      while (cut > 0 && held[cut - 1] != '/') --cut;
+      key.truncate(root + cut);
+      continue;
+    }
+    for (char c : component) key.append(upperCaseChar(c));
+    key.append('/');
+    endsInName = !separatorAfter;
+  }
+  // A path that names a file has no separator at its end; one that names a folder keeps it.
+  if (endsInName) key.popBack();
+  return key;
+}
+
+std::string_view keyFolder(std::string_view key) {
+  std::size_t slash = key.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : key.substr(0, slash + 1);
+}
+
+std::string_view keyFileName(std::string_view key) {
+  std::size_t slash = key.rfind('/');
+  return slash == std::string_view::npos ? key : key.substr(slash + 1);
+}
+
+std::size_t keyDepth(std::string_view key) {
+  std::size_t depth = 0;
+  for (char c : key) depth += c == '/';
+  return depth;
+}

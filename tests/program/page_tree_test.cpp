@@ -1,0 +1,172 @@
+// A manual in a folder tree through the real binary: every file is a page of its own, known by
+// its path; links are read as a browser reads them, relative to the folder of their page; the
+// index page is the index.html nearest the top.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fixtures/tarvo_directory.h"
+
+using fixtures::kBanner;
+using fixtures::TarvoDirectory;
+using fixtures::resource;
+using fixtures::warning;
+
+namespace {
+
+// The links of a page's text, as "id" or "id#code" (code: the two characters of the anchor).
+std::vector<std::string> linksOf(const std::string& page) {
+  std::vector<std::string> links;
+  for (std::size_t at = page.find('\x11'); at != std::string::npos; at = page.find('\x11', at + 1)) {
+    std::string code;
+    std::size_t digits = at + 1;
+    if (digits + 2 < page.size() && page[digits + 2] == ':') {
+      code = page.substr(digits, 2);
+      digits += 3;
+    }
+    std::string link = std::to_string(std::stoi(page.substr(digits, 5)));
+    links.push_back(code.empty() ? link : link + "#" + code);
+  }
+  return links;
+}
+
+// The code of every anchor mark of a page.
+std::vector<std::string> anchorsOf(const std::string& page) {
+  std::vector<std::string> anchors;
+  for (std::size_t at = page.find('\x01'); at != std::string::npos; at = page.find('\x01', at + 1)) {
+    anchors.push_back(page.substr(at + 1, 2));
+  }
+  return anchors;
+}
+
+// The Id of each page of a verbose run, by its name.
+std::map<std::string, int> idsOf(const std::string& out) {
+  std::map<std::string, int> ids;
+  std::size_t start = out.find("Id assignments:\n");
+  for (std::size_t at = out.find("\n  - ", start); at != std::string::npos;
+       at = out.find("\n  - ", at + 1)) {
+    std::size_t colon = out.find(": ", at);
+    std::size_t end = out.find('\n', at + 1);
+    if (colon == std::string::npos || colon > end) break;
+    ids[out.substr(colon + 2, end - colon - 2)] = std::stoi(out.substr(at + 5, colon - at - 5));
+  }
+  return ids;
+}
+
+// Every link of every page of the output leads to a page there, and to an anchor it marks.
+void expectLinksReachTheirTargets(const TarvoDirectory& tarvo, const std::map<std::string, int>& ids) {
+  for (const auto& [name, id] : ids) {
+    for (const std::string& link : linksOf(resource(tarvo, static_cast<std::int16_t>(id)))) {
+      std::size_t hash = link.find('#');
+      int target = std::stoi(link.substr(0, hash));
+      std::string page = resource(tarvo, static_cast<std::int16_t>(target));
+      ASSERT_FALSE(page.starts_with("<no resource")) << name << " links to " << link;
+      if (hash == std::string::npos) continue;
+      std::vector<std::string> anchors = anchorsOf(page);
+      EXPECT_NE(std::find(anchors.begin(), anchors.end(), link.substr(hash + 1)), anchors.end())
+          << name << " links to " << link;
+    }
+  }
+}
+
+const char* const kModern = "<!DOCTYPE html><meta charset=utf-8>";
+
+// A manual of the kind generators write: two index.html and two domains.html, names with
+// several dots, a space in a name, links up, down and across its folders.
+void writeManual(const TarvoDirectory& tarvo) {
+  tarvo.write("top/index.html",
+              std::string(kModern) + "<title>Top</title><p id=top>"
+              "<a href=usage/index.html>usage</a> <a href='usage/domains.html#dom'>dom</a> "
+              "<a href=_modules/domains.html>src</a> <a href=notes/r-3.10.1.html>new</a> "
+              "<a href=notes/r-3.10.0.html>old</a> <a href=notes/x.html.en>en</a> "
+              "<a href='my%20page.html?x=1#sec'>my</a> <a href=#top>up</a> "
+              "<a href=https://example.org/download.html>dl</a> "
+              "<a href=download.html>here</a>");
+  tarvo.write("top/usage/index.html",
+              std::string(kModern) + "<title>Usage</title><p><a href=../index.html>top</a> "
+              "<a href=./domains.html#dom>dom</a> <a href=../_modules/domains.html#src>src</a> "
+              "<a href=\"../notes/a.b.c.htm\">abc</a>");
+  tarvo.write("top/usage/domains.html", std::string(kModern) + "<h1 id=dom>Domains</h1>usage");
+  tarvo.write("top/_modules/domains.html", std::string(kModern) + "<h1 id=src>Source</h1>code");
+  tarvo.write("top/notes/r-3.10.1.html", std::string(kModern) + "<p>3.10.1");
+  tarvo.write("top/notes/r-3.10.0.html", std::string(kModern) + "<p>3.10.0");
+  tarvo.write("top/notes/x.html.en", std::string(kModern) + "<p>English");
+  // A classic page: its links are read in its folder too.
+  tarvo.write("top/notes/a.b.c.htm", "<body><a href=../usage/index.html>usage</a> "
+                                     "<a href=\"../my%20page.html#sec\">my</a>");
+  tarvo.write("top/my page.html", std::string(kModern) + "<h2 id=sec>Mine</h2>");
+  tarvo.write("top/download.html", std::string(kModern) + "<p>Download");
+}
+
+const std::vector<std::string> kManualFiles = {
+    "top/usage/index.html",     "top/notes/r-3.10.1.html", "top/notes/r-3.10.0.html",
+    "top/usage/domains.html",   "top/_modules/domains.html", "top/notes/x.html.en",
+    "top/notes/a.b.c.htm",      "top/my page.html",        "top/download.html",
+    "top/index.html"};
+
+}  // namespace
+
+TEST(PageTree, LinksAreReadInTheFolderOfTheirPage) {
+  TarvoDirectory tarvo;
+  writeManual(tarvo);
+  std::vector<std::string> arguments = {"-v", "-n", "-p"};
+  arguments.insert(arguments.end(), kManualFiles.begin(), kManualFiles.end());
+  fixtures::ProgramResult result = tarvo.run(arguments);
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  // The index page is the index.html nearest the top, though it was given last.
+  std::map<std::string, int> ids = idsOf(result.out);
+  EXPECT_EQ(ids, (std::map<std::string, int>{
+                     {"top/index.html", 15000}, {"top/usage/index.html", 15001},
+                     {"top/notes/r-3.10.1.html", 15002}, {"top/notes/r-3.10.0.html", 15003},
+                     {"top/usage/domains.html", 15004}, {"top/_modules/domains.html", 15005},
+                     {"top/notes/x.html.en", 15006}, {"top/notes/a.b.c.htm", 15007},
+                     {"top/my page.html", 15008}, {"top/download.html", 15009}}));
+  EXPECT_EQ(result.out.find("page name"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("never defined"), std::string::npos) << result.out;
+
+  // Each link in the order of its page, by its target's Id; the https link is none, its text
+  // stays (the first anchor of each page is "01").
+  EXPECT_EQ(linksOf(resource(tarvo, 15000)),
+            (std::vector<std::string>{"15001", "15004#01", "15005", "15002", "15003", "15006",
+                                      "15008#01", "15000#01", "15009"}));
+  EXPECT_NE(resource(tarvo, 15000).find(" dl "), std::string::npos);
+  EXPECT_EQ(linksOf(resource(tarvo, 15001)),
+            (std::vector<std::string>{"15000", "15004#01", "15005#01", "15007"}));
+  EXPECT_EQ(linksOf(resource(tarvo, 15007)), (std::vector<std::string>{"15001", "15008#01"}));
+  expectLinksReachTheirTargets(tarvo, ids);
+}
+
+TEST(PageTree, UndefinedAnchorsNameThePageThatHoldsTheLink) {
+  TarvoDirectory tarvo;
+  tarvo.write("doc/a.html", std::string(kModern) + "<a href='../doc/b.html#gone'>1</a>"
+                            "<a href=b.html#gone>2</a><a href=sub/c.html#lost>3</a>");
+  tarvo.write("doc/b.html", std::string(kModern) + "<p>b <a href=#nowhere>4</a>");
+  tarvo.write("doc/sub/c.html", std::string(kModern) + "<a href=../b.html#gone>5</a>");
+  fixtures::ProgramResult result =
+      tarvo.run({"-v", "-n", "-p", "doc/a.html", "doc/b.html", "doc/sub/c.html"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_TRUE(result.out.ends_with(
+      warning("Anchor \"../doc/b.html#gone\" used in doc/a.html but never defined") +
+      warning("Anchor \"sub/c.html#lost\" used in doc/a.html but never defined") +
+      warning("Anchor \"#nowhere\" used in doc/b.html but never defined") +
+      warning("Anchor \"../b.html#gone\" used in doc/sub/c.html but never defined")))
+      << result.out;
+}
+
+TEST(PageTree, NamesInTheListFileAndIAreFoundAsLinksFindThem) {
+  // A list file written for DOS names its pages without their folder: a name that is no file
+  // and no page's path means the one page of that name.
+  TarvoDirectory tarvo;
+  tarvo.write("help/start.htm", "<title>Start</title><body>Start");
+  tarvo.write("help/intro.htm", "<body>Intro");
+  tarvo.write("ids.lst", "15010 intro.htm\r\n");
+  fixtures::ProgramResult result =
+      tarvo.run({"-v", "-n", "-p", "-l", "ids.lst", "-i", "START.HTM", "help/intro.htm",
+                 "help/start.htm"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_EQ(idsOf(result.out),
+            (std::map<std::string, int>{{"help/intro.htm", 15010}, {"help/start.htm", 15000}}));
+  EXPECT_EQ(resource(tarvo, 15000), "Start\n");
+}
