@@ -157,6 +157,8 @@ void Formatter::resetFormatter() {
   wrappedColumns_ = 0;
   gapWaiting_ = false;
   lineWritten_ = false;
+  widestLine = 0;
+  headingRule = 0;
 }
 
 void Formatter::appendHtmlText(std::string_view raw) {
@@ -395,6 +397,7 @@ void Formatter::breakBeforeWord() {
 void Formatter::breakLine() {
   std::int32_t lineWidth = lineWidthWith("", "", 0);
   if (lineWidth > 0 && !onlyBlankPrefix()) {
+    if (lineWidth > widestLine) widestLine = lineWidth;
     if (currentLine.openLink()) {
       if (!openLinkCode.empty() && currentLine.endsWith(openLinkCode)) {
         // The link has no text on this line yet: it starts on the next one instead.

@@ -140,6 +140,12 @@ class Formatter {
   MeasuredText firstPrefix;  // written in front of the next line
   Text continuationPrefix;   // becomes firstPrefix whenever a line ends
   CodeText openLinkCode;     // the code of the link opened last; kept after it closes
+  // The widest line (prefix included) that breakLine has written since this was last set to
+  // 0: how wide the heading just written is.
+  std::int32_t widestLine = 0;
+  // The byte that underlines the heading being written (a sub-heading where the reading
+  // underlines them), 0 for none.
+  char headingRule = 0;
   std::int16_t listDepth = 0;
   // Per depth 1 to 10 (index depth - 1): -1 for a bulleted list, else the last item number.
   std::array<std::int16_t, countedListDepths> listCounters{};

@@ -18,6 +18,7 @@ ReadingRules readingRules(Reading reading) {
   rules.gapAfterBlocks = true;
   rules.emptyLinesCollapse = true;
   rules.listSpacing = ListSpacing::byBlocks;
+  rules.subHeadingsUnderlined = true;
   rules.bodyTagOptional = true;
   rules.flowingTextFromBuffer = false;
   return rules;

@@ -51,6 +51,8 @@ struct ReadingRules {
   // Which items of a list begin with an empty line, and whether the list is parted from the
   // text around it (format/list_spacing.h).
   ListSpacing listSpacing = ListSpacing::byItems;
+  // H3 to H6 are underlined by a line of box-drawing characters (format/sub_headings.h).
+  bool subHeadingsUnderlined = false;
   // A page may leave out BODY: the first tag or text that is no head content begins it.
   bool bodyTagOptional = false;
   // The text of a classic page outside preformatted text goes from the read buffer straight

@@ -10,6 +10,7 @@
 
 #include "base/text_routines.h"
 #include "format/page_text.h"
+#include "format/sub_headings.h"
 #include "html/char_refs.h"
 #include "html/modern_text.h"
 #include "pages/anchors.h"
@@ -512,6 +513,11 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
       closeUntil(formatter, 0);
       formatter.startHeading(static_cast<std::int16_t>(letter - '0'));
       pushContext(formatter, letter);
+      if (letter == '3' && formatter.rules.subHeadingsUnderlined) {
+        std::string_view tag = tokenizer.tokenView();
+        formatter.headingRule = subHeadingRule(static_cast<std::int16_t>(tag[1] - '0'));
+        formatter.widestLine = 0;
+      }
       break;
     }
     case StartAction::Paragraph:
@@ -652,6 +658,8 @@ void closeContext(Formatter& formatter) {
     case '3':
       formatter.flushWord();
       formatter.breakLine();
+      if (formatter.headingRule != 0) writeHeadingRule(formatter, formatter.headingRule);
+      formatter.headingRule = 0;
       formatter.blockGap();
       break;
     case '2':
@@ -659,6 +667,7 @@ void closeContext(Formatter& formatter) {
       formatter.appendWord(">>>");
       formatter.flushWord();
       formatter.breakLine();
+      formatter.headingRule = 0;
       formatter.blockGap();
       break;
     case 'A':

@@ -63,4 +63,26 @@ TEST(Layout, EmptyLinesComeOnceBetweenBlocks) {
   expectLayouts(std::begin(cases), std::end(cases));
 }
 
+TEST(Layout, SubHeadingsAreUnderlined) {
+  const std::string wide = std::string(60, 'w') + " " + std::string(20, 'v');
+  const LayoutCase cases[] = {
+      {"H3 is underlined by a double line as wide as its text, H4 to H6 by a single one",
+       "<p>Intro</p><h3>Sub three</h3><p>Text</p><h4 id=x>Four <a href=\"#x\">link</a></h4>"
+       "<h6>Six</h6>x",
+       "Intro\n\nSub three\n" + std::string(9, '\xCD') + "\n\nText\n\n\x01" "01Four \x11"
+       "01:15000link\x10\n" + std::string(9, '\xC4') + "\n\nSix\n" + std::string(3, '\xC4') +
+       "\n\nx\n",
+       "Intro\n\nSub three\n\nText\n\nFour \x11" "01:15000link\x10\n\nSix\n\nx\n"},
+      {"a heading over two lines is underlined as wide as its wider line",
+       "<h5>" + wide + "</h5>", std::string(60, 'w') + "\n" + std::string(20, 'v') + "\n" +
+       std::string(60, '\xC4') + "\n",
+       std::string(60, 'w') + "\n" + std::string(20, 'v') + "\n\n"},
+      {"H1 and H2 keep Tarvo's styles, an empty H3 and BIG have no line under them",
+       "<h1>One</h1><h2>Two</h2><h3></h3><big>Big</big>",
+       "\x02One\n\n\x03<<< Two >>>\n\nBig\n",
+       "\x02One\n\n\x03<<< Two >>>\n\n\nBig\n\n"},
+  };
+  expectLayouts(std::begin(cases), std::end(cases));
+}
+
 }  // namespace

@@ -1,0 +1,23 @@
+#include "format/sub_headings.h"
+
+#include <string>
+
+#include "format/page_text.h"
+
+char subHeadingRule(std::int16_t level) {
+  if (level == 3) return '\xCD';  // ═
+  if (level >= 4 && level <= 6) return '\xC4';  // ─
+  return 0;
+}
+
+void writeHeadingRule(Formatter& formatter, char rule) {
+  std::int32_t width = formatter.widestLine;
+  std::int32_t ruleWidth = formatter.fontWidths()[static_cast<unsigned char>(rule)];
+  if (width <= 0 || ruleWidth <= 0) return;
+  // As many as come nearest to the heading's width, within the page and a line's bytes.
+  std::int32_t count = (width + ruleWidth / 2) / ruleWidth;
+  if (count < 1) count = 1;
+  if (count * ruleWidth > kPageWidth) count = kPageWidth / ruleWidth;
+  if (count > 250) count = 250;
+  formatter.writeLine(std::string(static_cast<std::size_t>(count), rule));
+}
