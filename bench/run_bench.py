@@ -7,7 +7,9 @@ then reads the set once with cat (the floor any converter stands on) and convert
 pagepak several times, each time from a fresh Tarvo directory. It reports the best wall-clock
 time of each, HTML megabytes and pages per second, and the peak memory (maximum resident set)
 of the pagepak process. A last row converts a set of larger pages to show that peak memory does
-not grow with the size of the pages.
+not grow with the size of the pages. Each size is measured twice: on classic pages (Latin-1 help
+HTML) and on modern ones (HTML5 in UTF-8, as documentation generators write it), which take the
+program's two readings.
 
 Beside it, on the same pages joined into one file, it times the converters a help author would
 otherwise turn HTML into text with (lynx -dump, w3m -dump, html2text), each one that is
@@ -15,7 +17,11 @@ installed, and gives each as a ratio to pagepak.
 
     run_bench.py --build BUILD_DIR [--work DIR] [--sizes 250,1000,2000] [--repeat 5]
                  [--page-size BYTES] [--large-factor F] [--long-names] [--instructions]
-                 [--no-peers]
+                 [--no-peers] [--readings classic,modern] [--keep-outputs DIR]
+
+--keep-outputs copies what each set's conversion left (the output file, the registration, what
+the run printed) into DIR/<set>, so that the outputs of two builds can be compared byte for
+byte (diff -r).
 """
 
 import argparse
@@ -29,9 +35,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
 
 
-def prepare_set(work, pages, size, long_names):
+def set_name(pages, size, long_names, modern):
+    return "set-%d-%d%s%s" % (pages, size, "-long" if long_names else "",
+                              "-modern" if modern else "")
+
+
+def prepare_set(work, pages, size, long_names, modern):
     """The directory of a set of this many pages of this mean size, made when missing."""
-    directory = os.path.join(work, "set-%d-%d%s" % (pages, size, "-long" if long_names else ""))
+    directory = os.path.join(work, set_name(pages, size, long_names, modern))
     stamp = os.path.join(directory, "generated")
     generator = os.path.join(HERE, "make_pages.py")
     wanted = "%d %d %d\n" % (pages, size, int(os.path.getmtime(generator)))
@@ -40,7 +51,7 @@ def prepare_set(work, pages, size, long_names):
     shutil.rmtree(directory, ignore_errors=True)
     subprocess.run([sys.executable, generator, os.path.join(directory, "help"),
                     "--pages", str(pages), "--size", str(size)] +
-                   (["--long-names"] if long_names else []),
+                   (["--long-names"] if long_names else []) + (["--modern"] if modern else []),
                    check=True, stdout=subprocess.DEVNULL)
     with open(stamp, "w") as f:
         f.write(wanted)
@@ -153,6 +164,15 @@ def measure(directory, build, repeat):
     }
 
 
+def keep_outputs(directory, kept):
+    """Copies what the last conversion in the set's directory left into kept."""
+    shutil.rmtree(kept, ignore_errors=True)
+    os.makedirs(kept)
+    for name in ("pagepak.res", "QX-RES.CFG"):
+        shutil.copy(os.path.join(directory, "tarvo", name), kept)
+    shutil.copy(os.path.join(directory, "pagepak.out"), kept)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", required=True, help="build directory with pagepak")
@@ -167,6 +187,10 @@ def main():
                         help="name the pages chapter-NNNN-of-the-guide.html")
     parser.add_argument("--no-peers", action="store_true",
                         help="do not time the other converters (lynx, w3m, html2text)")
+    parser.add_argument("--readings", default="classic,modern",
+                        help="which sets: classic (Latin-1 pages), modern (HTML5 and UTF-8)")
+    parser.add_argument("--keep-outputs", metavar="DIR",
+                        help="copy each set's output, registration and log into DIR/<set>")
     parser.add_argument("--instructions", action="store_true",
                         help="also count the instructions of one run of each set with "
                              "valgrind --tool=callgrind (slow, but the same on every run)")
@@ -177,9 +201,16 @@ def main():
     work = os.path.abspath(args.work or os.path.join(build, "bench"))
     os.makedirs(work, exist_ok=True)
 
-    def run_set(pages, size):
-        directory = prepare_set(work, pages, size, args.long_names)
+    readings = args.readings.split(",")
+    if any(r not in ("classic", "modern") for r in readings):
+        parser.error("--readings takes classic, modern or both")
+
+    def run_set(pages, size, modern):
+        directory = prepare_set(work, pages, size, args.long_names, modern)
         result = measure(directory, build, args.repeat)
+        if args.keep_outputs:
+            keep_outputs(directory, os.path.join(os.path.abspath(args.keep_outputs),
+                                                 set_name(pages, size, args.long_names, modern)))
         if not args.no_peers:
             result["peers"] = time_peers(directory, html_files(directory))
         if args.instructions:
@@ -187,13 +218,22 @@ def main():
         return result
 
     counts = [int(s) for s in args.sizes.split(",")]
-    rows = [("%d pages" % n, run_set(n, args.page_size)) for n in counts]
-    if args.large_factor > 0:
-        large = ("%d pages x%d" % (counts[0], args.large_factor),
-                 run_set(counts[0], args.page_size * args.large_factor))
-    else:
-        large = None
+    for reading in readings:
+        modern = reading == "modern"
+        print()
+        print("%s pages (%s):" % (reading.capitalize(),
+                                  "HTML5 in UTF-8" if modern else "HTML 3.2 in Latin-1"))
+        report(args, [("%d pages" % n, run_set(n, args.page_size, modern)) for n in counts],
+               ("%d pages x%d" % (counts[0], args.large_factor),
+                run_set(counts[0], args.page_size * args.large_factor, modern))
+               if args.large_factor > 0 else None)
+    print("(best of %d runs each of cat and pagepak, one run of each other converter; times are "
+          "wall clock, peak memory is the maximum resident set of the pagepak process)" %
+          args.repeat)
 
+
+def report(args, rows, large):
+    """Prints the figures of one reading's sets."""
     print("%-14s %8s %8s %7s %10s %7s %7s %8s %8s %7s" % (
         "set", "HTML MB", "KB/page", "cat s", "pagepak s", "CPU s", "MB/s", "pages/s",
         "peak MB", "out MB"))
@@ -216,7 +256,7 @@ def main():
     if args.instructions:
         print()
         for name, r in everything:
-            print("%-14s %6.2f billion instructions, %4.0f a byte of HTML" % (
+            print("%-14s %6.2f billion instructions, %5.1f a byte of HTML" % (
                 name, r["instructions"] / 1e9, r["instructions"] / r["html"]))
     for (_, ra), (_, rb) in zip(rows, rows[1:]):
         counted = (", instructions x%.2f" % (rb["instructions"] / ra["instructions"])
@@ -228,9 +268,6 @@ def main():
         ra, rb = rows[0][1], large[1]
         print("%d pages, each x%d larger: time x%.2f, peak memory x%.2f" % (
             ra["pages"], args.large_factor, rb["time"] / ra["time"], rb["rss"] / ra["rss"]))
-    print("(best of %d runs each of cat and pagepak, one run of each other converter; times are "
-          "wall clock, peak memory is the maximum resident set of the pagepak process)" %
-          args.repeat)
 
 
 if __name__ == "__main__":
