@@ -164,6 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   formatter.resetFormatter();
   formatter.rules = readingRules(reading);
+  formatter.sourceEncoding = tokenizer.encoding();
   PageConversion conversion{page, formatter, run.pages, run.options.namedAnchors};
   bool stackEverFull = false;
   while (tokenizer.tokenKind() != TokenEnd) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "html/char_refs.h"
+#include "html/modern_text.h"
 
 namespace {
 
@@ -54,6 +55,18 @@ constexpr std::array<TextByte, 256> kRawTextBytes = [] {
   return kinds;
 }();
 
+// The same, for the raw bytes of a modern page: every byte but printable ASCII other than '&'
+// and '[' is decoded (UTF-8 or windows-1252, references, control characters).
+constexpr std::array<TextByte, 256> kModernTextBytes = [] {
+  std::array<TextByte, 256> kinds{};
+  for (int c = 0; c < 256; ++c) {
+    kinds[c] = c == '['                                            ? TextByte::bracket
+               : modernDecodesToItself(static_cast<unsigned char>(c)) ? TextByte::plain
+                                                                      : TextByte::decoded;
+  }
+  return kinds;
+}();
+
 // The step every decoded byte of a page's text takes into the pending word: a code of page
 // text is dropped, a '[' gets its escape in front of it, and each byte is stored and its
 // width added up, until the word is full. The bytes go straight into the word's room and
@@ -83,6 +96,26 @@ class WordSink {
   // Takes the raw text of a classic page: the bytes that decode to themselves as far as they
   // go straight into the word, the rest through decodeNext and put.
   void putRaw(const char* p, const char* end) {
+    putRawOf(p, end, kRawTextBytes, [this](const char* from, const char* to) {
+      return decodeNext(from, to, *this);
+    });
+  }
+
+  // Takes the raw text of a modern page the same way: what is not plain ASCII goes through
+  // decodeModernNext (a UTF-8 sequence or a reference, which ends at end at the latest).
+  void putModernRaw(const char* p, const char* end, SourceEncoding encoding) {
+    putRawOf(p, end, kModernTextBytes, [this, encoding](const char* from, const char* to) {
+      return decodeModernNext(from, to, encoding, *this);
+    });
+  }
+
+ private:
+  // The plain bytes of kinds go into the word as they are, as far as they go; the ones to
+  // decode go through decode(p, end), which hands on their bytes to put and returns where the
+  // text goes on.
+  template <class Decode>
+  void putRawOf(const char* p, const char* end, const std::array<TextByte, 256>& kinds,
+                Decode decode) {
     while (p != end && out_ != outEnd_) {
       // The stretch of plain bytes is copied and measured in the tightest loop there is; it
       // ends where the word is full.
@@ -91,7 +124,7 @@ class WordSink {
       char* out = out_;
       std::int32_t width = width_;
       unsigned char c = 0;
-      while (p != stop && kRawTextBytes[c = static_cast<unsigned char>(*p)] == TextByte::plain) {
+      while (p != stop && kinds[c = static_cast<unsigned char>(*p)] == TextByte::plain) {
         *out++ = static_cast<char>(c);
         width += widths_[c];
         ++p;
@@ -99,8 +132,8 @@ class WordSink {
       out_ = out;
       width_ = width;
       if (p == stop) continue;
-      if (kRawTextBytes[c] == TextByte::decoded) {
-        p = decodeNext(p, end, *this);
+      if (kinds[c] == TextByte::decoded) {
+        p = decode(p, end);
       } else {
         put(c);
         ++p;
@@ -108,7 +141,6 @@ class WordSink {
     }
   }
 
- private:
   void store(unsigned char c) {
     if (out_ != outEnd_) {
       *out_++ = static_cast<char>(c);
@@ -128,7 +160,8 @@ class WordSink {
 // marks 0 and 26), or one that needs the whole way of appendHtmlText.
 enum class FlowByte : unsigned char { plain, space, end, special };
 
-constexpr std::array<FlowByte, 256> kFlowBytes = [] {
+// The kinds of flowing bytes for the text bytes of a reading (kRawTextBytes, kModernTextBytes).
+constexpr std::array<FlowByte, 256> flowBytes(const std::array<TextByte, 256>& textBytes) {
   std::array<FlowByte, 256> kinds{};
   for (int c = 0; c < 256; ++c) {
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
@@ -136,11 +169,14 @@ constexpr std::array<FlowByte, 256> kFlowBytes = [] {
     } else if (c == '<' || c == 0 || c == 26) {
       kinds[c] = FlowByte::end;
     } else {
-      kinds[c] = kRawTextBytes[c] == TextByte::plain ? FlowByte::plain : FlowByte::special;
+      kinds[c] = textBytes[c] == TextByte::plain ? FlowByte::plain : FlowByte::special;
     }
   }
   return kinds;
-}();
+}
+
+constexpr std::array<FlowByte, 256> kFlowBytes = flowBytes(kRawTextBytes);
+constexpr std::array<FlowByte, 256> kModernFlowBytes = flowBytes(kModernTextBytes);
 
 }  // namespace
 
@@ -154,6 +190,7 @@ void Formatter::resetFormatter() {
   contextStack.clear();
   listDepth = 0;
   rules = readingRules(Reading::classic);
+  sourceEncoding = SourceEncoding::windows1252;
   wrappedColumns_ = 0;
   gapWaiting_ = false;
   lineWritten_ = false;
@@ -183,25 +220,31 @@ void Formatter::appendHtmlText(std::string_view raw) {
 }
 
 void Formatter::prepareFlowWidths() {
-  for (int c = 0; c < 256; ++c) {
-    switch (kFlowBytes[c]) {
-      case FlowByte::plain:
-        flowWidths_[c] = (*widths_)[static_cast<unsigned char>(c)];
-        break;
-      case FlowByte::space:
-        flowWidths_[c] = kFlowSpace;
-        break;
-      case FlowByte::end:
-        flowWidths_[c] = kFlowEnd;
-        break;
-      case FlowByte::special:
-        flowWidths_[c] = kFlowSpecial;
-        break;
+  auto fill = [this](std::array<std::int16_t, 256>& table,
+                     const std::array<FlowByte, 256>& kinds) {
+    for (int c = 0; c < 256; ++c) {
+      switch (kinds[c]) {
+        case FlowByte::plain:
+          table[c] = (*widths_)[static_cast<unsigned char>(c)];
+          break;
+        case FlowByte::space:
+          table[c] = kFlowSpace;
+          break;
+        case FlowByte::end:
+          table[c] = kFlowEnd;
+          break;
+        case FlowByte::special:
+          table[c] = kFlowSpecial;
+          break;
+      }
     }
-  }
+  };
+  fill(flowWidths_, kFlowBytes);
+  fill(modernFlowWidths_, kModernFlowBytes);
 }
 
-inline const char* Formatter::placeFlowingWord(const char* p, const char* end) {
+inline const char* Formatter::placeFlowingWord(const char* p, const char* end,
+                                               const std::int16_t* table) {
   // Only a word of plain bytes followed by white space, with no word pending before it, that
   // takes flushWord's short way: it is written behind the line, with its space in front when
   // the line has width, and joins the line once it is known to fit.
@@ -212,7 +255,6 @@ inline const char* Formatter::placeFlowingWord(const char* p, const char* end) {
   std::size_t count = kMaxJoinedBytes - used < left ? kMaxJoinedBytes - used : left;
   bool space = currentLine.width() > 0;
   char* out = currentLine.writeArea() + (space ? 1 : 0);
-  const std::int16_t* table = flowWidths_.data();
   std::int32_t width = 0;
   std::size_t i = 0;
   for (; i < count; ++i) {
@@ -235,14 +277,20 @@ inline const char* Formatter::placeFlowingWord(const char* p, const char* end) {
 }
 
 std::size_t Formatter::addFlowingText(std::string_view bytes) {
+  return rules.html5Characters ? addFlowingTextOf<true>(bytes) : addFlowingTextOf<false>(bytes);
+}
+
+template <bool modern>
+std::size_t Formatter::addFlowingTextOf(std::string_view bytes) {
   const char* const begin = bytes.data();
   const char* const end = begin + bytes.size();
   const char* p = begin;
+  const std::int16_t* const table = modern ? modernFlowWidths_.data() : flowWidths_.data();
   // The width of a plain byte, or what else the byte is: kFlowSpace, kFlowEnd, kFlowSpecial.
-  auto flow = [this](char c) -> std::int32_t { return flowWidths_[static_cast<unsigned char>(c)]; };
+  auto flow = [table](char c) -> std::int32_t { return table[static_cast<unsigned char>(c)]; };
   for (;;) {
     if (p == end || flow(*p) == kFlowEnd) break;
-    const char* placed = flow(*p) != kFlowSpace ? placeFlowingWord(p, end) : nullptr;
+    const char* placed = flow(*p) != kFlowSpace ? placeFlowingWord(p, end, table) : nullptr;
     if (placed != nullptr) {
       // The word went straight onto the line; the white space after it has nothing to place.
       p = placed;
@@ -256,7 +304,7 @@ std::size_t Formatter::addFlowingText(std::string_view bytes) {
       std::size_t count = left < room ? left : room;
       std::int32_t width = 0;
       std::size_t i = 0;
-      for (const std::int16_t* table = flowWidths_.data(); i < count; ++i) {
+      for (; i < count; ++i) {
         char c = p[i];
         std::int32_t w = table[static_cast<unsigned char>(c)];
         if (w < 0) break;
@@ -271,7 +319,11 @@ std::size_t Formatter::addFlowingText(std::string_view bytes) {
         if (runEnd == end) return static_cast<std::size_t>(run - begin);
         std::size_t length = static_cast<std::size_t>(runEnd - run);
         if (length > Text::capacity) length = Text::capacity;
-        appendRestOfHtmlText(std::string_view(run, length), i, width);
+        if constexpr (modern) {
+          appendRestOfModernText(std::string_view(run, length), i, width);
+        } else {
+          appendRestOfHtmlText(std::string_view(run, length), i, width);
+        }
         p = runEnd;
       } else {
         pendingWord.appendWritten(i, width);
@@ -291,6 +343,32 @@ std::size_t Formatter::addFlowingText(std::string_view bytes) {
 void Formatter::appendRestOfHtmlText(std::string_view raw, std::size_t done, std::int32_t width) {
   WordSink sink(pendingWord, *widths_, done, width);
   sink.putRaw(raw.data() + done, raw.data() + raw.size());
+}
+
+void Formatter::appendModernHtmlText(std::string_view raw) {
+  // The plain ASCII at the start goes straight into the word, as in appendHtmlText.
+  const FontWidths& widths = *widths_;
+  char* out = pendingWord.writeArea();
+  std::size_t count = raw.size() < pendingWord.room() ? raw.size() : pendingWord.room();
+  std::int32_t width = 0;
+  std::size_t i = 0;
+  for (; i < count; ++i) {
+    unsigned char c = static_cast<unsigned char>(raw[i]);
+    if (kModernTextBytes[c] != TextByte::plain) break;
+    out[i] = static_cast<char>(c);
+    width += widths[c];
+  }
+  if (i == raw.size()) {
+    pendingWord.appendWritten(i, width);
+    return;
+  }
+  appendRestOfModernText(raw, i, width);
+}
+
+void Formatter::appendRestOfModernText(std::string_view raw, std::size_t done,
+                                       std::int32_t width) {
+  WordSink sink(pendingWord, *widths_, done, width);
+  sink.putModernRaw(raw.data() + done, raw.data() + raw.size(), sourceEncoding);
 }
 
 void Formatter::appendDecodedText(std::string_view decoded) {

@@ -13,12 +13,12 @@
 // and a line is never scanned for an open link.
 //
 // Text from a page reaches the pending word in one pass, byte by byte: appendHtmlText decodes
-// the raw text of a classic page (character references, 8-bit bytes) and hands each decoded
-// byte to the same step that appendDecodedText applies to text already in Tarvo's character
-// set: the codes of page text are dropped, every '[' gets its escape, and each byte is stored
-// and its width added up. A reading that decodes for itself (the modern reading decodes a
-// text run into code page 437 bytes with appendModernText) hands its bytes to
-// appendDecodedText, so both readings share that step.
+// the raw text of a classic page (character references, 8-bit bytes), appendModernHtmlText
+// that of a modern page (UTF-8 or windows-1252, HTML5 references, code page 437 forms), and
+// each hands every decoded byte to the same step that appendDecodedText applies to text
+// already in Tarvo's character set: the codes of page text are dropped, every '[' gets its
+// escape, and each byte is stored and its width added up. Plain ASCII goes straight into the
+// word in both readings.
 //
 // One Formatter serves the whole run: resetFormatter before each page, finishPage after it.
 // Each line goes to the output with its LF in one writeExact, so a write error is recorded in
@@ -33,6 +33,7 @@
 #include "format/measured_text.h"
 #include "format/page_text.h"
 #include "format/reading_rules.h"
+#include "html/modern_text.h"
 #include "pages/page_list.h"
 #include "res/font_widths.h"
 #include "res/stream.h"
@@ -68,18 +69,22 @@ class Formatter {
   // (character references and the bytes 128..255), without the codes of page text, with byte
   // 11 in front of every '[', and cut where the word is full.
   void appendHtmlText(std::string_view raw);
+  // Appends the raw text of a text token of a modern page (read in sourceEncoding) the same
+  // way: decoded as appendModernText decodes it, without the codes of page text, with byte 11
+  // in front of every '[', and cut where the word is full.
+  void appendModernHtmlText(std::string_view raw);
   // Appends text already decoded into Tarvo's character set the same way: without the codes
   // of page text, with byte 11 in front of every '[', cut where the word is full. This is the
   // step every decoded byte takes; a reader that decodes pages of another kind hands its
   // decoded text here.
   void appendDecodedText(std::string_view decoded);
 
-  // Takes flowing text of a classic page (outside preformatted text) straight from the raw
-  // bytes of the input, with the same result as its text and white space tokens one by one:
-  // each text run goes into the pending word as appendHtmlText takes it (cut to the 255 bytes
-  // a token holds) and each run of white space places the word as flushWord does. Returns how
-  // many bytes it took: it stops in front of a '<', a byte 0 or 26, and a run that may go on
-  // past the end of the bytes.
+  // Takes flowing text (outside preformatted text) straight from the raw bytes of the input,
+  // with the same result as its text and white space tokens one by one: each text run goes
+  // into the pending word as appendHtmlText takes it, or where the rules read HTML5 characters
+  // as appendModernHtmlText (cut to the 255 bytes a token holds), and each run of white space
+  // places the word as flushWord does. Returns how many bytes it took: it stops in front of a
+  // '<', a byte 0 or 26, and a run that may go on past the end of the bytes.
   std::size_t addFlowingText(std::string_view bytes);
   // Places the pending word on the current line.
   void flushWord();
@@ -130,6 +135,8 @@ class Formatter {
   // LF on an empty line writes an empty line, a TAB moves to the next multiple of 8 columns,
   // and a line wider than the page goes on on the next line instead of being cut.
   ReadingRules rules;
+  // How the page's bytes are read where its rules read HTML5 characters (set with rules).
+  SourceEncoding sourceEncoding = SourceEncoding::windows1252;
   // The counter of the list at this depth, or null for a depth without one (below 1 or
   // above 10).
   std::int16_t* listCounter(std::int16_t depth);
@@ -169,6 +176,11 @@ class Formatter {
   // kept out of line, so that the common way through their callers stays short.
   [[gnu::noinline]] void appendRestOfHtmlText(std::string_view raw, std::size_t done,
                                               std::int32_t width);
+  [[gnu::noinline]] void appendRestOfModernText(std::string_view raw, std::size_t done,
+                                                std::int32_t width);
+  // addFlowingText in the one reading or the other.
+  template <bool modern>
+  std::size_t addFlowingTextOf(std::string_view bytes);
   // Places the pending word on the current line, breaking the line first when it does not
   // fit: flushWord for every word that does not simply join the line.
   [[gnu::noinline]] void placeWord();
@@ -176,8 +188,9 @@ class Formatter {
   void flushFlowingWord();
   // Places the word that begins at p on the line straight from the bytes, as its text token
   // and the white space after it would place it, and returns where the word ends; null when
-  // the word needs more than that (then nothing has changed).
-  const char* placeFlowingWord(const char* p, const char* end);
+  // the word needs more than that (then nothing has changed). table is the reading's
+  // flowWidths_ or modernFlowWidths_.
+  const char* placeFlowingWord(const char* p, const char* end, const std::int16_t* table);
   // Fills flowWidths_ from the font's widths.
   void prepareFlowWidths();
   // Puts the pending word on a line that has no room for all of it.
@@ -210,6 +223,7 @@ class Formatter {
   static constexpr std::int16_t kFlowEnd = -2;      // '<', or an end mark (0 or 26)
   static constexpr std::int16_t kFlowSpecial = -3;  // needs decoding, is a code or a '['
   std::array<std::int16_t, 256> flowWidths_{};
+  std::array<std::int16_t, 256> modernFlowWidths_{};  // the same for a modern page's bytes
   Stream* output_;
   std::size_t wrappedColumns_ = 0;  // columns of the source line already on written lines
   bool gapWaiting_ = false;  // an empty line between blocks waits for the next line

@@ -20,6 +20,5 @@ ReadingRules readingRules(Reading reading) {
   rules.listSpacing = ListSpacing::byBlocks;
   rules.subHeadingsUnderlined = true;
   rules.bodyTagOptional = true;
-  rules.flowingTextFromBuffer = false;
   return rules;
 }

@@ -55,9 +55,6 @@ struct ReadingRules {
   bool subHeadingsUnderlined = false;
   // A page may leave out BODY: the first tag or text that is no head content begins it.
   bool bodyTagOptional = false;
-  // The text of a classic page outside preformatted text goes from the read buffer straight
-  // into the formatter (the result its tokens would give, in one pass).
-  bool flowingTextFromBuffer = true;
 };
 
 // The rules of a reading.

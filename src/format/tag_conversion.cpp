@@ -710,10 +710,7 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       // Text after a block's edge begins the next line (neither is met in a classic page).
       breakAtBlockEdge(conversion);
       if (formatter.rules.html5Characters) {
-        // HTML5 text is decoded by its own tables; its bytes take the same step into the word.
-        std::string decoded;
-        appendModernText(tokenizer.tokenView(), tokenizer.encoding(), TextContext::text, decoded);
-        formatter.appendDecodedText(decoded);
+        formatter.appendModernHtmlText(tokenizer.tokenView());
       } else {
         formatter.appendHtmlText(tokenizer.tokenView());
       }
@@ -746,6 +743,9 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
 
 void convertFlowingText(HtmlTokenizer& tokenizer, PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
-  if (!formatter.rules.flowingTextFromBuffer || formatter.preformatted()) return;
+  if (formatter.preformatted()) return;
+  // The first text after a block's edge, or after a PRE block or table that a gap parts from
+  // what follows, ends the line first: that text takes the way of its token.
+  if (conversion.blockEdge || conversion.gapAfterBlock) return;
   tokenizer.skipBufferedBytes(formatter.addFlowingText(tokenizer.bufferedBytes()));
 }

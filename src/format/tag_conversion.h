@@ -37,9 +37,9 @@ struct PageConversion {
 void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion);
 
 // Converts the text and white space that follow the current token, as far as the read buffer
-// holds them, where they are flowing text of a classic page (outside preformatted text): the
-// formatter takes them straight from the buffer, with the result their tokens would have. The
-// next nextToken reads on after them.
+// holds them, where they are flowing text (outside preformatted text) of a page of either
+// reading: the formatter takes them straight from the buffer, with the result their tokens
+// would have. The next nextToken reads on after them.
 void convertFlowingText(HtmlTokenizer& tokenizer, PageConversion& conversion);
 
 // Marks the anchors that the current start tag of a modern page defines (its id, and an A's

@@ -4,6 +4,7 @@
 
 #include "fixtures/memory_stream.h"
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,11 +33,12 @@ class TagConversionTest : public ::testing::Test {
   // Hands every token of the body to the conversion, as the run does.
   // With flowing, the flowing text after each token is taken straight from the read buffer.
   void feed(std::string_view body, bool namedAnchors = true, bool modern = false,
-            bool flowing = false) {
+            bool flowing = false, SourceEncoding encoding = SourceEncoding::utf8) {
     HtmlTokenizer tokenizer;
     tokenizer.openHtmlBytes(body);
-    if (modern) tokenizer.setReading(Reading::modern, SourceEncoding::utf8);
+    if (modern) tokenizer.setReading(Reading::modern, encoding);
     formatter.rules = readingRules(modern ? Reading::modern : Reading::classic);
+    formatter.sourceEncoding = tokenizer.encoding();
     PageConversion conversion{page("page.htm"), formatter, pages, namedAnchors};
     while (tokenizer.nextToken() != TokenEnd) {
       convertToken(tokenizer, conversion);
@@ -45,11 +47,13 @@ class TagConversionTest : public ::testing::Test {
     tokenizer.closeHtml();
   }
 
-  // The page text of a whole classic body, its flowing text taken from the buffer.
-  std::string convertFlowing(std::string_view body) {
+  // The page text of a whole body, its flowing text taken from the buffer (classic unless an
+  // encoding of a modern page is given), or token by token.
+  std::string convertFlowing(std::string_view body, bool flowing = true,
+                             std::optional<SourceEncoding> modern = std::nullopt) {
     output.bytes.clear();
     formatter.resetFormatter();
-    feed(body, true, false, true);
+    feed(body, true, modern.has_value(), flowing, modern.value_or(SourceEncoding::utf8));
     formatter.finishPage();
     return output.bytes;
   }
@@ -435,6 +439,60 @@ TEST_F(TagConversionTest, FlowingTextGivesWhatItsTokensGive) {
   std::string page;
   while (page.size() < 5 * HtmlTokenizer::bufferSize) page += pieces[random() % pieces.size()];
   EXPECT_EQ(convertFlowing(page), convert(page));
+}
+
+// The same for modern pages, in UTF-8 and windows-1252: UTF-8 letters and broken sequences
+// (also where a run is cut to the 255 bytes of a token), every kind of reference, the no-break
+// space, control characters, text after block edges, SCRIPT and STYLE content, a '<' that is
+// text, links with text glued to them, and runs that cross the buffer's end.
+TEST_F(TagConversionTest, ModernFlowingTextGivesWhatItsTokensGive) {
+  for (int c = 0; c < 256; ++c) widths.widths[c] = static_cast<std::uint8_t>(1 + c % 13);
+  const std::string longRun(300, 'q');
+  const std::string cutSequence = std::string(254, 'r') + "\xC3\xA9 " + std::string(253, 's') +
+                                  "&eacute;t " + std::string(250, 't') + "&#8212;x";
+  const std::string longLetters = [] {
+    std::string run;
+    for (int i = 0; i < 90; ++i) run += "\xC3\xA9";  // 180 bytes, 90 letters
+    return run + run;
+  }();
+  const std::vector<std::string> bodies = {
+      "Plain words that wrap: " + std::string(40, ' ') + "one two three four five six seven "
+          "eight nine ten eleven twelve thirteen fourteen fifteen sixteen seventeen eighteen",
+      "caf\xC3\xA9 na\xC3\xAFve \xE2\x80\x94 \xE2\x82\xAC" "5 \xF0\x9F\x98\x80 \xE4\xB8\xAD" " end",
+      "broken \xC3 x\xE2\x80 \xFF\xFE y\xC3\xA9\xC3 \xED\xA0\x80 z",
+      "&amp;&lt;&gt;&quot; &eacute;t&eacute; &rsquo;&mdash;&hellip; &amp &copy2024 &notit; "
+          "&#233;&#x2019;&#X41; &#; &#x; &#0; &#1114112; &#150; &unknown; & alone &",
+      "a&nbsp;b&#160;c d\xC2\xA0" "e co&shy;op \xE2\x80\x8B",
+      "codes\x01here \x02" "and\x03 \x10there\x11 \x0B[x] [y] \x0C" "form\x0C" "feed \x7F\xC2\x85",
+      "a " + longRun + " b " + longRun + "c <b>" + longRun + "</b> d",
+      cutSequence,
+      "x " + longLetters + " y <i>" + longLetters + "</i>z",
+      "<div>one</div>two<section><p>three</p></section> <nav>four</nav>  five",
+      "<pre>  pre  text\n  more\tspaces\r\n</pre> after <table><tr><td>a<td>b</table> c",
+      "before <script>if (a < b && c > d) { x = \"<p>not text</p>\"; }</script> after "
+          "<style>p > a { content: \"&amp;\"; }</style> more",
+      "a < b and c <= d, 1 <2 and <3>",
+      "<a href=b.htm>linked words here</a>, after <a href=c.htm>x</a>y and <a id=z>z</a>!",
+      "before\x1A" "after the end",
+      std::string("before ") + '\0' + " after",
+      "a qqqqq " + std::string(49, 'q') + " b",
+  };
+  for (SourceEncoding encoding : {SourceEncoding::utf8, SourceEncoding::windows1252}) {
+    for (const std::string& body : bodies) {
+      EXPECT_EQ(convertFlowing(body, true, encoding), convertFlowing(body, false, encoding))
+          << body;
+    }
+  }
+  // A long page: runs of every kind fall on the read buffer's end again and again.
+  std::mt19937 random(4711);
+  const std::vector<std::string> pieces = {
+      "word", "x", " ", "  ", "\n", "&amp;", "&eacute", "&#x2014;", "\xC3\xA9", "\xE2\x80\x94",
+      "\xC3", "[", "<b>", "</b>", "<p>", "<div>", "</div>", "<a href=b.htm>", "</a>", "<pre>",
+      "</pre>", "<br>", "<script>x<y</script>", "a < b", longRun, "\x10", "\r\n", "&nbsp;"};
+  std::string page;
+  while (page.size() < 5 * HtmlTokenizer::bufferSize) page += pieces[random() % pieces.size()];
+  EXPECT_EQ(convertFlowing(page, true, SourceEncoding::utf8),
+            convertFlowing(page, false, SourceEncoding::utf8));
 }
 
 }  // namespace

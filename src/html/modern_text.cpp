@@ -150,7 +150,7 @@ void decode(std::string_view raw, SourceEncoding encoding, TextContext context, 
   std::size_t i = 0;
   while (i < raw.size()) {
     std::size_t runEnd = i;
-    while (runEnd < raw.size() && raw[runEnd] >= 0x20 && raw[runEnd] < 0x7F && raw[runEnd] != '&') {
+    while (runEnd < raw.size() && modernDecodesToItself(static_cast<unsigned char>(raw[runEnd]))) {
       ++runEnd;
     }
     if (runEnd > i) {
@@ -158,21 +158,10 @@ void decode(std::string_view raw, SourceEncoding encoding, TextContext context, 
       i = runEnd;
       continue;
     }
-    if (raw[i] == '&') {
-      Reference reference;
-      bool numeric = i + 1 < raw.size() && raw[i + 1] == '#';
-      if (numeric ? readNumericReference(raw, i, reference)
-                  : readNamedReference(raw, i, context, reference)) {
-        emit(reference.codePoints[0]);
-        if (reference.codePoints[1] != 0) emit(reference.codePoints[1]);
-        i = reference.end;
-      } else {
-        emitAscii("&");
-        ++i;
-      }
-      continue;
-    }
-    emit(readCharacter(raw, i, encoding));
+    ModernCharacter c = readModernCharacter(raw.substr(i), encoding, context);
+    emit(c.codePoints[0]);
+    if (c.codePoints[1] != 0) emit(c.codePoints[1]);
+    i += c.length;
   }
 }
 
@@ -199,6 +188,33 @@ void appendUtf8(char32_t c, std::string& out) {
 }
 
 }  // namespace
+
+ModernCharacter readModernCharacter(std::string_view raw, SourceEncoding encoding,
+                                    TextContext context) {
+  ModernCharacter character;
+  if (raw[0] == '&') {
+    Reference reference;
+    bool numeric = raw.size() > 1 && raw[1] == '#';
+    if (numeric ? readNumericReference(raw, 0, reference)
+                : readNamedReference(raw, 0, context, reference)) {
+      character.codePoints[0] = reference.codePoints[0];
+      character.codePoints[1] = reference.codePoints[1];
+      character.length = reference.end;
+    } else {
+      character.codePoints[0] = '&';
+    }
+    return character;
+  }
+  std::size_t i = 0;
+  character.codePoints[0] = readCharacter(raw, i, encoding);
+  character.length = i;
+  return character;
+}
+
+std::string_view cp437Bytes(char32_t codePoint) {
+  if (isControl(codePoint)) return {};
+  return cp437Form(codePoint);
+}
 
 void codePointToCp437(char32_t codePoint, std::string& out) {
   if (isControl(codePoint)) {

@@ -14,9 +14,13 @@
 // - Bytes that are not valid UTF-8 (in a UTF-8 page) become U+FFFD, one for each maximal
 //   invalid part, as browsers read them.
 //
-// The decoding holds no state, allocates nothing per character and cannot fail.
+// The decoding holds no state, allocates nothing per character and cannot fail. Besides the
+// calls that append to a string, decodeModernNext decodes one character at a time into a sink
+// of the caller's, so that the line builder decodes, maps and measures each byte of a word in
+// the one pass that takes it from the read buffer into the word.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -46,3 +50,55 @@ void appendModernTextUtf8(std::string_view raw, SourceEncoding encoding, TextCon
 // (nothing for a control character other than TAB, LF, FF, CR; '?' for anything beyond
 // U+10FFFF or a surrogate).
 void codePointToCp437(char32_t codePoint, std::string& out);
+
+// True for the bytes that stand for themselves in every modern text and context: printable
+// ASCII other than '&'.
+inline constexpr bool modernDecodesToItself(unsigned char c) {
+  return c >= 0x20 && c < 0x7F && c != '&';
+}
+
+// What the text at the start of a run stands for: one or two code points (the second 0 when
+// there is one), and how many of its bytes it took (at least one).
+struct ModernCharacter {
+  char32_t codePoints[2] = {0, 0};
+  std::size_t length = 1;
+};
+
+// Reads the character or character reference that raw begins with (raw is not empty), looking
+// no further than raw's end, as appendModernText reads it there: an '&' that begins no
+// reference is itself.
+ModernCharacter readModernCharacter(std::string_view raw, SourceEncoding encoding,
+                                    TextContext context);
+
+// The code page 437 bytes of a code point of 128 or more, by the rules of appendModernText
+// (possibly none).
+std::string_view cp437Bytes(char32_t codePoint);
+
+// Hands the code page 437 bytes that one code point becomes to sink.put(unsigned char), as
+// codePointToCp437 appends them.
+template <class Sink>
+void putCp437(char32_t codePoint, Sink& sink) {
+  if (codePoint < 0x80) {
+    if (codePoint >= 0x20 && codePoint != 0x7F) {
+      sink.put(static_cast<unsigned char>(codePoint));
+    } else if (codePoint == '\t' || codePoint == '\n' || codePoint == '\f' || codePoint == '\r') {
+      sink.put(' ');
+    }
+    return;
+  }
+  for (char c : cp437Bytes(codePoint)) sink.put(static_cast<unsigned char>(c));
+}
+
+// Decodes the text of a modern page that begins at p (before end) in text context, one
+// character or reference, and hands the code page 437 bytes it becomes to sink.put. Returns
+// where decoding goes on. A reference and a UTF-8 sequence end at end at the latest: decoding a
+// run of text this way, character by character, gives what appendModernText gives for it.
+template <class Sink>
+const char* decodeModernNext(const char* p, const char* end, SourceEncoding encoding,
+                             Sink& sink) {
+  ModernCharacter c = readModernCharacter(
+      std::string_view(p, static_cast<std::size_t>(end - p)), encoding, TextContext::text);
+  putCp437(c.codePoints[0], sink);
+  if (c.codePoints[1] != 0) putCp437(c.codePoints[1], sink);
+  return p + c.length;
+}

@@ -87,9 +87,10 @@ class HtmlTokenizer {
   // The bytes that the next token begins with, from the current character up to the end of
   // the read buffer, raw and without a copy; the byte behind them is always 0. Empty when the
   // current character is an end mark. A reader that takes a stretch of text itself hands back
-  // with skipBufferedBytes how many of them it took. Valid until the next nextToken.
+  // with skipBufferedBytes how many of them it took. Valid until the next nextToken. Empty too
+  // right after a modern page's SCRIPT, STYLE or TEMPLATE start tag, whose content is no text.
   std::string_view bufferedBytes() const {
-    if (currentChar_ == 0) return {};
+    if (currentChar_ == 0 || !rawTextElement_.empty()) return {};
     const char* start = buffer_ + bufferPosition_ - 1;
     return std::string_view(start, bufferEnd_ - bufferPosition_ + 1);
   }

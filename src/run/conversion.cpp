@@ -93,6 +93,7 @@ void convertPage(Run& run, PageEntry& page, bool readerView) {
   formatter.setOutput(*run.output.writer);
   formatter.resetFormatter();
   formatter.rules = readingRules(tokenizer.reading());
+  formatter.sourceEncoding = tokenizer.encoding();
   PageConversion conversion{page, formatter, run.pages, run.options.namedAnchors};
   // A page without BODY tag (where it may leave it out) begins its body with the token that
   // ended the head.
