@@ -124,7 +124,8 @@ std::string replacementTarget(std::string_view target);
 
 // Puts the file hostName (a system path, as createUnique reports it) in the place of the system
 // path targetHostName (as replacementTarget gives it), with the permission bits of the file it
-// replaces, else those of a newly created file. The new file's data are flushed to the disk
+// replaces (and its owner and group, as far as the run may set them), else those of a newly
+// created file. The new file's data are flushed to the disk
 // before the rename, and its directory after it.
 int replaceWith(const std::string& hostName, const std::string& targetHostName);
 

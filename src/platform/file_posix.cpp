@@ -305,6 +305,11 @@ int replaceWith(const std::string& hostName, const std::string& targetHostName) 
   mode_t mode;
   if (stat(targetHostName.c_str(), &info) == 0) {
     mode = info.st_mode & 07777;
+    // The file keeps its owner and group when the run may give them (root may; anyone may keep
+    // a group of their own); where it may not, the new file is the user's own.
+    if (chown(hostName.c_str(), info.st_uid, info.st_gid) != 0) {
+      (void)!chown(hostName.c_str(), static_cast<uid_t>(-1), info.st_gid);
+    }
   } else {
     mode_t mask = umask(0);
     umask(mask);

@@ -1,7 +1,8 @@
 // Paths and names through the real binary: Tarvo's directory must be there, arguments hold
 // 4095 bytes and are never cut, wild-card matches keep their pattern's directory and are
 // never options, only regular files are read, an output name that qx-res.cfg cannot hold is
-// refused, and symbolic links are written through. Every run that fails leaves the directory
+// refused, symbolic links are written through, and a replaced file keeps its mode and owner.
+// Every run that fails leaves the directory
 // as it was.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -311,4 +312,37 @@ TEST(Paths, LinksAreWrittenThrough) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_TRUE(result.out.ends_with(fatal("Can't create output file `loop1.res'"))) << result.out;
   EXPECT_TRUE(fs::is_symlink(tarvo.file("loop1.res")));
+}
+
+TEST(Paths, ReplacedFilesKeepTheirModeAndOwner) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "POSIX modes and owners";
+  TarvoDirectory tarvo;
+  tarvo.write("a.htm", "<body>Page a");
+  tarvo.write("pagepak.res", "old output");
+  tarvo.write("qx-res.cfg", "; mine\r\n");
+  // Modes the user's umask would never give a new file, and, when the run may set it (as
+  // root), an owner and group of someone else.
+  const bool root = geteuid() == 0;
+  const uid_t owner = root ? 4321 : geteuid();
+  const gid_t group = root ? 8765 : getegid();
+  struct Kept {
+    const char* name;
+    mode_t mode;
+  };
+  const Kept files[] = {{"pagepak.res", 0604}, {"qx-res.cfg", 0660}};
+  for (const Kept& file : files) {
+    ASSERT_EQ(chmod(tarvo.file(file.name).c_str(), file.mode), 0);
+    ASSERT_EQ(chown(tarvo.file(file.name).c_str(), owner, group), 0);
+  }
+  fixtures::ProgramResult result = tarvo.run({"a.htm"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_EQ(fixtures::parseRz(tarvo.read("pagepak.res")).magic, "RZ");
+  EXPECT_TRUE(holds(tarvo.read("qx-res.cfg"), "pagepak.res        ; "));
+  for (const Kept& file : files) {
+    struct stat info {};
+    ASSERT_EQ(stat(tarvo.file(file.name).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, file.mode) << file.name;
+    EXPECT_EQ(info.st_uid, owner) << file.name;
+    EXPECT_EQ(info.st_gid, group) << file.name;
+  }
 }
