@@ -2,8 +2,7 @@
 // 4095 bytes and are never cut, wild-card matches keep their pattern's directory and are
 // never options, only regular files are read, an output name that qx-res.cfg cannot hold is
 // refused, symbolic links are written through, and a replaced file keeps its mode and owner.
-// Every run that fails leaves the directory
-// as it was.
+// Every run that fails leaves the directory as it was.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
