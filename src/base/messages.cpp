@@ -10,6 +10,22 @@ void fatalError(platform::Console& console, std::string_view message) {
   throw ProgramExit{1};
 }
 
+void fatalFileError(platform::Console& console, std::string_view message,
+                    std::string_view systemPath, std::string_view reason) {
+  console.line(std::string("PAGEPAK: ").append(Text(message).view()));
+  // The line holds 255 bytes as every message does; a path too long for it gives way at its
+  // start, so that the file's own name and the reason stay.
+  std::string why = std::string(systemPath.empty() ? "" : ": ").append(reason);
+  const std::size_t room = Text::capacity > why.size() ? Text::capacity - why.size() : 0;
+  if (systemPath.size() > room && room > 3) {
+    why.insert(0, std::string("...").append(systemPath.substr(systemPath.size() - (room - 3))));
+  } else {
+    why.insert(0, systemPath);
+  }
+  console.line(std::string("PAGEPAK: ").append(Text(why).view()));
+  throw ProgramExit{1};
+}
+
 void warning(platform::Console& console, std::string_view message) {
   console.line(std::string("PAGEPAK: warning: ").append(Text(message).view()));
 }

@@ -18,6 +18,13 @@ struct ProgramExit {
 // Writes "PAGEPAK: " and the message (its first 255 bytes), then ends the run with exit code 1.
 [[noreturn]] void fatalError(platform::Console& console, std::string_view message);
 
+// A fatal error about a file: writes the message as fatalError does, then a line that names the
+// file as the system knows it and why it failed ("PAGEPAK: tarvo/QX.RES: No such file or
+// directory"), or the reason alone when there is no path to name, then ends the run with exit
+// code 1.
+[[noreturn]] void fatalFileError(platform::Console& console, std::string_view message,
+                                 std::string_view systemPath, std::string_view reason);
+
 // Writes "PAGEPAK: warning: " and the message (its first 255 bytes); the run goes on.
 void warning(platform::Console& console, std::string_view message);
 

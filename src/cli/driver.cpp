@@ -40,6 +40,7 @@ void runPhases(Run& run) {
     progress(run.console, "Output file: " + options.hostDirectory.str() + options.outputName.str());
   }
   createOutput(run);
+  checkInputFiles(run);
   convertAll(run);
   if (run.indexPage == nullptr) makeSectionContents(run);
   if (options.newContentsPage) {
@@ -49,9 +50,14 @@ void runPhases(Run& run) {
   closeOutput(run);
   reportUndefinedAnchors(run.pages, options.verbose, run.console);
   if (options.registerOutput) {
-    progress(run.console, "Registering file with Tarvo");
-    registerOutputFile(options.hostDirectory, options.outputName, run.runTitle, run.console);
+    if (outputRegistered(options.hostDirectory, options.outputName)) {
+      progress(run.console, "Output file " + options.outputName.str() + " is already registered with Tarvo");
+    } else {
+      progress(run.console, "Registering file with Tarvo");
+      registerOutputFile(options.hostDirectory, options.outputName, run.runTitle, run.console);
+    }
   }
+  reportSkippedFiles(run);
   // Without a protected-mode memory manager there is no memory report to give.
   releaseHostResources(run.hostResources);
 }

@@ -13,7 +13,7 @@ namespace {
 std::int16_t parseBaseId(std::string_view argument, platform::Console& console) {
   std::optional<std::int32_t> value = parseWholeNumber(argument);
   if (!value) fatalError(console, "Argument to `-s' is not a number.");
-  if (*value < 1 || *value > 32767) fatalError(console, "Argument to `-s' has an impossible value.");
+  if (*value < 1 || *value > 32767) argumentOutOfRange('s', 1, 32767, console);
   if (*value < 15000 || *value > 16999) warning(console, "Argument to `-s' outside reserved range.");
   return static_cast<std::int16_t>(*value);
 }
@@ -36,6 +36,18 @@ void addFileArgument(std::string_view name, PageList& pages, platform::Console& 
 }
 
 }  // namespace
+
+void argumentOutOfRange(char letter, std::int64_t lowest, std::int64_t highest,
+                        platform::Console& console) {
+  fatalError(console, std::string("Argument to `-") + letter + "' has an impossible value (must be " +
+                          std::to_string(lowest) + " to " + std::to_string(highest) + ").");
+}
+
+void commandLineError(std::string_view message, platform::Console& console) {
+  console.line(std::string("PAGEPAK: ").append(message));
+  console.line("Try `pagepak --help' for the options.");
+  throw ProgramExit{1};
+}
 
 void parseOptions(ArgumentList& arguments, Options& options, PageList& pages,
                   platform::Console& console) {
@@ -61,7 +73,7 @@ void parseOptions(ArgumentList& arguments, Options& options, PageList& pages,
         case 'S': {
           ++i;
           if (i > count) {
-            fatalError(console, std::string("`-") + lowerCaseChar(letter) + "' expects an argument.");
+            commandLineError(std::string("`-") + lowerCaseChar(letter) + "' expects an argument.", console);
           }
           ArgumentText value = arguments.argumentAt(i);
           if (letter == 'I') options.indexFile = value;
@@ -100,7 +112,7 @@ void parseOptions(ArgumentList& arguments, Options& options, PageList& pages,
           options.readerView = true;
           break;
         default:
-          fatalError(console, std::string("Invalid option `") + typed + "'.");
+          commandLineError(std::string("Invalid option `") + typed + "'.", console);
       }
     }
   }

@@ -69,6 +69,21 @@ void writeRegistrationFile(const std::string& path, const std::vector<std::strin
 
 }  // namespace
 
+bool outputRegistered(std::string_view hostDirectory, std::string_view name) {
+  std::string content;
+  bool opened = false;
+  if (platform::readWholeFile(std::string(hostDirectory) + "qx-res.cfg", content, &opened) != 0) {
+    return false;
+  }
+  std::string key = upperCase(name);
+  DosTextLines text(content);
+  std::string_view line;
+  while (text.next(line)) {
+    if (namesOutput(line, key)) return true;
+  }
+  return false;
+}
+
 void registerOutputFile(std::string_view hostDirectory, std::string_view name,
                         std::string_view comment, platform::Console& console) {
   std::string key = upperCase(name);

@@ -16,3 +16,7 @@
 // warnings; the run goes on.
 void registerOutputFile(std::string_view hostDirectory, std::string_view name,
                         std::string_view comment, platform::Console& console);
+
+// True when qx-res.cfg in hostDirectory can be read and lists name already, so that
+// registerOutputFile would leave it as it is.
+bool outputRegistered(std::string_view hostDirectory, std::string_view name);

@@ -155,6 +155,11 @@ LinkTarget resolveHref(std::string_view href, std::string_view written, HrefRead
         page = page->redirectTarget;
       }
       target.pageId = page->id;
+      // A page not converted (yet) may never be: its file may have no BODY.
+      if (!page->converted && page != &currentPage &&
+          (page->linkedFrom.empty() || page->linkedFrom.back() != &currentPage)) {
+        page->linkedFrom.push_back(&currentPage);
+      }
       if (!anchorPart.empty()) {
         AnchorNames names = modern ? AnchorNames::whole : AnchorNames::cut;
         AnchorEntry& anchor = anchorEntry(*page, cutName(anchorPart, names));

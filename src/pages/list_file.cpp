@@ -18,14 +18,22 @@ void readListFile(std::string_view path, PageList& pages, PathText& indexFile,
   std::string content;
   bool opened = false;
   // A read error part-way ends the file where it happened.
-  platform::readWholeFile(path, content, &opened);
-  if (!opened) fatalError(console, "Can't open Id assignment file `" + std::string(path) + "'");
+  int error = platform::readWholeFile(path, content, &opened);
+  if (!opened) {
+    fatalFileError(console, "Can't open Id assignment file `" + std::string(path) + "'",
+                   platform::hostPath(path), platform::errorDescription(error));
+  }
   progress(console, "Loading Id assignments");
 
   bool markSeen = false;
   DosTextLines lines(content);
   std::string_view rawLine;
+  std::int64_t lineNumber = 0;
+  // The warnings about a line say which one it is, counted from 1 as an editor counts them,
+  // before the line's own text, which a message may cut.
+  auto onLine = [&lineNumber] { return " (line " + std::to_string(lineNumber) + ")"; };
   while (lines.next(rawLine)) {
+    ++lineNumber;
     Text line(rawLine);  // a line is read up to 255 bytes
     std::size_t comment = line.view().find(';');
     if (comment != std::string_view::npos) line.truncate(comment);
@@ -42,7 +50,7 @@ void readListFile(std::string_view path, PageList& pages, PathText& indexFile,
     std::optional<std::int32_t> number = parseWholeNumber(line.view().substr(0, tokenEnd));
     // Leading spaces are gone already, so the token is the number alone.
     if (!number) {
-      warning(console, "Line not understood: `" + line.str() + "'");
+      warning(console, "Line not understood" + onLine() + ": `" + line.str() + "'");
       continue;
     }
 
@@ -50,7 +58,7 @@ void readListFile(std::string_view path, PageList& pages, PathText& indexFile,
     line.erase(0, tokenEnd + 1);
     trimBlanks(line, TrimBoth);
     if (line.empty()) {
-      warning(console, "Line not understood: `" + remembered.str() + "'");
+      warning(console, "Line not understood" + onLine() + ": `" + remembered.str() + "'");
       continue;
     }
     const Text& fileName = line;
@@ -59,7 +67,7 @@ void readListFile(std::string_view path, PageList& pages, PathText& indexFile,
     if (entry == nullptr) fatalError(console, "Ooops.");
 
     if (*number < 1 || *number > 32767) {
-      warning(console, "Impossible Id value for file " + fileName.str());
+      warning(console, "Impossible Id value" + onLine() + " for file " + fileName.str());
     } else {
       if (*number < 15000 || *number >= 17000) {
         warning(console, "Id value for file " + fileName.str() + " outside reserved range");

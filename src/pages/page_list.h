@@ -62,6 +62,9 @@ struct PageEntry {
   // this page (never a redirect itself), and to this anchor of it when it is not empty.
   PageEntry* redirectTarget = nullptr;
   std::string redirectAnchor;
+  // The pages whose links lead here, each once, remembered only until this page is converted:
+  // a page that is never converted (its file has no BODY) is reported with them.
+  std::vector<const PageEntry*> linkedFrom;
 };
 
 // The name key held in a text of its own, so that looking a page up once per link allocates

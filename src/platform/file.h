@@ -84,6 +84,10 @@ int makeDirectory(std::string_view path);
 // True when the path names an existing directory.
 bool isDirectory(std::string_view path);
 
+// The system's words for an error number ("No such file or directory"), for messages; an
+// entry that openForReading refused for being no regular file is said to be so.
+std::string errorDescription(int error);
+
 // True when the error says that the file or a directory on its path does not exist, or that
 // a directory stands where the file was looked for.
 bool isNotFound(int error);

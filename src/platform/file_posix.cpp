@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/file.h"
@@ -215,6 +216,12 @@ int FileHandle::close() {
 }
 
 // A directory where a file is looked for counts as no file there.
+std::string errorDescription(int error) {
+  // openForReading gives ENXIO for a FIFO, a device or a socket, before any open.
+  if (error == ENXIO) return "Not a regular file";
+  return std::strerror(error);
+}
+
 bool isNotFound(int error) { return error == ENOENT || error == ENOTDIR || error == EISDIR; }
 
 int removeHostFile(const std::string& hostName) {

@@ -211,6 +211,20 @@ int FileHandle::close() {
 }
 
 // A directory where a file is looked for counts as no file there.
+std::string errorDescription(int error) {
+  char text[512];
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                static_cast<DWORD>(error), 0, text, sizeof text, nullptr);
+  std::string description(text, length);
+  // The system's text ends in a full stop and CR LF, which a message line does not.
+  while (!description.empty() && (description.back() == '\n' || description.back() == '\r' ||
+                                  description.back() == '.' || description.back() == ' ')) {
+    description.pop_back();
+  }
+  if (description.empty()) description = "Error " + std::to_string(error);
+  return description;
+}
+
 bool isNotFound(int error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
          error == ERROR_INVALID_DRIVE || error == ERROR_BAD_NETPATH || error == ERROR_DIRECTORY;

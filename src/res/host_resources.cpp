@@ -36,9 +36,17 @@ std::unique_ptr<FileStream> openForReading(std::string_view path) {
 void loadFontWidths(std::string_view hostDirectory, bool force, FontWidths& widths,
                     HostResources& resources, platform::Console& console) {
   widths = FontWidths();
-  resources.head = openResourceFile(std::string(hostDirectory) + "qx.res");
+  const std::string path = std::string(hostDirectory) + "qx.res";
+  auto file = std::make_unique<FileStream>(path, FileStream::Mode::read);
+  const int error = file->status != 0 ? file->errorInfo : 0;
+  if (error == 0) resources.head = ResourceReader::open(std::move(file));
   if (!resources.head) {
-    if (!force) fatalError(console, "Can't open QX.RES -- abort (use `-f' to continue anyway)");
+    if (!force) {
+      fatalFileError(console, "Can't open QX.RES -- abort (use `-f' to continue anyway)",
+                     platform::hostPath(path),
+                     error != 0 ? platform::errorDescription(error)
+                                : std::string("Not enough memory for its directory"));
+    }
     warning(console, "Can't open QX.RES -- continuing anyway.");
     return;
   }

@@ -1,6 +1,7 @@
 #include "run/conversion.h"
 
 #include <string>
+#include <vector>
 
 #include "base/messages.h"
 #include "format/page_text.h"
@@ -8,6 +9,7 @@
 #include "html/char_refs.h"
 #include "html/modern_text.h"
 #include "html/reading.h"
+#include "platform/file.h"
 #include "run/run.h"
 
 namespace {
@@ -22,7 +24,41 @@ bool isHeadContent(std::string_view tag) {
   return false;
 }
 
+// Ends the run for a page whose file could not be opened.
+[[noreturn]] void cannotOpen(Run& run, const PageEntry& page, int error) {
+  std::string_view name = page.fileName.view();
+  // A wild card that matched nothing stays in the list as written: no file has such a name.
+  if (name.find_first_of("*?") != std::string_view::npos) {
+    fatalError(run.console, "No file matches `" + page.fileName.str() + "'");
+  }
+  fatalFileError(run.console, "Can't open file " + page.fileName.str(), platform::hostPath(name),
+                 platform::errorDescription(error));
+}
+
 }  // namespace
+
+void checkInputFiles(Run& run) {
+  for (const PageEntry* page = run.pages.head(); page != nullptr; page = page->next) {
+    int error = 0;
+    platform::FileHandle file = platform::FileHandle::openForReading(page->fileName.view(), error);
+    if (!file.isOpen()) cannotOpen(run, *page, error);
+  }
+}
+
+void reportSkippedFiles(Run& run) {
+  for (const PageEntry* page = run.pages.head(); page != nullptr; page = page->next) {
+    if (page->converted) continue;
+    if (page->linkedFrom.empty()) {
+      warning(run.console, "File " + page->fileName.str() + " was skipped (no <body> tag).");
+      continue;
+    }
+    warning(run.console,
+            "File " + page->fileName.str() + " was skipped (no <body> tag); links to it lead nowhere:");
+    for (const PageEntry* from : page->linkedFrom) {
+      warning(run.console, "  from " + from->fileName.str());
+    }
+  }
+}
 
 PageReadingChoice choosePageReading(HtmlTokenizer& tokenizer, ReadingChoice choice) {
   PageReadingChoice chosen;
@@ -47,8 +83,8 @@ void convertAll(Run& run) {
   progress(run.console, "Converting:");
   for (PageEntry* page = run.pages.head(); page != nullptr; page = page->next) {
     HtmlTokenizer& tokenizer = run.tokenizer;
-    if (tokenizer.openHtml(page->fileName) != 0) {
-      fatalError(run.console, "Can't open file " + page->fileName.str());
+    if (std::int16_t error = tokenizer.openHtml(page->fileName); error != 0) {
+      cannotOpen(run, *page, error);  // gone since checkInputFiles looked
     }
     PageReadingChoice chosen = choosePageReading(tokenizer, run.options.reading);
     tokenizer.setReading(chosen.reading, chosen.encoding, chosen.skipByteOrderMark);
@@ -82,6 +118,8 @@ void convertAll(Run& run) {
 void convertPage(Run& run, PageEntry& page, bool readerView) {
   if (!scanHead(run, page)) return;
   page.converted = true;
+  // Only links to a page that is never converted need to be remembered.
+  std::vector<const PageEntry*>().swap(page.linkedFrom);
   // Data written without a directory entry of its own would join the page before it.
   if (!run.output.writer->beginResource(page.id)) fatalError(run.console, "Out of memory.");
   if (run.options.verbose && page.title.view() != page.fileName.view()) {
@@ -114,7 +152,7 @@ void convertPage(Run& run, PageEntry& page, bool readerView) {
     tokenizer.nextToken();
   }
   formatter.finishPage();
-  checkPageSize(run);
+  checkPageSize(run, "Page " + page.fileName.str());
 }
 
 bool scanHead(Run& run, PageEntry& page) {
@@ -126,7 +164,7 @@ bool scanHead(Run& run, PageEntry& page) {
     const Text& text = tokenizer.tokenText();
     switch (kind) {
       case TokenEnd:
-        warning(run.console, "File ends before <body> tag -- skipping.");
+        warning(run.console, "File " + page.fileName.str() + " ends before <body> tag -- skipping.");
         return false;
       case TokenStartTag:
         if (text == "BODY" || text == "FRAMESET") return true;
@@ -161,15 +199,15 @@ bool scanHead(Run& run, PageEntry& page) {
   }
 }
 
-void checkPageSize(Run& run) {
+void checkPageSize(Run& run, std::string_view subject) {
   ResourceWriter& writer = *run.output.writer;
   std::int32_t size = writer.resourceSize();
   if (size <= 1) {
     warning(run.console, "Page is empty.");
     if (size == 0) writer.writeExact("\n", 1);  // no page resource is ever empty
   } else if (size > kPageSizeLimit) {
-    warning(run.console, "This page will be too large for Tarvo to handle.");
+    warning(run.console, std::string(subject) + " will be too large for Tarvo to handle.");
   } else if (size > kOldPageSizeLimit) {
-    warning(run.console, "This page will be too large for Tarvo <= 1.0.2.3 to handle.");
+    warning(run.console, std::string(subject) + " will be too large for Tarvo <= 1.0.2.3 to handle.");
   }
 }

@@ -2,6 +2,8 @@
 // output, in list order, under the page's Id.
 #pragma once
 
+#include <string_view>
+
 #include "html/tokenizer.h"
 #include "pages/page_list.h"
 #include "run/options.h"
@@ -22,8 +24,17 @@ struct PageReadingChoice {
 // with a byte order mark) or when its bytes are valid UTF-8, else as windows-1252.
 PageReadingChoice choosePageReading(HtmlTokenizer& tokenizer, ReadingChoice choice);
 
+// Ends the run, before any page is converted, when a page's file cannot be opened: with "No
+// file matches `NAME'" for a wild card that matched nothing, else with "Can't open file NAME"
+// and the system's reason.
+void checkInputFiles(Run& run);
+
 // Converts every page; afterwards runTitle is the index page's title when there is one.
 void convertAll(Run& run);
+
+// Names again, at the end of the run, every file that was skipped for ending before its BODY
+// tag, each with the pages whose links lead to it (and so lead nowhere).
+void reportSkippedFiles(Run& run);
 
 // Converts the page whose file is open in the run's tokenizer: its title from the head, then
 // every token of the body into the page resource. A file without a BODY or FRAMESET start tag
@@ -38,4 +49,6 @@ void convertPage(Run& run, PageEntry& page, bool readerView = false);
 bool scanHead(Run& run, PageEntry& page);
 
 // Warns about a page resource that is empty or too large for Tarvo; an empty one gets an LF.
-void checkPageSize(Run& run);
+// A warning that the page is too large begins with what it is about: "Page x.htm" for a
+// converted file, "This page" for a generated one.
+void checkPageSize(Run& run, std::string_view subject = "This page");

@@ -42,26 +42,40 @@ void createOutput(Run& run) {
   const Options& options = run.options;
   const std::string path = options.hostDirectory.str() + options.outputName.str();
   const std::string cannotCreate = "Can't create output file `" + options.outputName.str() + "'";
-  if (unregistrable(options.outputName)) fatalError(run.console, cannotCreate);
-  if (isAnInput(run, path)) fatalError(run.console, cannotCreate);
+  // Each refusal says why on a second line, naming the path the system was given.
+  auto refuse = [&](std::string_view systemPath, std::string_view reason) {
+    fatalFileError(run.console, cannotCreate, systemPath, reason);
+  };
+  if (unregistrable(options.outputName)) {
+    refuse("", "qx-res.cfg cannot hold a name with ';' or a control character.");
+  }
+  if (isAnInput(run, path)) refuse(platform::hostPath(path), "It is one of the run's input files");
 
   OutputFile& output = run.output;
   std::unique_ptr<FileStream> file;
+  bool replacing = false;
   if (platform::isSpecialFile(path)) {
     file = std::make_unique<FileStream>(path, FileStream::Mode::create);
+    if (file->status != 0) refuse(platform::hostPath(path), platform::errorDescription(file->errorInfo));
   } else {
     output.targetName = platform::replacementTarget(path);
-    if (output.targetName.empty()) fatalError(run.console, cannotCreate);  // a loop of links
+    if (output.targetName.empty()) {
+      refuse(platform::hostPath(path), "Too many levels of symbolic links");  // a loop of links
+    }
+    replacing = platform::pathExists(output.targetName);
     int error = 0;
     platform::FileHandle handle = platform::FileHandle::createUnique(
         platform::directoryOfHostPath(output.targetName), output.temporaryName, error);
+    if (!handle.isOpen()) refuse(output.targetName, platform::errorDescription(error));
     file = std::make_unique<FileStream>(std::move(handle));
   }
-  if (file->status != 0) fatalError(run.console, cannotCreate);
 
   output.writer = ResourceWriter::create(std::move(file));
   if (!output.writer) fatalError(run.console, "Out of memory.");
-  if (options.verbose) progress(run.console, "Created output file " + options.outputName.str());
+  if (options.verbose) {
+    progress(run.console, (replacing ? "Replaced output file " : "Created output file ") +
+                              options.outputName.str());
+  }
 }
 
 void closeOutput(Run& run) {

@@ -134,7 +134,7 @@ TEST(WholeRun, TitlesAndPageSizes) {
   EXPECT_NE(result.out.find("  - spaced.htm\n    Title: A B \n"
                             "  - amp.htm\n    Title: Second\n"
                             "  - empty.htm\n    Title: \n" + warning("Page is empty.") +
-                            "  - headless.htm\n" + warning("File ends before <body> tag -- skipping.") +
+                            "  - headless.htm\n" + warning("File headless.htm ends before <body> tag -- skipping.") +
                             "  - first.htm\n"
                             "  - anchor.htm\n" + warning("Page is empty.") +
                             "  - one.htm\n" + warning("Page is empty.") + "\xFE Generating"),
@@ -161,8 +161,8 @@ TEST(WholeRun, LargePagesAreWarnedAbout) {
   fixtures::ProgramResult result = tarvo.run({"-np", "big.htm", "bigger.htm", "huge.htm"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_NE(result.out.find("  - big.htm\n  - bigger.htm\n" +
-                            warning("This page will be too large for Tarvo <= 1.0.2.3 to handle.") +
-                            "  - huge.htm\n" + warning("This page will be too large for Tarvo to handle.")),
+                            warning("Page bigger.htm will be too large for Tarvo <= 1.0.2.3 to handle.") +
+                            "  - huge.htm\n" + warning("Page huge.htm will be too large for Tarvo to handle.")),
             std::string::npos)
       << result.out;
 }
@@ -213,7 +213,9 @@ TEST(HostFiles, MissingQxRes) {
   tarvo.write("a.htm", "<body>a");
   fixtures::ProgramResult result = tarvo.run({"a.htm"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.out, std::string(kBanner) + "PAGEPAK: Can't open QX.RES -- abort (use `-f' to continue anyway)\n");
+  EXPECT_EQ(result.out, std::string(kBanner) +
+                            "PAGEPAK: Can't open QX.RES -- abort (use `-f' to continue anyway)\n"
+                            "PAGEPAK: qx.res: No such file or directory\n");
   EXPECT_FALSE(tarvo.exists("pagepak.res"));
 
   result = tarvo.run({"-f", "a.htm"});
@@ -313,7 +315,9 @@ TEST(Faults, AFatalErrorKeepsThePreviousOutput) {
   tarvo.write("b.htm", "<body>b");
   fixtures::ProgramResult result = tarvo.run({"-n", "a.htm", "b.htm", "missing.htm"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.out.find("  - b.htm\nPAGEPAK: Can't open file missing.htm\n"), std::string::npos) << result.out;
+  // The missing file is found before any page is converted, and the system says why.
+  EXPECT_EQ(result.out, std::string(kBanner) + "PAGEPAK: Can't open file missing.htm\n"
+                                               "PAGEPAK: missing.htm: No such file or directory\n");
   EXPECT_EQ(tarvo.read("pagepak.res"), previous);
   EXPECT_EQ(tarvo.entries(), (std::vector<std::string>{"QX.RES", "a.htm", "b.htm", "pagepak.res"}));
 }
@@ -323,12 +327,18 @@ TEST(Faults, TheOutputIsNeverAnInput) {
   tarvo.write("a.htm", "<body>a");
   tarvo.write("ids.lst", "15005 a.htm\r\n");
   const std::string qxRes = tarvo.read("QX.RES");
-  for (const char* output : {"qx.res", "./QX.RES", "a.htm", "qx-res.cfg", "ids.lst"}) {
+  struct Case {
+    std::string output;
+    std::string shown;  // the file as the system found it
+  };
+  for (const Case& c : {Case{"qx.res", "QX.RES"}, Case{"./QX.RES", "./QX.RES"}, Case{"a.htm", "a.htm"},
+                        Case{"qx-res.cfg", "qx-res.cfg"}, Case{"ids.lst", "ids.lst"}}) {
     tarvo.write("qx-res.cfg", "; config\r\n");
-    fixtures::ProgramResult result = tarvo.run({"-o", output, "-l", "ids.lst", "a.htm"});
-    EXPECT_EQ(result.exitCode, 1) << output;
+    fixtures::ProgramResult result = tarvo.run({"-o", c.output, "-l", "ids.lst", "a.htm"});
+    EXPECT_EQ(result.exitCode, 1) << c.output;
     EXPECT_EQ(result.out.substr(result.out.find("PAGEPAK: Can't")),
-              std::string("PAGEPAK: Can't create output file `") + output + "'\n");
+              "PAGEPAK: Can't create output file `" + c.output + "'\nPAGEPAK: " + c.shown +
+                  ": It is one of the run's input files\n");
   }
   EXPECT_EQ(tarvo.read("QX.RES"), qxRes);
   EXPECT_EQ(tarvo.read("a.htm"), "<body>a");
@@ -392,4 +402,72 @@ TEST(LineBreaks, LinksEndWhereTheirElementEnds) {
                               "\xFE Generating `section contents' page\n") << c.what;
     EXPECT_EQ(resource(tarvo, 15002), c.page) << c.what;
   }
+}
+
+TEST(Messages, SkippedFilesAreNamedAgainWithTheLinksToThem) {
+  TarvoDirectory tarvo;
+  // A file without BODY given by mistake (a compressed page, a PDF), linked twice from one page
+  // and once from another; another one that nothing links to.
+  tarvo.write("index.htm", "<body><a href=\"guide.htm.gz\">x</a> <a href=\"guide.htm.gz#a\">y</a> "
+                           "<a href=\"notes.htm\">notes</a>");
+  tarvo.write("notes.htm", "<body><a href=\"GUIDE.HTM.GZ\">z</a>");
+  tarvo.write("guide.htm.gz", std::string("\x1F\x8B\x08\x00 binary", 11));
+  tarvo.write("manual.pdf", "%PDF-1.4 no markup at all");
+  fixtures::ProgramResult result =
+      tarvo.run({"-np", "index.htm", "guide.htm.gz", "notes.htm", "manual.pdf"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, std::string(kBanner) +
+                            "\xFE Converting:\n  - index.htm\n  - guide.htm.gz\n" +
+                            warning("File guide.htm.gz ends before <body> tag -- skipping.") +
+                            "  - notes.htm\n  - manual.pdf\n" +
+                            warning("File manual.pdf ends before <body> tag -- skipping.") +
+                            warning("There were undefined internal links (anchors).") +
+                            warning("  Use `pagepak -v' to see them.") +
+                            warning("File guide.htm.gz was skipped (no <body> tag); links to it "
+                                    "lead nowhere:") +
+                            warning("  from index.htm") + warning("  from notes.htm") +
+                            warning("File manual.pdf was skipped (no <body> tag)."));
+}
+
+TEST(Messages, WildCardsAndMissingFilesAreFoundBeforeAnyPageIsConverted) {
+  TarvoDirectory tarvo;
+  tarvo.write("a.htm", "<body>a");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;  // after the banner
+  };
+  const Case cases[] = {
+      {{"a.htm", "*.xyz"}, "PAGEPAK: No file matches `*.xyz'\n"},
+      {{"a.htm", "help/page?.htm"}, "PAGEPAK: No file matches `help/page?.htm'\n"},
+      // The last file is missing: the first is not converted either.
+      {{"a.htm", "b.htm"}, "PAGEPAK: Can't open file b.htm\nPAGEPAK: b.htm: No such file or directory\n"},
+      {{"a.htm", "sub/b.htm"},
+       "PAGEPAK: Can't open file sub/b.htm\nPAGEPAK: sub/b.htm: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    fixtures::ProgramResult result = tarvo.run(c.arguments);
+    EXPECT_EQ(result.exitCode, 1) << c.arguments[1];
+    EXPECT_EQ(result.out, kBanner + c.out) << c.arguments[1];
+    EXPECT_EQ(tarvo.entries(), (std::vector<std::string>{"QX.RES", "a.htm"}));
+  }
+}
+
+TEST(Messages, ASecondRunSaysWhatItReplacedAndThatTheOutputIsRegistered) {
+  TarvoDirectory tarvo;
+  tarvo.write("a.htm", "<body>a");
+  fixtures::ProgramResult first = tarvo.run({"-v", "a.htm"});
+  EXPECT_NE(first.out.find("\xFE Created output file pagepak.res\n"), std::string::npos) << first.out;
+  EXPECT_TRUE(first.out.ends_with("\xFE Registering file with Tarvo\n")) << first.out;
+  const std::string registered = tarvo.read("qx-res.cfg");
+
+  fixtures::ProgramResult second = tarvo.run({"-v", "a.htm"});
+  EXPECT_NE(second.out.find("\xFE Replaced output file pagepak.res\n"), std::string::npos) << second.out;
+  EXPECT_TRUE(second.out.ends_with("\xFE Output file pagepak.res is already registered with Tarvo\n"))
+      << second.out;
+  EXPECT_EQ(tarvo.read("qx-res.cfg"), registered);
+
+  // Another output beside it is new, and registered as well.
+  fixtures::ProgramResult other = tarvo.run({"-v", "-o", "other.res", "a.htm"});
+  EXPECT_NE(other.out.find("\xFE Created output file other.res\n"), std::string::npos) << other.out;
+  EXPECT_TRUE(other.out.ends_with("\xFE Registering file with Tarvo\n")) << other.out;
 }

@@ -42,6 +42,11 @@ const std::string kUsage =
 
 std::string fatal(const std::string& message) { return "PAGEPAK: " + message + "\n"; }
 
+// A faulty command line: the message, then where the options are explained.
+std::string commandLineError(const std::string& message) {
+  return fatal(message) + "Try `pagepak --help' for the options.\n";
+}
+
 }  // namespace
 
 TEST_F(Driver, WithoutArgumentsShowsTheUsage) {
@@ -69,26 +74,27 @@ TEST_F(Driver, OptionErrorsEndTheRunAtOnce) {
   };
   const Case cases[] = {
       {{"-"}, 1, fatal("No file names specified.")},
-      {{"-vx", "a.htm"}, 1, fatal("Invalid option `x'.")},
-      {{"-X"}, 1, fatal("Invalid option `X'.")},
+      {{"-vx", "a.htm"}, 1, commandLineError("Invalid option `x'.")},
+      {{"-X"}, 1, commandLineError("Invalid option `X'.")},
       // Only the whole words --help and --version, first, are answered.
-      {{"-h"}, 1, fatal("Invalid option `h'.")},
-      {{"--HELP"}, 1, fatal("Invalid option `-'.")},
-      {{"a.htm", "--version"}, 1, fatal("Invalid option `-'.")},
+      {{"-h"}, 1, commandLineError("Invalid option `h'.")},
+      {{"--HELP"}, 1, commandLineError("Invalid option `-'.")},
+      {{"a.htm", "--version"}, 1, commandLineError("Invalid option `-'.")},
       {{"-v?"}, 0, kUsage},
       {{"-n?x"}, 0, kUsage},
-      {{"a.htm", "-o"}, 1, fatal("`-o' expects an argument.")},
-      {{"-ID"}, 1, fatal("`-i' expects an argument.")},
-      {{"-s", "0"}, 1, fatal("Argument to `-s' has an impossible value.")},
-      {{"-s", "-5"}, 1, fatal("Argument to `-s' has an impossible value.")},
-      {{"-s", "40000"}, 1, fatal("Argument to `-s' has an impossible value.")},
+      {{"a.htm", "-o"}, 1, commandLineError("`-o' expects an argument.")},
+      {{"-ID"}, 1, commandLineError("`-i' expects an argument.")},
+      {{"-s", "0"}, 1, fatal("Argument to `-s' has an impossible value (must be 1 to 32767).")},
+      {{"-s", "-5"}, 1, fatal("Argument to `-s' has an impossible value (must be 1 to 32767).")},
+      {{"-s", "40000"}, 1, fatal("Argument to `-s' has an impossible value (must be 1 to 32767).")},
       {{"-s", "abc"}, 1, fatal("Argument to `-s' is not a number.")},
       {{"-s", "12x"}, 1, fatal("Argument to `-s' is not a number.")},
       {{"-s", "15000 "}, 1, fatal("Argument to `-s' is not a number.")},
       {{"-s", ""}, 1, fatal("Argument to `-s' is not a number.")},
       {{"-s", "14999"}, 1,
        "PAGEPAK: warning: Argument to `-s' outside reserved range.\n" + fatal("No file names specified.")},
-      {{"-l", "missing.lst"}, 1, fatal("Can't open Id assignment file `missing.lst'")},
+      {{"-l", "missing.lst"}, 1, fatal("Can't open Id assignment file `missing.lst'") +
+                                             fatal("missing.lst: No such file or directory")},
   };
   for (const Case& c : cases) {
     fixtures::ProgramResult result = run(c.arguments);
@@ -152,11 +158,12 @@ TEST_F(Driver, ListFileAssignsIdsAndWarns) {
   fixtures::ProgramResult result = run({"-fv", "-l", "ids.lst"});
   const std::string expected =
       "\xFE Loading Id assignments\n"
-      "PAGEPAK: warning: Line not understood: `15001'\n"
-      "PAGEPAK: warning: Line not understood: `abc foo.htm'\n"
-      "PAGEPAK: warning: Line not understood: `foo.htm'\n"
-      "PAGEPAK: warning: Impossible Id value for file zero.htm\n"
-      "PAGEPAK: warning: Impossible Id value for file big.htm\n"
+      // Each says which line it is about (CR LF, LF and CR all end a line).
+      "PAGEPAK: warning: Line not understood (line 4): `15001'\n"
+      "PAGEPAK: warning: Line not understood (line 5): `abc foo.htm'\n"
+      "PAGEPAK: warning: Line not understood (line 6): `foo.htm'\n"
+      "PAGEPAK: warning: Impossible Id value (line 7) for file zero.htm\n"
+      "PAGEPAK: warning: Impossible Id value (line 8) for file big.htm\n"
       "PAGEPAK: warning: Id value for file top.htm outside reserved range\n"
       "PAGEPAK: warning: File intro.htm has already an Id number assigned\n"
       "PAGEPAK: warning: List file also specifies a section contents page\n"

@@ -61,7 +61,7 @@ struct FatalFault {
   const char* what;
   std::function<void(const TarvoDirectory&)> make;
   std::vector<std::string> arguments;
-  std::string message;  // the last line of standard output
+  std::string message;  // the last lines of standard output
 };
 
 TEST(Hardening, AFileThatCannotBeUsedEndsTheRunAndKeepsThePreviousOutput) {
@@ -69,26 +69,27 @@ TEST(Hardening, AFileThatCannotBeUsedEndsTheRunAndKeepsThePreviousOutput) {
       {"a directory named like a page, after two pages were written",
        [](const TarvoDirectory& t) { std::filesystem::create_directory(t.file("c.htm")); },
        {"a.htm", "b.htm", "c.htm"},
-       "PAGEPAK: Can't open file c.htm"},
+       "PAGEPAK: Can't open file c.htm\nPAGEPAK: c.htm: Is a directory"},
       {"a link to nothing named like a page",
        [](const TarvoDirectory& t) { std::filesystem::create_symlink("gone.htm", t.file("c.htm")); },
        {"a.htm", "b.htm", "c.htm"},
-       "PAGEPAK: Can't open file c.htm"},
+       "PAGEPAK: Can't open file c.htm\nPAGEPAK: c.htm: No such file or directory"},
       {"a directory named like the list file",
        [](const TarvoDirectory& t) { std::filesystem::create_directory(t.file("ids.lst")); },
        {"-l", "ids.lst", "a.htm"},
-       "PAGEPAK: Can't open Id assignment file `ids.lst'"},
+       "PAGEPAK: Can't open Id assignment file `ids.lst'\nPAGEPAK: ids.lst: Is a directory"},
       {"a directory named like QX.RES",
        [](const TarvoDirectory& t) {
          std::filesystem::remove(t.file("QX.RES"));
          std::filesystem::create_directory(t.file("QX.RES"));
        },
        {"a.htm"},
-       "PAGEPAK: Can't open QX.RES -- abort (use `-f' to continue anyway)"},
+       "PAGEPAK: Can't open QX.RES -- abort (use `-f' to continue anyway)\n"
+       "PAGEPAK: QX.RES: Is a directory"},
       {"a directory where the output should go",
        [](const TarvoDirectory& t) { std::filesystem::create_directory(t.file("other.res")); },
        {"-o", "other.res", "a.htm"},
-       "PAGEPAK: Can't create output file `other.res'"},
+       "PAGEPAK: Can't create output file `other.res'\nPAGEPAK: other.res: Is a directory"},
       {"a device that takes no bytes as the output",
        [](const TarvoDirectory&) {},
        {"-o", "/dev/full", "a.htm", "b.htm"},
@@ -260,11 +261,13 @@ TEST(Hardening, ArgumentsLongerThanEveryLimit) {
     EXPECT_EQ(result.out, std::string(fixtures::kBanner) + "PAGEPAK: Argument too long.\n");
     EXPECT_EQ(result.err, "");
   }
-  // One that fits is taken whole; the message that names it holds 255 bytes.
+  // One that fits is taken whole; the message that names it holds 255 bytes, and so does the
+  // line with the system's reason, whose path gives way at its start.
   const std::string longName(4095, 'x');
   fixtures::ProgramResult result = tarvo.run({"a.htm", longName});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_TRUE(result.out.ends_with("  - a.htm\nPAGEPAK: Can't open file " + longName.substr(0, 239) + "\n"))
+  EXPECT_TRUE(result.out.ends_with("\nPAGEPAK: Can't open file " + longName.substr(0, 239) + "\n" +
+                                   "PAGEPAK: ..." + std::string(232, 'x') + ": File name too long\n"))
       << result.out;
   result = tarvo.run({"-s", std::string(4095, '1'), "a.htm"});
   EXPECT_EQ(result.exitCode, 1);
@@ -286,7 +289,7 @@ TEST(Hardening, ListFileLinesLongerThanEveryLimit) {
   EXPECT_EQ(result.exitCode, 0) << result.out;
   // A line is read up to 255 bytes; the rest of it is skipped, and the next line is read whole.
   // The message, like every message, holds 255 bytes.
-  const std::string message = "Line not understood: `" + std::string(255, '9') + "'";
+  const std::string message = "Line not understood (line 2): `" + std::string(255, '9') + "'";
   EXPECT_TRUE(holds(result.out, warning(message.substr(0, 255)))) << result.out;
   EXPECT_EQ(result.out.find("Line not understood", result.out.find("Line not understood") + 1),
             std::string::npos);

@@ -102,9 +102,13 @@ TEST(ModernPages, ClassicReadingKeepsTodaysBytes) {
   EXPECT_EQ(result.out, std::string(kBanner) +
                             "\xFE Converting:\n  - index.htm\n"
                             "  - menu.htm\n"
-                            "PAGEPAK: warning: File ends before <body> tag -- skipping.\n"
+                            "PAGEPAK: warning: File menu.htm ends before <body> tag -- skipping.\n"
                             "PAGEPAK: warning: There were undefined internal links (anchors).\n"
-                            "PAGEPAK: warning:   Use `pagepak -v' to see them.\n");
+                            "PAGEPAK: warning:   Use `pagepak -v' to see them.\n"
+                            // The skipped page is named again at the end, with the links to it.
+                            "PAGEPAK: warning: File menu.htm was skipped (no <body> tag); links to it "
+                            "lead nowhere:\n"
+                            "PAGEPAK: warning:   from index.htm\n");
   // Today's bytes: UTF-8 read byte by byte, names of references it does not know, a link only
   // where the href is in double quotes, cells run together, an image link without text (which
   // leaves nothing), PRE cut.

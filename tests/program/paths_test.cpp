@@ -99,7 +99,8 @@ TEST(Paths, ArgumentsHold4095Bytes) {
   fixtures::ProgramResult result = tarvo.run({"-vn", "a.htm", longPage});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_TRUE(holds(result.out, "  - 15002: " + longPage + "\n")) << result.out;
-  EXPECT_TRUE(result.out.ends_with("\n  - a.htm\n" + fatal("Can't open file " + std::string(239, 'x'))))
+  EXPECT_TRUE(result.out.ends_with("\n" + fatal("Can't open file " + std::string(239, 'x')) +
+                                   fatal("..." + std::string(228, 'x') + ".htm: File name too long")))
       << result.out;
 
   // The rest are POSIX shell commands and paths longer than Windows' 260 characters.
@@ -165,7 +166,7 @@ TEST(Paths, WildCardMatchesKeepThePatternsDirectoryAndAreNeverOptions) {
   result = options.run({"-vnfd", "H*", "z.htm"});
   EXPECT_TRUE(holds(result.out, "\xFE Target directory: host\\\n")) << result.out;
   result = options.run({"-v*", "z.htm"});
-  EXPECT_EQ(result.out, kBanner + fatal("Invalid option `*'."));
+  EXPECT_EQ(result.out, kBanner + fatal("Invalid option `*'.") + "Try `pagepak --help' for the options.\n");
   fs::remove(options.file("qx-res.cfg"));
   result = options.run({"-n", "z.htm"});
   EXPECT_EQ(result.exitCode, 0) << result.out;
@@ -190,19 +191,23 @@ TEST(Paths, OnlyRegularFilesAreRead) {
     };
   };
   const Fault faults[] = {
-      {"a FIFO as a page", fifo("c.htm"), {"a.htm", "c.htm"}, 1, "  - a.htm\n" + fatal("Can't open file c.htm")},
+      // A page that cannot be read is found before any page is converted.
+      {"a FIFO as a page", fifo("c.htm"), {"a.htm", "c.htm"}, 1,
+       kBanner + fatal("Can't open file c.htm") + fatal("c.htm: Not a regular file")},
       {"a link to /dev/zero as a page", link("/dev/zero", "c.htm"), {"a.htm", "c.htm"}, 1,
-       "  - a.htm\n" + fatal("Can't open file c.htm")},
+       kBanner + fatal("Can't open file c.htm") + fatal("c.htm: Not a regular file")},
       {"a socket as a page", [](const TarvoDirectory& t) { return makeSocket(t.file("c.htm")); },
-       {"a.htm", "c.htm"}, 1, "  - a.htm\n" + fatal("Can't open file c.htm")},
+       {"a.htm", "c.htm"}, 1, kBanner + fatal("Can't open file c.htm") + fatal("c.htm: Not a regular file")},
       {"a FIFO as the list file", fifo("ids.lst"), {"-l", "ids.lst", "a.htm"}, 1,
-       std::string(kBanner) + fatal("Can't open Id assignment file `ids.lst'")},
+       kBanner + fatal("Can't open Id assignment file `ids.lst'") + fatal("ids.lst: Not a regular file")},
       {"a FIFO as QX.RES",
        [](const TarvoDirectory& t) {
          fs::remove(t.file("QX.RES"));
          return mkfifo(t.file("QX.RES").c_str(), 0644) == 0;
        },
-       {"a.htm"}, 1, std::string(kBanner) + fatal("Can't open QX.RES -- abort (use `-f' to continue anyway)")},
+       {"a.htm"}, 1,
+       kBanner + fatal("Can't open QX.RES -- abort (use `-f' to continue anyway)") +
+           fatal("QX.RES: Not a regular file")},
       {"a FIFO as an additional resource file",
        [](const TarvoDirectory& t) {
          t.write("qx-res.cfg", "extra.res\r\npagepak.res\r\n");
@@ -210,7 +215,7 @@ TEST(Paths, OnlyRegularFilesAreRead) {
        },
        {"a.htm"}, 0,
        warning("Can't open additional resource file `extra.res'") + "\xFE Generating new `contents' page\n" +
-           "\xFE Registering file with Tarvo\n"},
+           "\xFE Output file pagepak.res is already registered with Tarvo\n"},
       {"a FIFO as qx-res.cfg", fifo("qx-res.cfg"), {"a.htm"}, 0,
        "\xFE Registering file with Tarvo\n" + warning("Error reading file `qx-res.cfg'.")},
       {"a link to /dev/zero as qx-res.cfg", link("/dev/zero", "qx-res.cfg"), {"a.htm"}, 0,
@@ -253,7 +258,8 @@ TEST(Paths, OutputNamesThatQxResCfgCannotHoldAreRefused) {
       fixtures::ProgramResult result = tarvo.run({registration, "-o", name, "a.htm"});
       EXPECT_EQ(result.exitCode, 1);
       EXPECT_TRUE(result.out.ends_with("\xFE Output file: " + name + "\n" +
-                                       fatal("Can't create output file `" + name + "'")))
+                                       fatal("Can't create output file `" + name + "'") +
+                                       fatal("qx-res.cfg cannot hold a name with ';' or a control character.")))
           << result.out;
       EXPECT_EQ(tarvo.entries(), (std::vector<std::string>{"QX.RES", "a.htm"}));
     }
@@ -309,7 +315,9 @@ TEST(Paths, LinksAreWrittenThrough) {
   fs::create_symlink("loop1.res", tarvo.file("loop2.res"));
   result = tarvo.run({"-n", "-o", "loop1.res", "a.htm"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_TRUE(result.out.ends_with(fatal("Can't create output file `loop1.res'"))) << result.out;
+  EXPECT_TRUE(result.out.ends_with(fatal("Can't create output file `loop1.res'") +
+                                   fatal("loop1.res: Too many levels of symbolic links")))
+      << result.out;
   EXPECT_TRUE(fs::is_symlink(tarvo.file("loop1.res")));
 }
 

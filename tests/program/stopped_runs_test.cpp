@@ -147,7 +147,11 @@ TEST(StoppedRuns, ASecondRunInTheSameDirectoryEndsAtOnce) {
 
   fixtures::ProgramResult result = first.finish();
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.out, set.completeOut);
+  // The first run of the two found the output registered by the set's own first run.
+  const std::string registering = "\xFE Registering file with Tarvo\n";
+  ASSERT_TRUE(set.completeOut.ends_with(registering));
+  EXPECT_EQ(result.out, set.completeOut.substr(0, set.completeOut.size() - registering.size()) +
+                            "\xFE Output file pagepak.res is already registered with Tarvo\n");
   // Once the first run has ended, the directory is free again.
   fixtures::ProgramResult later =
       fixtures::runProgram(elsewhere.path(), {"-d", set.tarvo.path(), "-o", "other.res", "b.htm"});
