@@ -47,7 +47,8 @@ void checkInputFiles(Run& run) {
 
 void reportSkippedFiles(Run& run) {
   for (const PageEntry* page = run.pages.head(); page != nullptr; page = page->next) {
-    if (page->converted) continue;
+    // A page that sends the reader on has no page of its own on purpose.
+    if (page->converted || page->redirectTarget != nullptr) continue;
     if (page->linkedFrom.empty()) {
       warning(run.console, "File " + page->fileName.str() + " was skipped (no <body> tag).");
       continue;
@@ -93,8 +94,8 @@ void convertAll(Run& run) {
       // The reader view reads the page twice: once to find its main content, once to convert.
       run.mainContent.survey(tokenizer);
       tokenizer.closeHtml();
-      if (tokenizer.openHtml(page->fileName) != 0) {
-        fatalError(run.console, "Can't open file " + page->fileName.str());
+      if (std::int16_t error = tokenizer.openHtml(page->fileName); error != 0) {
+        cannotOpen(run, *page, error);
       }
       tokenizer.setReading(chosen.reading, chosen.encoding, chosen.skipByteOrderMark);
     }
