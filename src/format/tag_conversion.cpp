@@ -744,8 +744,8 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
 void convertFlowingText(HtmlTokenizer& tokenizer, PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
   if (formatter.preformatted()) return;
-  // The first text after a block's edge, or after a PRE block or table that a gap parts from
-  // what follows, ends the line first: that text takes the way of its token.
-  if (conversion.blockEdge || conversion.gapAfterBlock) return;
+  // The first text after a block's edge ends the line first: that text takes the way of its
+  // token.
+  if (conversion.blockEdge) return;
   tokenizer.skipBufferedBytes(formatter.addFlowingText(tokenizer.bufferedBytes()));
 }
