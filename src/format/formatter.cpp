@@ -187,6 +187,7 @@ void Formatter::resetFormatter() {
   firstPrefix.clear();
   continuationPrefix.clear();
   openLinkCode.clear();
+  preformattedWrapPrefix.clear();
   contextStack.clear();
   listDepth = 0;
   rules = readingRules(Reading::classic);

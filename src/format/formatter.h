@@ -147,6 +147,9 @@ class Formatter {
   MeasuredText firstPrefix;  // written in front of the next line
   Text continuationPrefix;   // becomes firstPrefix whenever a line ends
   CodeText openLinkCode;     // the code of the link opened last; kept after it closes
+  // The prefix of the lines on which a modern page's preformatted line too wide for the page
+  // goes on; when empty, the continuation prefix.
+  Text preformattedWrapPrefix;
   // The widest line (prefix included) that breakLine has written since this was last set to
   // 0: how wide the heading just written is.
   std::int32_t widestLine = 0;
@@ -208,6 +211,9 @@ class Formatter {
   void appendPreformatted(std::string_view text, bool word);
   void addModernPreformattedWhitespace(std::string_view whitespace);
   void endPreformattedLine();
+  const Text& wrapPrefix() const {
+    return preformattedWrapPrefix.empty() ? continuationPrefix : preformattedWrapPrefix;
+  }
   // The column at which the next character of the source line stands.
   std::size_t preformattedColumn() const;
   // Whether the line to be written holds nothing but a prefix of spaces where empty lines

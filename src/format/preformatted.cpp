@@ -42,12 +42,13 @@ void Formatter::appendPreformatted(std::string_view text, bool word) {
     // the next line, so that it is not split.
     ShortText<3 * 255> joined(firstPrefix.view());
     joined.append(currentLine.view()).append(text);
-    ShortText<2 * 255> alone(continuationPrefix);
+    ShortText<2 * 255> alone(wrapPrefix());
     alone.append(text);
     bool fitsBehind = width(joined) <= kPageWidth && joined.size() <= kMaxLineBytes;
     if (!fitsBehind && width(alone) <= kPageWidth && alone.size() <= kMaxLineBytes) {
       wrappedColumns_ += visibleColumns(currentLine);
       breakLine();
+      firstPrefix = wrapPrefix();
     }
   }
   while (!text.empty()) {
@@ -80,6 +81,7 @@ void Formatter::appendPreformatted(std::string_view text, bool word) {
     text.remove_prefix(fit);
     wrappedColumns_ += visibleColumns(currentLine);
     breakLine();
+    firstPrefix = wrapPrefix();
   }
 }
 

@@ -19,6 +19,7 @@ ReadingRules readingRules(Reading reading) {
   rules.emptyLinesCollapse = true;
   rules.listSpacing = ListSpacing::byBlocks;
   rules.subHeadingsUnderlined = true;
+  rules.codeSetApart = true;
   rules.bodyTagOptional = true;
   return rules;
 }

@@ -53,6 +53,9 @@ struct ReadingRules {
   ListSpacing listSpacing = ListSpacing::byItems;
   // H3 to H6 are underlined by a line of box-drawing characters (format/sub_headings.h).
   bool subHeadingsUnderlined = false;
+  // A PRE block is indented and parted from the text around it by empty lines, and its lines
+  // too wide for the page go on after a mark (format/code_blocks.h).
+  bool codeSetApart = false;
   // A page may leave out BODY: the first tag or text that is no head content begins it.
   bool bodyTagOptional = false;
 };

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "base/text_routines.h"
+#include "format/code_blocks.h"
 #include "format/page_text.h"
 #include "format/sub_headings.h"
 #include "html/char_refs.h"
@@ -562,7 +563,11 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
       }
       break;
     case StartAction::Preformatted:
-      formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, false);
+      if (formatter.rules.codeSetApart) {
+        startCodeBlock(formatter, blockFirstPrefix(formatter), formatter.continuationPrefix);
+      } else {
+        formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, false);
+      }
       pushContext(formatter, 'P');
       break;
   }
@@ -679,6 +684,7 @@ void closeContext(Formatter& formatter) {
     case 'P':
       formatter.flushWord();
       formatter.breakLine();
+      if (formatter.rules.codeSetApart) endCodeBlock(formatter);
       break;
     case 'U':
       formatter.flushWord();

@@ -292,7 +292,7 @@ TEST_F(TagConversionTest, ModernPagesReadTheirElementsAsABrowserDoes) {
        "Name Value\na 1\n"},
       {"a paragraph or PRE block at the start of a list item keeps its marker",
        "<ul><li><p>One</p></li><li><pre>Two</pre></li></ul><ol><li><p>Three<p>Four</ol>",
-       "\xFE One\n\n\xFE Two\n\n1. Three\n\n  Four\n"},
+       "\xFE One\n\n\xFE     Two\n\n1. Three\n\n  Four\n"},
       {"buttons stay apart from each other and from the text after them",
        "<button>Bash</button><button>Zsh</button>Fish x<BUTTON>y</BUTTON>.",
        "Bash Zsh Fish x y .\n"},
@@ -357,19 +357,20 @@ TEST_F(TagConversionTest, ModernNumberedListsCountAsTheirTypeAndStartSay) {
 
 TEST_F(TagConversionTest, ModernPreformattedTextKeepsItsLines) {
   // The LF after <pre> is dropped; an empty line stays; TABs go to the next multiple of 8.
-  // An empty line parts the block from what follows, once; a list's end writes its own.
+  // The block is indented by four spaces, and an empty line parts it from the text around it.
   EXPECT_EQ(convertModern("<pre>\nx\n\n\ty\nab\tc\td\n</pre>after"),
-            "x\n\n        y\nab      c       d\n\nafter\n");
+            "    x\n\n            y\n    ab      c       d\n\nafter\n");
   EXPECT_EQ(convertModern("<pre>a</pre></div>\n<p>b</p><pre>c</pre><h2>d</h2>"
                           "<ul><li><pre>e</pre></li></ul>f"),
-            "a\n\nb\n\nc\n\n\x03<<< d >>>\n\n\xFE e\n\nf\n");
-  // A line wider than the page (69 characters of 8 pixels) goes on on the next line: a word
-  // that fits on a line of its own begins it, a longer one is split there, a link goes on.
+            "    a\n\nb\n\n    c\n\n\x03<<< d >>>\n\n\xFE     e\n\nf\n");
+  // A line wider than the page (69 characters of 8 pixels, the indent's four included) goes
+  // on on the next line after the mark: a word that fits on a line of its own begins it, a
+  // longer one is split there, a link goes on.
   EXPECT_EQ(convertModern("<pre>" + std::string(65, 'a') + " <a href=b.htm>bbbbbbbb</a> c</pre>"),
-            std::string(65, 'a') + " \n\x11" "15001bbbbbbbb\x10 c\n");
+            "    " + std::string(65, 'a') + "\n  \xAF  \x11" "15001bbbbbbbb\x10 c\n");
   EXPECT_EQ(convertModern("<pre>x <a href=b.htm>" + std::string(75, 'b') + "</a></pre>"),
-            "x \x11" "15001" + std::string(67, 'b') + "\x10\n\x11" "15001" + std::string(8, 'b') +
-                "\x10\n");
+            "    x \x11" "15001" + std::string(63, 'b') + "\x10\n  \xAF \x11" "15001" +
+                std::string(12, 'b') + "\x10\n");
   // The same as a classic page: empty lines and TABs pass as they are, the long line is cut.
   EXPECT_EQ(convert("<pre>\nx\n\n\ty\n" + std::string(80, 'a') + "</pre>"),
             "x\n\ty\n" + std::string(69, 'a') + "\n");

@@ -58,7 +58,7 @@ TEST(Layout, EmptyLinesComeOnceBetweenBlocks) {
        "-v\n\n--verbose\n  Say more.\n\n"},
       {"a code block at the end of an item leaves no line of spaces",
        "<ul><li><p>Run:</p><pre>make</pre></li><li>Done</li></ul>",
-       "\xFE Run:\n\n  make\n\n\xFE Done\n", "  Run:\n\n  make\n\xFE Done\n\n"},
+       "\xFE Run:\n\n      make\n\n\xFE Done\n", "  Run:\n\n  make\n\xFE Done\n\n"},
   };
   expectLayouts(std::begin(cases), std::end(cases));
 }
@@ -81,6 +81,23 @@ TEST(Layout, SubHeadingsAreUnderlined) {
        "<h1>One</h1><h2>Two</h2><h3></h3><big>Big</big>",
        "\x02One\n\n\x03<<< Two >>>\n\nBig\n",
        "\x02One\n\n\x03<<< Two >>>\n\n\nBig\n\n"},
+  };
+  expectLayouts(std::begin(cases), std::end(cases));
+}
+
+TEST(Layout, CodeStandsApartAndItsWideLinesGoOnAfterAMark) {
+  const LayoutCase cases[] = {
+      {"a code block is indented and parted from the sentences around it",
+       "<p>Create a build directory:</p><div class=\"highlight\"><pre><span></span>"
+       "mkdir Step1_build\n</pre></div><p>Next, run</p><pre>cmake --build .</pre>then this.",
+       "Create a build directory:\n\n    mkdir Step1_build\n\nNext, run\n\n    cmake --build .\n"
+       "\nthen this.\n",
+       "Create a build directory:\n\nmkdir Step1_build\nNext, run\n\ncmake --build .\n"
+       "then this.\n"},
+      {"a line wider than the page goes on after the mark, where the classic reading cuts it",
+       "<pre>" + std::string(60, 'a') + " " + std::string(20, 'b') + "\n\tc</pre>",
+       "    " + std::string(60, 'a') + " \n  \xAF " + std::string(20, 'b') + "\n            c\n",
+       std::string(60, 'a') + " " + std::string(8, 'b') + "\n\tc\n"},
   };
   expectLayouts(std::begin(cases), std::end(cases));
 }

@@ -57,10 +57,10 @@ const std::string kIndexModern =
     "\n"
     "\x11" "15001Menu\x10\n"
     "\n"
-    "cat menu.txt | sort\n" +
-    std::string(69, 'x') + "\n" + std::string(6, 'x') + "\n"
+    "    cat menu.txt | sort\n"
+    "    " + std::string(65, 'x') + "\n  \xAF " + std::string(10, 'x') + "\n"
     "\n"
-    "        indented\n";
+    "            indented\n";
 
 const std::string kMenuModern =
     "\x03<<< \x01" "01Prices >>>\n"
