@@ -5,7 +5,7 @@ ArgumentList::~ArgumentList() {
   while (head_) head_ = std::move(head_->next);
 }
 
-void ArgumentList::appendArgument(std::string_view text, bool matchedName) {
+void ArgumentList::appendArgument(std::string_view text, bool matchedName, bool matchedDirectory) {
   if (text.size() > ArgumentText::capacity) {
     argumentTooLong_ = true;
     return;
@@ -13,6 +13,7 @@ void ArgumentList::appendArgument(std::string_view text, bool matchedName) {
   auto node = std::make_unique<ArgumentNode>();
   node->text = text;
   node->matchedName = matchedName;
+  node->matchedDirectory = matchedName && matchedDirectory;
   ArgumentNode* added = node.get();
   if (tail_ == nullptr) {
     head_ = std::move(node);
@@ -40,6 +41,11 @@ ArgumentText ArgumentList::argumentAt(std::int64_t n) {
 bool ArgumentList::isMatchedName(std::int64_t n) {
   ArgumentNode* node = nodeAt(n);
   return node != nullptr && node->matchedName;
+}
+
+bool ArgumentList::isMatchedDirectory(std::int64_t n) {
+  ArgumentNode* node = nodeAt(n);
+  return node != nullptr && node->matchedDirectory;
 }
 
 ArgumentList::ArgumentNode* ArgumentList::nodeAt(std::int64_t n) {

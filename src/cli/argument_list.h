@@ -24,10 +24,11 @@ class ArgumentList {
   ~ArgumentList();
 
   // Appends a copy of the text behind the last argument; matchedName marks a name that a
-  // wild card of the program's own produced. A text longer than an argument holds (4095
+  // wild card of the program's own produced, matchedDirectory such a name of a directory. A text longer than an argument holds (4095
   // bytes, as a path) is never cut: it is left out, and the list records that it was too long.
   // Throws std::bad_alloc when memory for it cannot be had.
-  void appendArgument(std::string_view text, bool matchedName = false);
+  void appendArgument(std::string_view text, bool matchedName = false,
+                      bool matchedDirectory = false);
 
   // True once a text too long for an argument was left out.
   bool argumentTooLong() const { return argumentTooLong_; }
@@ -41,6 +42,9 @@ class ArgumentList {
   ArgumentText argumentAt(std::int64_t n);
   // True when argument n is a name that a wild card produced (never an option).
   bool isMatchedName(std::int64_t n);
+  // True when argument n is a directory that a wild card matched: never a page (DOS never
+  // matched one), but an option's argument all the same (-d H*).
+  bool isMatchedDirectory(std::int64_t n);
 
   const std::string& programPath() const { return programPath_; }
 
@@ -49,6 +53,7 @@ class ArgumentList {
     std::unique_ptr<ArgumentNode> next;
     std::string text;
     bool matchedName = false;
+    bool matchedDirectory = false;
   };
 
   ArgumentNode* nodeAt(std::int64_t n);

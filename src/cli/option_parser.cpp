@@ -1,9 +1,11 @@
 #include "cli/option_parser.h"
 
 #include <string>
+#include <vector>
 
 #include "base/messages.h"
 #include "base/text_routines.h"
+#include "cli/folder_pages.h"
 #include "cli/usage.h"
 #include "platform/file.h"
 
@@ -57,6 +59,15 @@ void parseOptions(ArgumentList& arguments, Options& options, PageList& pages,
     // A name that a wild card produced is a file, whatever it begins with.
     if (argument.empty() || (argument[0] != '-' && argument[0] != '?') ||
         arguments.isMatchedName(i)) {
+      // A wild card never gives a directory as a page; a folder named as it stands gives
+      // every page below it.
+      if (arguments.isMatchedDirectory(i)) continue;
+      // A folder without any is left as it stands: it cannot be opened, and the run says so.
+      if (!argument.empty() && !arguments.isMatchedName(i) && platform::isDirectory(argument.view())) {
+        std::vector<std::string> below = folderPages(argument.view());
+        for (const std::string& path : below) addFileArgument(path, pages, console);
+        if (!below.empty()) continue;
+      }
       addFileArgument(argument.view(), pages, console);
       continue;
     }

@@ -18,13 +18,18 @@ void expandWildcards(std::string_view pattern, ArgumentList& list) {
   std::size_t nameStart = pattern.size();
   while (nameStart > 0 && !isPathSeparator(pattern[nameStart - 1])) --nameStart;
   const std::string_view directoryPart = pattern.substr(0, nameStart);
-  std::vector<std::string> matches;
+  struct Match {
+    std::string name;
+    bool isDirectory;
+    bool operator<(const Match& other) const { return name < other.name; }
+  };
+  std::vector<Match> matches;
   for (const platform::FoundEntry& entry : entries) {
     // ".", ".." and hidden names are never matches, as on DOS.
     if (entry.name.empty() || entry.name[0] == '.') continue;
     std::string match(directoryPart);
     for (char c : entry.name) match += lowerCaseChar(c);
-    matches.push_back(std::move(match));
+    matches.push_back({std::move(match), entry.isDirectory});
   }
   if (matches.empty()) {
     list.appendArgument(pattern);
@@ -34,5 +39,5 @@ void expandWildcards(std::string_view pattern, ArgumentList& list) {
   // which each match would go in front of the first one not smaller than itself. Equal texts
   // are the same bytes, so their order among themselves shows nowhere.
   std::sort(matches.begin(), matches.end());
-  for (const std::string& match : matches) list.appendArgument(match, true);
+  for (const Match& match : matches) list.appendArgument(match.name, true, match.isDirectory);
 }

@@ -6,5 +6,6 @@
 #include "cli/argument_list.h"
 
 // Appends the names that match the pattern, sorted, each after the pattern's own directory
-// part and marked as a matched name; or the pattern itself when none does.
+// part and marked as a matched name (and a matched directory, when it is one); or the pattern
+// itself when none does.
 void expandWildcards(std::string_view pattern, ArgumentList& list);

@@ -170,3 +170,57 @@ TEST(PageTree, NamesInTheListFileAndIAreFoundAsLinksFindThem) {
             (std::map<std::string, int>{{"help/intro.htm", 15010}, {"help/start.htm", 15000}}));
   EXPECT_EQ(resource(tarvo, 15000), "Start\n");
 }
+
+TEST(PageTree, AFolderGivesEveryPageBelowIt) {
+  TarvoDirectory tarvo;
+  writeManual(tarvo);
+  tarvo.write("top/style.css", "p {}");
+  tarvo.write("top/.hidden.html", "<body>hidden");
+  tarvo.write("top/Notes/README", "not a page");
+  tarvo.write("top/IMAGES/Chart.HTM", "<body>chart");
+  // A folder reached again through a link on disk is walked once.
+  std::filesystem::create_directory_symlink("..", tarvo.file("top/usage/up"));
+  for (const char* folder : {"top", "top/", "./top/../top"}) {
+    SCOPED_TRACE(folder);
+    fixtures::ProgramResult result = tarvo.run({"-v", "-n", "-p", folder});
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    std::string base = std::string(folder) + (std::string(folder).ends_with("/") ? "" : "/");
+    std::vector<std::string> expected;
+    for (const char* path : {"IMAGES/Chart.HTM", "_modules/domains.html", "download.html",
+                             "index.html", "my page.html", "notes/a.b.c.htm",
+                             "notes/r-3.10.0.html", "notes/r-3.10.1.html", "usage/domains.html",
+                             "usage/index.html"}) {
+      expected.push_back(base + path);
+    }
+    // In the order of their paths, bytes compared (x.html.en is no .htm or .html file).
+    EXPECT_EQ(fixtures::verbosePageNames(result.out), expected);
+    EXPECT_EQ(result.out.find("never defined"), std::string::npos) << result.out;
+  }
+  // On the command line beside other pages.
+  fixtures::ProgramResult result = tarvo.run({"-v", "-n", "-p", "top/notes", "top/index.html"});
+  EXPECT_EQ(fixtures::verbosePageNames(result.out),
+            (std::vector<std::string>{"top/notes/a.b.c.htm", "top/notes/r-3.10.0.html",
+                                      "top/notes/r-3.10.1.html", "top/index.html"}));
+}
+
+TEST(PageTree, AWildCardPassesOverFolders) {
+  // A match that is a directory is no page (it used to stop the run with "Can't open file").
+  TarvoDirectory tarvo;
+  tarvo.write("help/a.htm", "<body>a");
+  tarvo.write("help/b.htm", "<body>b");
+  tarvo.write("help/assets/logo.htm", "<body>logo");
+  fixtures::ProgramResult result = tarvo.run({"-v", "-n", "-p", "help/*.*"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_EQ(fixtures::verbosePageNames(result.out),
+            (std::vector<std::string>{"help/a.htm", "help/b.htm"}));
+  // Only directories match: no page at all.
+  result = tarvo.run({"-n", "-p", "help/ass*"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, std::string(kBanner) + "PAGEPAK: No file names specified.\n");
+  // A folder named as it stands with no page below it is a file that cannot be opened.
+  tarvo.write("empty/notes.txt", "text");
+  result = tarvo.run({"-n", "-p", "empty"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(result.out.ends_with("PAGEPAK: Can't open file empty\nPAGEPAK: empty: Is a directory\n"))
+      << result.out;
+}

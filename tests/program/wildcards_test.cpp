@@ -49,8 +49,8 @@ TEST(Wildcards, AllEntriesButDotNames) {
     fixtures::writeFile(dir.path() / name, "");
   }
   std::filesystem::create_directory(dir.path() / "Sub");
-  // "*.*" also stands for names without a dot, and directories count.
-  EXPECT_EQ(pagesOf(dir.path(), {"*.*"}), (Names{"a.htm", "readme", "sub"}));
+  // "*.*" also stands for names without a dot; a directory is never a page.
+  EXPECT_EQ(pagesOf(dir.path(), {"*.*"}), (Names{"a.htm", "readme"}));
 }
 
 TEST(Wildcards, FileNamesAreNeverPatternsOrCommands) {
