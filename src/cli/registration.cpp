@@ -87,7 +87,15 @@ bool outputRegistered(std::string_view hostDirectory, std::string_view name) {
 void registerOutputFile(std::string_view hostDirectory, std::string_view name,
                         std::string_view comment, platform::Console& console) {
   std::string key = upperCase(name);
-  std::string path = std::string(hostDirectory) + "qx-res.cfg";
+  // The file's name is found once, and the file read and replaced under it. When the
+  // directory cannot be listed, a QX-RES.CFG may stand there unseen: writing a qx-res.cfg
+  // beside it would split the registrations between two files.
+  int mapError = 0;
+  std::string path = platform::hostPath(std::string(hostDirectory) + "qx-res.cfg", &mapError);
+  if (mapError != 0) {
+    warning(console, "Error reading file `qx-res.cfg'.");
+    return;
+  }
 
   std::string content;
   bool opened = false;

@@ -75,6 +75,7 @@ void HtmlTokenizer::resetInput() {
   memoryPosition_ = 0;
   fromMemory_ = false;
   inputEnded_ = true;
+  readError_ = 0;
   bufferPosition_ = 0;
   bufferEnd_ = 0;
   currentChar_ = endMark;
@@ -134,23 +135,31 @@ InputSurvey HtmlTokenizer::surveyInput() {
     take(memory_);
     memoryPosition_ = 0;
   } else if (file_.isOpen()) {
-    bool failed = file_.seek(0) != 0;
+    // The file is read again from its start: what the first buffer's read met counts no more.
+    readError_ = file_.seek(0);
+    bool failed = readError_ != 0;
     // Once the start is read and a byte was no UTF-8, the rest cannot change the answer.
     while (!failed && !(check.broken() && survey.start.size() == kReadingWindow)) {
       platform::IoResult result = file_.read(buffer_, bufferSize);
       if (result.value > 0) take(std::string_view(buffer_, static_cast<std::size_t>(result.value)));
-      if (result.error != 0) failed = true;
+      if (result.error != 0) {
+        readError_ = result.error;
+        failed = true;
+      }
       if (result.value <= 0) break;
     }
     // A file that cannot be read again ends where the reading fails, as any read error does.
-    if (file_.seek(0) != 0) failed = true;
+    if (!failed) {
+      readError_ = file_.seek(0);
+      failed = readError_ != 0;
+    }
     if (failed) survey.validUtf8 = false;
   }
   survey.validUtf8 = survey.validUtf8 && check.valid();
   survey.multiByte = check.multiByte();
   bufferPosition_ = 0;
   bufferEnd_ = 0;
-  inputEnded_ = !fromMemory_ && !file_.isOpen();
+  inputEnded_ = (!fromMemory_ && !file_.isOpen()) || readError_ != 0;
   readChar();
   return survey;
 }
@@ -182,8 +191,11 @@ bool HtmlTokenizer::refill() {
   } else {
     platform::IoResult result = file_.read(buffer_, bufferSize);
     count = result.value > 0 ? static_cast<std::size_t>(result.value) : 0;
-    // The bytes read before an error still count; the document ends after them.
-    if (result.error != 0) inputEnded_ = true;
+    // The bytes read before an error still count; the input ends after them.
+    if (result.error != 0) {
+      inputEnded_ = true;
+      readError_ = result.error;
+    }
   }
   bufferPosition_ = 0;
   bufferEnd_ = count;

@@ -61,6 +61,9 @@ class HtmlTokenizer {
   // Reads the input once, right after it was opened (before the first nextToken), and starts
   // again at its first byte: all of it, or up to where neither answer can change any more.
   InputSurvey surveyInput();
+  // The system's error number of a read of the open file that failed, or 0. A failed read
+  // ends the input where it happened, as its end does; only this tells the two apart.
+  int readError() const { return readError_; }
   // How the tokens of the open input are cut and its bytes read; classic until this is
   // called. A modern reading skips a leading byte order mark when skipByteOrderMark is set
   // (call it before the first nextToken).
@@ -146,6 +149,7 @@ class HtmlTokenizer {
   std::size_t memoryPosition_ = 0;
   bool fromMemory_ = false;
   bool inputEnded_ = true;  // the end of the input or a read error: every read is the end mark
+  int readError_ = 0;       // the error of the read that ended the input, or 0
   std::size_t bufferPosition_ = 0;
   std::size_t bufferEnd_ = 0;
   unsigned char currentChar_ = 0;

@@ -17,10 +17,14 @@ void readListFile(std::string_view path, PageList& pages, PathText& indexFile,
                   platform::Console& console) {
   std::string content;
   bool opened = false;
-  // A read error part-way ends the file where it happened.
   int error = platform::readWholeFile(path, content, &opened);
   if (!opened) {
     fatalFileError(console, "Can't open Id assignment file `" + std::string(path) + "'",
+                   platform::hostPath(path), platform::errorDescription(error));
+  }
+  // What a read error part-way leaves out would give pages other Ids without a word.
+  if (error != 0) {
+    fatalFileError(console, "Error reading file `" + std::string(path) + "'",
                    platform::hostPath(path), platform::errorDescription(error));
   }
   progress(console, "Loading Id assignments");

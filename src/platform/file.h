@@ -17,8 +17,12 @@ namespace platform {
 // The system's path for a program path: each '\' becomes '/', and a component that does not
 // exist under its exact name is matched against its directory's entries ignoring ASCII letter
 // case (the first such entry in byte order wins). A component that matches nothing stays as
-// written, so a file that is to be created keeps the name it was given.
-std::string hostPath(std::string_view path);
+// written, so a file that is to be created keeps the name it was given. When a directory that
+// had to be listed could not be (no permission to read it, no file descriptors left, a read
+// error), error receives the system's error number: the entry may exist under another letter
+// case, so the path is not to be created. Every function here that opens or creates a file
+// fails with that error then.
+std::string hostPath(std::string_view path, int* error = nullptr);
 
 struct IoResult {
   std::int64_t value = 0;  // bytes moved, or a position or size
@@ -123,7 +127,7 @@ std::string directoryOfHostPath(const std::string& hostName);
 // The system path that replacing the program path target must land on: the mapped path
 // itself, or, when that is a symbolic link, what it points to (relative to the link's own
 // directory), followed again while that is a link; the file at the end need not exist. Empty
-// when the links cannot be followed (a loop).
+// when the links cannot be followed (a loop) or the path cannot be mapped (see hostPath).
 std::string replacementTarget(std::string_view target);
 
 // Puts the file hostName (a system path, as createUnique reports it) in the place of the system

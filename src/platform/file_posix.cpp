@@ -34,12 +34,26 @@ bool entryExists(const std::string& path) {
 }
 
 // The entry of the directory whose name equals the component ignoring case, first in byte
-// order; empty when there is none.
-std::string findIgnoringCase(const std::string& directory, std::string_view component) {
+// order; empty when there is none. A directory that is not there holds nothing; one that
+// cannot be listed gives its error, and what was found before it does not count.
+std::string findIgnoringCase(const std::string& directory, std::string_view component,
+                             int& error) {
   DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return {};
+  if (dir == nullptr) {
+    if (errno != ENOENT && errno != ENOTDIR) error = errno;
+    return {};
+  }
   std::string best;
-  while (dirent* entry = readdir(dir)) {
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(dir);
+    if (entry == nullptr) {
+      if (errno != 0) {
+        error = errno;
+        best.clear();
+      }
+      break;
+    }
     std::string_view name = entry->d_name;
     if (equalIgnoringCase(name, component) && (best.empty() || name < best)) best = name;
   }
@@ -49,7 +63,8 @@ std::string findIgnoringCase(const std::string& directory, std::string_view comp
 
 }  // namespace
 
-std::string hostPath(std::string_view path) {
+std::string hostPath(std::string_view path, int* error) {
+  if (error != nullptr) *error = 0;
   std::string result;
   result.reserve(path.size());
   bool searching = true;  // once a component is missing, what follows cannot exist either
@@ -62,7 +77,9 @@ std::string hostPath(std::string_view path) {
     if (!component.empty() && component != "." && component != ".." && searching) {
       std::string exact = result + std::string(component);
       if (!entryExists(exact)) {
-        std::string found = findIgnoringCase(directory, component);
+        int listError = 0;
+        std::string found = findIgnoringCase(directory, component, listError);
+        if (listError != 0 && error != nullptr && *error == 0) *error = listError;
         if (found.empty()) {
           searching = false;
         } else {
@@ -94,7 +111,8 @@ FileHandle::~FileHandle() {
 }
 
 FileHandle FileHandle::openForReading(std::string_view path, int& error) {
-  std::string name = hostPath(path);
+  std::string name = hostPath(path, &error);
+  if (error != 0) return FileHandle();
   // Only a regular file is read: a FIFO would block the run, a device such as /dev/zero
   // would never end. The type is looked at before the open (which so never touches a device)
   // and again on the open file, opened without waiting (a FIFO put there meanwhile).
@@ -124,7 +142,8 @@ FileHandle FileHandle::openForReading(std::string_view path, int& error) {
 }
 
 FileHandle FileHandle::create(std::string_view path, int& error) {
-  std::string name = hostPath(path);
+  std::string name = hostPath(path, &error);
+  if (error != 0) return FileHandle();
   int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     error = errno;
@@ -136,7 +155,8 @@ FileHandle FileHandle::create(std::string_view path, int& error) {
 
 FileHandle FileHandle::createUnique(std::string_view directory, std::string& hostName,
                                     int& error) {
-  std::string dir = hostPath(directory);
+  std::string dir = hostPath(directory, &error);
+  if (error != 0) return FileHandle();
   if (!dir.empty() && dir.back() != '/') dir += '/';
   std::string name = dir + ".pagepak-XXXXXX";
   // A stop between the file's creation and its entry in the table would leave it behind.
@@ -279,7 +299,9 @@ std::string directoryOfHostPath(const std::string& hostName) {
 }
 
 std::string replacementTarget(std::string_view target) {
-  std::string name = hostPath(target);
+  int error = 0;
+  std::string name = hostPath(target, &error);
+  if (error != 0) return {};
   // A link is followed, relative to its own directory, as long as the result is a link; the
   // file it ends on need not exist yet. As many links as the system follows itself.
   for (int links = 0; links <= 40; ++links) {

@@ -52,7 +52,10 @@ HANDLE openForQuery(const std::string& path) {
 
 }  // namespace
 
-std::string hostPath(std::string_view path) { return std::string(path); }
+std::string hostPath(std::string_view path, int* error) {
+  if (error != nullptr) *error = 0;
+  return std::string(path);
+}
 
 FileHandle::FileHandle(FileHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
 

@@ -35,6 +35,15 @@ bool isHeadContent(std::string_view tag) {
                  platform::errorDescription(error));
 }
 
+// A page whose file could not be read to its end would be stored short: the run ends as a
+// failed write ends it, and the previous output stays.
+void endUnlessReadWhole(Run& run, const PageEntry& page) {
+  if (int error = run.tokenizer.readError(); error != 0) {
+    fatalFileError(run.console, "Error reading file `" + page.fileName.str() + "'",
+                   platform::hostPath(page.fileName.view()), platform::errorDescription(error));
+  }
+}
+
 }  // namespace
 
 void checkInputFiles(Run& run) {
@@ -110,6 +119,7 @@ void convertAll(Run& run) {
               "File " + page->fileName.str() + " looks like UTF-8: -m reads it as UTF-8.");
     }
     convertPage(run, *page, readerView);
+    endUnlessReadWhole(run, *page);
     if (page->converted && !tokenizer.modern()) ++run.classicPages;
     run.tokenizer.closeHtml();
   }
@@ -165,6 +175,7 @@ bool scanHead(Run& run, PageEntry& page) {
     const Text& text = tokenizer.tokenText();
     switch (kind) {
       case TokenEnd:
+        endUnlessReadWhole(run, page);
         warning(run.console, "File " + page.fileName.str() + " ends before <body> tag -- skipping.");
         return false;
       case TokenStartTag:
