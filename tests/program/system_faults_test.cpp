@@ -68,7 +68,8 @@ TEST(SystemFaults, AReadErrorInAPageEndsTheRunAndKeepsThePreviousOutput) {
       } else {
         ++failedRuns;
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_TRUE(result.out.ends_with("  - big.htm\nPAGEPAK: Error reading file `big.htm'\n"))
+        EXPECT_TRUE(result.out.ends_with("  - big.htm\nPAGEPAK: Error reading file `big.htm'\n"
+                                         "PAGEPAK: big.htm: Input/output error\n"))
             << result.out;
         EXPECT_EQ(tarvo.read("pagepak.res"), previous.previousOutput);
       }
@@ -91,8 +92,10 @@ TEST(SystemFaults, AnInputThatCannotBeReadAtAllEndsTheRun) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"a page", "c.htm", {"a.htm", "c.htm"}, "PAGEPAK: Error reading file `c.htm'"},
-      {"the list file", "ids.lst", {"-l", "ids.lst", "a.htm"}, "PAGEPAK: Error reading file `ids.lst'"},
+      {"a page", "c.htm", {"a.htm", "c.htm"},
+       "PAGEPAK: Error reading file `c.htm'\nPAGEPAK: c.htm: Input/output error"},
+      {"the list file", "ids.lst", {"-l", "ids.lst", "a.htm"},
+       "PAGEPAK: Error reading file `ids.lst'\nPAGEPAK: ids.lst: Input/output error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
