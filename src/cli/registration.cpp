@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "base/text_routines.h"
 #include "platform/file.h"
+#include "run/tarvo_directory.h"
 
 namespace {
 
@@ -94,6 +95,13 @@ void registerOutputFile(std::string_view hostDirectory, std::string_view name,
   std::string path = platform::hostPath(std::string(hostDirectory) + "qx-res.cfg", &mapError);
   if (mapError != 0) {
     warning(console, "Error reading file `qx-res.cfg'.");
+    return;
+  }
+  // A link that a received Tarvo directory holds in its place must not make the run rewrite a
+  // file elsewhere (a .profile).
+  if (platform::linksOutside(path, tarvoDirectoryOf(hostDirectory))) {
+    warning(console, "Can't create file `qx-res.cfg': it is a link to " +
+                         platform::replacementTarget(path) + ", outside Tarvo's directory.");
     return;
   }
 

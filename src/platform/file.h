@@ -127,8 +127,16 @@ std::string directoryOfHostPath(const std::string& hostName);
 // The system path that replacing the program path target must land on: the mapped path
 // itself, or, when that is a symbolic link, what it points to (relative to the link's own
 // directory), followed again while that is a link; the file at the end need not exist. Empty
-// when the links cannot be followed (a loop) or the path cannot be mapped (see hostPath).
-std::string replacementTarget(std::string_view target);
+// when the links cannot be followed (a loop) or the path cannot be mapped (see hostPath), with
+// the system's error number in error.
+std::string replacementTarget(std::string_view target, int* error = nullptr);
+
+// True when the path's own entry is a symbolic link and what replacing it would write
+// (replacementTarget) lies outside the directory (a program path; empty for the working
+// directory): neither in it nor beneath it, all links on both ways followed. A target whose
+// directory cannot be found counts as outside. Links that a received directory holds must not
+// make the run write somewhere else. (Windows: always false.)
+bool linksOutside(std::string_view path, std::string_view directory);
 
 // Puts the file hostName (a system path, as createUnique reports it) in the place of the system
 // path targetHostName (as replacementTarget gives it), with the permission bits of the file it

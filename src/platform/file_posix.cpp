@@ -298,10 +298,11 @@ std::string directoryOfHostPath(const std::string& hostName) {
   return hostName.substr(0, slash);
 }
 
-std::string replacementTarget(std::string_view target) {
-  int error = 0;
-  std::string name = hostPath(target, &error);
-  if (error != 0) return {};
+std::string replacementTarget(std::string_view target, int* error) {
+  int mapError = 0;
+  std::string name = hostPath(target, &mapError);
+  if (error != nullptr) *error = mapError;
+  if (mapError != 0) return {};
   // A link is followed, relative to its own directory, as long as the result is a link; the
   // file it ends on need not exist yet. As many links as the system follows itself.
   for (int links = 0; links <= 40; ++links) {
@@ -309,11 +310,42 @@ std::string replacementTarget(std::string_view target) {
     if (lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return name;
     std::string content(PATH_MAX, '\0');
     ssize_t length = readlink(name.c_str(), content.data(), content.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= content.size()) return {};
+    if (length <= 0 || static_cast<std::size_t>(length) >= content.size()) {
+      if (error != nullptr) *error = length < 0 ? errno : ENAMETOOLONG;
+      return {};
+    }
     content.resize(static_cast<std::size_t>(length));
     name = content.front() == '/' ? content : directoryOfHostPath(name) + "/" + content;
   }
+  if (error != nullptr) *error = ELOOP;
   return {};  // a loop of links
+}
+
+namespace {
+
+// The directory's path with every link and every "." and ".." resolved; empty when it cannot
+// be found.
+std::string resolvedDirectory(const std::string& hostName) {
+  char* resolved = realpath(hostName.c_str(), nullptr);
+  if (resolved == nullptr) return {};
+  std::string result = resolved;
+  std::free(resolved);
+  return result;
+}
+
+}  // namespace
+
+bool linksOutside(std::string_view path, std::string_view directory) {
+  struct stat info;
+  if (lstat(hostPath(path).c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return false;
+  std::string target = replacementTarget(path);
+  if (target.empty()) return false;  // a loop: nothing is written through it anyway
+  std::string base = resolvedDirectory(directory.empty() ? std::string(".") : hostPath(directory));
+  std::string landing = resolvedDirectory(directoryOfHostPath(target));
+  if (base.empty() || landing.empty()) return true;
+  if (landing == base) return false;
+  if (base != "/") base += '/';
+  return !landing.starts_with(base);
 }
 
 namespace {

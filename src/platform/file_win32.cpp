@@ -305,7 +305,8 @@ std::string directoryOfHostPath(const std::string& hostName) {
   return hostName.substr(0, root ? end : end - 1);
 }
 
-std::string replacementTarget(std::string_view target) {
+std::string replacementTarget(std::string_view target, int* error) {
+  if (error != nullptr) *error = 0;
   std::string name = hostPath(target);
   // A name with a wild card names no file (and would make a search find others).
   if (name.find_first_of("*?") != std::string::npos) return name;
@@ -349,5 +350,8 @@ int replaceWith(const std::string& hostName, const std::string& targetHostName) 
   forgetTemporaryFile(hostName);
   return 0;
 }
+
+// Not checked on Windows.
+bool linksOutside(std::string_view, std::string_view) { return false; }
 
 }  // namespace platform

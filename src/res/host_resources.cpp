@@ -76,9 +76,16 @@ void loadFontWidths(std::string_view hostDirectory, bool force, FontWidths& widt
 std::vector<AdditionalResourceFile> additionalResourceFiles(std::string_view hostDirectory,
                                                             std::string_view outputName) {
   std::vector<AdditionalResourceFile> files;
+  const std::string configuration = std::string(hostDirectory) + "qx-res.cfg";
+  // A link out of Tarvo's directory is not followed, for reading no more than for writing: the
+  // lines of a file elsewhere would be opened as resource files and shown in the warnings.
+  if (platform::linksOutside(configuration,
+                             platform::directoryOfHostPath(platform::hostPath(configuration)))) {
+    return files;
+  }
   std::string content;
   bool opened = false;
-  platform::readWholeFile(std::string(hostDirectory) + "qx-res.cfg", content, &opened);
+  platform::readWholeFile(configuration, content, &opened);
   if (!opened) return files;
   std::string output = std::string(hostDirectory) + std::string(outputName);
   std::string outputKey = upperCase(outputName);

@@ -5,6 +5,7 @@
 #include "base/messages.h"
 #include "platform/file.h"
 #include "run/run.h"
+#include "run/tarvo_directory.h"
 
 OutputFile::~OutputFile() {
   writer.reset();  // closes the file, unfinished
@@ -51,6 +52,13 @@ void createOutput(Run& run) {
   }
   if (isAnInput(run, path)) refuse(platform::hostPath(path), "It is one of the run's input files");
 
+  // A link that a received Tarvo directory holds in the output's place must not make the run
+  // replace a file elsewhere (a .bashrc) or write into a device.
+  if (platform::linksOutside(path, tarvoDirectoryOf(options.hostDirectory))) {
+    refuse(platform::hostPath(path),
+           "A link to " + platform::replacementTarget(path) + ", outside Tarvo's directory");
+  }
+
   OutputFile& output = run.output;
   std::unique_ptr<FileStream> file;
   bool replacing = false;
@@ -58,12 +66,10 @@ void createOutput(Run& run) {
     file = std::make_unique<FileStream>(path, FileStream::Mode::create);
     if (file->status != 0) refuse(platform::hostPath(path), platform::errorDescription(file->errorInfo));
   } else {
-    output.targetName = platform::replacementTarget(path);
-    if (output.targetName.empty()) {
-      refuse(platform::hostPath(path), "Too many levels of symbolic links");  // a loop of links
-    }
-    replacing = platform::pathExists(output.targetName);
     int error = 0;
+    output.targetName = platform::replacementTarget(path, &error);
+    if (output.targetName.empty()) refuse(platform::hostPath(path), platform::errorDescription(error));
+    replacing = platform::pathExists(output.targetName);
     platform::FileHandle handle = platform::FileHandle::createUnique(
         platform::directoryOfHostPath(output.targetName), output.temporaryName, error);
     if (!handle.isOpen()) refuse(output.targetName, platform::errorDescription(error));

@@ -321,6 +321,84 @@ TEST(Paths, LinksAreWrittenThrough) {
   EXPECT_TRUE(fs::is_symlink(tarvo.file("loop1.res")));
 }
 
+TEST(Paths, LinksOutOfTarvosDirectoryAreRefused) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "symbolic links of POSIX";
+  // A received Tarvo directory whose links point at the user's own files.
+  fixtures::TemporaryDirectory home;
+  const std::string bashrc = (home.path() / ".bashrc").string();
+  fixtures::writeFile(bashrc, "alias ls='ls -F'\n");
+  struct Case {
+    const char* what;
+    std::function<void(const TarvoDirectory&)> make;
+    std::string target;  // what the message names
+  };
+  const std::vector<Case> cases = {
+      {"an absolute link",
+       [&](const TarvoDirectory& t) { fs::create_symlink(bashrc, t.file("pagepak.res")); }, bashrc},
+      {"a relative link",
+       [&](const TarvoDirectory& t) {
+         fs::create_symlink(fs::relative(bashrc, t.path()), t.file("pagepak.res"));
+       },
+       ""},
+      {"a link to a link inside that leads out",
+       [&](const TarvoDirectory& t) {
+         fs::create_symlink(bashrc, t.file("step.res"));
+         fs::create_symlink("step.res", t.file("pagepak.res"));
+       },
+       bashrc},
+      {"a link to a file not there yet, outside",
+       [&](const TarvoDirectory& t) {
+         fs::create_symlink((home.path() / "new.res").string(), t.file("pagepak.res"));
+       },
+       (home.path() / "new.res").string()},
+      {"a link to a directory inside that is a link out",
+       [&](const TarvoDirectory& t) {
+         fs::create_directory_symlink(home.path(), t.file("sub"));
+         fs::create_symlink("sub/.bashrc", t.file("pagepak.res"));
+       },
+       ""},
+      {"a link to a device", [](const TarvoDirectory& t) { fs::create_symlink("/dev/null", t.file("pagepak.res")); },
+       "/dev/null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TarvoDirectory tarvo;
+    tarvo.write("a.htm", "<body>Page a");
+    c.make(tarvo);
+    const std::vector<std::string> entriesBefore = tarvo.entries();
+    fixtures::ProgramResult result = tarvo.run({"a.htm"});
+    EXPECT_EQ(result.exitCode, 1);
+    // Refused before any page is read.
+    const std::string refusal = std::string(kBanner) + fatal("Can't create output file `pagepak.res'") +
+                                "PAGEPAK: pagepak.res: A link to ";
+    EXPECT_TRUE(result.out.starts_with(refusal)) << result.out;
+    EXPECT_TRUE(result.out.ends_with(c.target + ", outside Tarvo's directory\n")) << result.out;
+    EXPECT_EQ(fixtures::readFile(bashrc), "alias ls='ls -F'\n");
+    EXPECT_FALSE(fs::exists(home.path() / "new.res"));
+    EXPECT_EQ(fixtures::hiddenEntries(home.path()), std::vector<std::string>{".bashrc"});
+    EXPECT_EQ(tarvo.entries(), entriesBefore);
+  }
+
+  // qx-res.cfg: the pages are written, the registration is refused, and its lines are not
+  // taken for resource files.
+  TarvoDirectory tarvo;
+  tarvo.write("a.htm", "<body>Page a");
+  const std::string profile = (home.path() / ".profile").string();
+  fixtures::writeFile(profile, "PATH=$HOME/bin:$PATH\n");
+  fs::create_symlink(fs::relative(profile, tarvo.path()), tarvo.file("QX-RES.CFG"));
+  fixtures::ProgramResult result = tarvo.run({"a.htm"});
+  EXPECT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_TRUE(result.out.ends_with(
+      "\xFE Registering file with Tarvo\n" +
+      warning("Can't create file `qx-res.cfg': it is a link to ./" +
+              fs::relative(profile, tarvo.path()).string() + ", outside Tarvo's directory.")))
+      << result.out;
+  EXPECT_FALSE(result.out.find("PATH") != std::string::npos) << result.out;
+  EXPECT_EQ(fixtures::readFile(profile), "PATH=$HOME/bin:$PATH\n");
+  EXPECT_EQ(fixtures::hiddenEntries(home.path()).size(), 2u);  // .bashrc and .profile alone
+  EXPECT_EQ(tarvo.entries(), (std::vector<std::string>{"QX-RES.CFG", "QX.RES", "a.htm", "pagepak.res"}));
+}
+
 TEST(Paths, ReplacedFilesKeepTheirModeAndOwner) {
   if (fixtures::windowsProgram()) GTEST_SKIP() << "POSIX modes and owners";
   TarvoDirectory tarvo;
