@@ -97,13 +97,6 @@ void registerOutputFile(std::string_view hostDirectory, std::string_view name,
     warning(console, "Error reading file `qx-res.cfg'.");
     return;
   }
-  // A link that a received Tarvo directory holds in its place must not make the run rewrite a
-  // file elsewhere (a .profile).
-  if (platform::linksOutside(path, tarvoDirectoryOf(hostDirectory))) {
-    warning(console, "Can't create file `qx-res.cfg': it is a link to " +
-                         platform::replacementTarget(path) + ", outside Tarvo's directory.");
-    return;
-  }
 
   std::string content;
   bool opened = false;
@@ -128,6 +121,13 @@ void registerOutputFile(std::string_view hostDirectory, std::string_view name,
   }
   if (lines.empty()) lines.push_back(kHeaderLine);
 
+  // A link that a received Tarvo directory holds in its place must not make the run rewrite a
+  // file elsewhere (a .profile).
+  if (platform::linksOutside(path, tarvoDirectoryOf(hostDirectory))) {
+    warning(console, "Can't create file `qx-res.cfg': it is a link to " +
+                         platform::replacementTarget(path) + ", outside Tarvo's directory.");
+    return;
+  }
   std::string entry = std::string(name) + kEntrySeparator + std::string(comment);
   writeRegistrationFile(path, lines, entry, text.tail(), console);
 }

@@ -352,10 +352,23 @@ TEST(Faults, OutputInAnotherDirectoryAndThroughALink) {
   tarvo.write("real.res", "old");
   std::filesystem::create_symlink("../real.res", tarvo.file("host/pagepak.res"));
   tarvo.write("a.htm", "<body>a");
+  // A link out of Tarvo's directory is no place for the output.
   fixtures::ProgramResult result = tarvo.run({"-d", "host", "a.htm"});
+  EXPECT_EQ(result.exitCode, 1) << result.out;
+  EXPECT_TRUE(result.out.ends_with("PAGEPAK: Can't create output file `pagepak.res'\n"
+                                   "PAGEPAK: host/pagepak.res: A link to host/../real.res, outside "
+                                   "Tarvo's directory\n"))
+      << result.out;
+  EXPECT_EQ(tarvo.read("real.res"), "old");
+  EXPECT_FALSE(tarvo.exists("host/qx-res.cfg"));
+  // A link inside it is written through.
+  std::filesystem::create_directory(tarvo.file("host/data"));
+  std::filesystem::remove(tarvo.file("host/pagepak.res"));
+  std::filesystem::create_symlink("data/real.res", tarvo.file("host/pagepak.res"));
+  result = tarvo.run({"-d", "host", "a.htm"});
   EXPECT_EQ(result.exitCode, 0) << result.out;
   EXPECT_TRUE(std::filesystem::is_symlink(tarvo.file("host/pagepak.res")));
-  EXPECT_EQ(fixtures::parseRz(tarvo.read("real.res")).magic, "RZ");
+  EXPECT_EQ(fixtures::parseRz(tarvo.read("host/data/real.res")).magic, "RZ");
   EXPECT_TRUE(tarvo.exists("host/qx-res.cfg"));
 
   result = tarvo.run({"-d", "missing", "-f", "a.htm"});

@@ -137,7 +137,9 @@ TEST(SystemFaults, ADirectoryThatCannotBeListedLeavesQxResCfgAlone) {
   result = fixtures::runWithFault(tarvo.path(), "getdents64:error=EIO", "",
                                   {"-f", "-o", "new.res", "a.htm"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_TRUE(result.out.ends_with("\nPAGEPAK: Can't create output file `new.res'\n")) << result.out;
+  EXPECT_TRUE(result.out.ends_with("\nPAGEPAK: Can't create output file `new.res'\n"
+                                   "PAGEPAK: new.res: Input/output error\n"))
+      << result.out;
   EXPECT_EQ(tarvo.entries(), (std::vector<std::string>{"QX-RES.CFG", "a.htm", "pagepak.res"}));
 
   // Listed, the same directory takes the registration in the file it has.
