@@ -18,6 +18,7 @@
 #include "run/conversion.h"
 #include "run/generated_pages.h"
 #include "run/output_file.h"
+#include "run/redirects.h"
 #include "run/run.h"
 #include "run/tarvo_directory.h"
 #include "platform/temporary_files.h"
@@ -30,6 +31,7 @@ void runPhases(Run& run) {
   if (!options.listFile.empty()) readListFile(options.listFile, run.pages, options.indexFile, run.console);
   if (run.pages.empty()) fatalError(run.console, "No file names specified.");
   loadFontWidths(options.hostDirectory, options.force, run.fontWidths, run.hostResources, run.console);
+  findRedirects(run);
   run.indexPage = assignIds(run.pages, options.indexFile, options.baseId, run.console);
   reportChainIdConflicts(run);
   if (options.verbose) {

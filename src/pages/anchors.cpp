@@ -118,11 +118,13 @@ bool leavesTheSet(std::string_view href) {
   return true;
 }
 
-LinkTarget resolveHref(std::string_view href, std::string_view written, HrefReading reading,
-                       PageEntry& currentPage, const PageList& pages, bool namedAnchors) {
-  LinkTarget target;
+HrefParts readHref(std::string_view href, HrefReading reading, bool namedAnchors) {
+  HrefParts parts;
   const bool modern = reading == HrefReading::modern;
-  if (modern && leavesTheSet(href)) return target;
+  if (modern && leavesTheSet(href)) {
+    parts.leavesTheSet = true;
+    return parts;
+  }
   std::string_view filePart = href;
   std::string_view anchorPart;
   std::size_t hash = href.find('#');
@@ -135,42 +137,48 @@ LinkTarget resolveHref(std::string_view href, std::string_view written, HrefRead
   }
   if (!namedAnchors) anchorPart = {};
   // A query is no part of the file's name.
-  filePart = filePart.substr(0, filePart.find('?'));
-  std::string path = percentDecoded(filePart);
-  std::string decodedAnchor;
-  if (modern) {
-    decodedAnchor = percentDecoded(anchorPart);
-    anchorPart = decodedAnchor;
-  }
-  if (!path.empty() || !anchorPart.empty()) {
-    PageEntry* page = &currentPage;
-    if (!path.empty()) {
-      page = pages.findPageByKey(pagePathKey(keyFolder(currentPage.key), path).view());
-      if (page == nullptr) page = pages.findPageByName(path);
+  parts.path = percentDecoded(filePart.substr(0, filePart.find('?')));
+  parts.anchor = modern ? percentDecoded(anchorPart) : std::string(anchorPart);
+  return parts;
+}
+
+PageEntry* linkedPage(const HrefParts& parts, PageEntry& currentPage, const PageList& pages) {
+  if (parts.leavesTheSet || (parts.path.empty() && parts.anchor.empty())) return nullptr;
+  if (parts.path.empty()) return &currentPage;
+  PageEntry* page = pages.findPageByKey(pagePathKey(keyFolder(currentPage.key), parts.path).view());
+  return page != nullptr ? page : pages.findPageByName(parts.path);
+}
+
+LinkTarget resolveHref(std::string_view href, std::string_view written, HrefReading reading,
+                       PageEntry& currentPage, const PageList& pages, bool namedAnchors) {
+  LinkTarget target;
+  HrefParts parts = readHref(href, reading, namedAnchors);
+  if (parts.leavesTheSet) return target;
+  const bool modern = reading == HrefReading::modern;
+  std::string_view anchorPart = parts.anchor;
+  PageEntry* page = linkedPage(parts, currentPage, pages);
+  if (page != nullptr) {
+    // A page that sends the reader on: the link leads where it sends him.
+    if (page->redirectTarget != nullptr) {
+      if (namedAnchors && !page->redirectAnchor.empty()) anchorPart = page->redirectAnchor;
+      page = page->redirectTarget;
     }
-    if (page != nullptr) {
-      // A page that sends the reader on: the link leads where it sends him.
-      if (page->redirectTarget != nullptr) {
-        if (!page->redirectAnchor.empty()) anchorPart = page->redirectAnchor;
-        page = page->redirectTarget;
-      }
-      target.pageId = page->id;
-      // A page not converted (yet) may never be: its file may have no BODY.
-      if (!page->converted && page != &currentPage &&
-          (page->linkedFrom.empty() || page->linkedFrom.back() != &currentPage)) {
-        page->linkedFrom.push_back(&currentPage);
-      }
-      if (!anchorPart.empty()) {
-        AnchorNames names = modern ? AnchorNames::whole : AnchorNames::cut;
-        AnchorEntry& anchor = anchorEntry(*page, cutName(anchorPart, names));
-        anchor.used = true;
-        recordUse(anchor, currentPage, written);
-        target.anchorNumber = anchor.number;
-      }
-      return target;
+    target.pageId = page->id;
+    // A page not converted (yet) may never be: its file may have no BODY.
+    if (!page->converted && page != &currentPage &&
+        (page->linkedFrom.empty() || page->linkedFrom.back() != &currentPage)) {
+      page->linkedFrom.push_back(&currentPage);
     }
+    if (!anchorPart.empty()) {
+      AnchorNames names = modern ? AnchorNames::whole : AnchorNames::cut;
+      AnchorEntry& anchor = anchorEntry(*page, cutName(anchorPart, names));
+      anchor.used = true;
+      recordUse(anchor, currentPage, written);
+      target.anchorNumber = anchor.number;
+    }
+    return target;
   }
-  target.pageId = builtInPage(path);
+  target.pageId = builtInPage(parts.path);
   return target;
 }
 

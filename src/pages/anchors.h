@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "pages/page_list.h"
@@ -53,6 +54,19 @@ enum class HrefReading { classic, modern };
 // are ignored. written is the href as the page holds it, for the report of undefined anchors.
 LinkTarget resolveHref(std::string_view href, std::string_view written, HrefReading reading,
                        PageEntry& currentPage, const PageList& pages, bool namedAnchors);
+
+// An href taken apart as its reading says: the path (%XX decoded, without a query) and the
+// anchor part; leavesTheSet when it leads out of the set.
+struct HrefParts {
+  std::string path;
+  std::string anchor;
+  bool leavesTheSet = false;
+};
+HrefParts readHref(std::string_view href, HrefReading reading, bool namedAnchors);
+
+// The page of the set that an href's parts name, read in the current page's folder (the
+// current page itself for an anchor alone), before any redirect is followed; null when none.
+PageEntry* linkedPage(const HrefParts& parts, PageEntry& currentPage, const PageList& pages);
 
 // A classic page's href (as written).
 inline LinkTarget resolveLink(std::string_view href, PageEntry& currentPage,

@@ -14,16 +14,6 @@
 
 namespace {
 
-// The tags that may stand in the head of a modern page; any other tag, and any text outside
-// the title, begins its body.
-bool isHeadContent(std::string_view tag) {
-  for (std::string_view name : {"HTML", "HEAD", "TITLE", "META", "LINK", "BASE", "STYLE", "SCRIPT",
-                                "NOSCRIPT", "TEMPLATE", "BASEFONT", "BGSOUND"}) {
-    if (tag == name) return true;
-  }
-  return false;
-}
-
 // Ends the run for a page whose file could not be opened.
 [[noreturn]] void cannotOpen(Run& run, const PageEntry& page, int error) {
   std::string_view name = page.fileName.view();
@@ -45,6 +35,14 @@ void endUnlessReadWhole(Run& run, const PageEntry& page) {
 }
 
 }  // namespace
+
+bool isHeadContent(std::string_view tag) {
+  for (std::string_view name : {"HTML", "HEAD", "TITLE", "META", "LINK", "BASE", "STYLE", "SCRIPT",
+                                "NOSCRIPT", "TEMPLATE", "BASEFONT", "BGSOUND"}) {
+    if (tag == name) return true;
+  }
+  return false;
+}
 
 void checkInputFiles(Run& run) {
   for (const PageEntry* page = run.pages.head(); page != nullptr; page = page->next) {
@@ -92,6 +90,15 @@ PageReadingChoice choosePageReading(HtmlTokenizer& tokenizer, ReadingChoice choi
 void convertAll(Run& run) {
   progress(run.console, "Converting:");
   for (PageEntry* page = run.pages.head(); page != nullptr; page = page->next) {
+    if (const PageEntry* target = page->redirectTarget) {
+      // No page of its own: its links lead to the target.
+      if (run.options.verbose) {
+        std::string line = "  - " + page->fileName.str() + " redirects to " + target->fileName.str();
+        if (!page->redirectAnchor.empty()) line += "#" + page->redirectAnchor;
+        run.console.line(line);
+      }
+      continue;
+    }
     HtmlTokenizer& tokenizer = run.tokenizer;
     if (std::int16_t error = tokenizer.openHtml(page->fileName); error != 0) {
       cannotOpen(run, *page, error);  // gone since checkInputFiles looked

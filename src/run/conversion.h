@@ -24,6 +24,10 @@ struct PageReadingChoice {
 // with a byte order mark) or when its bytes are valid UTF-8, else as windows-1252.
 PageReadingChoice choosePageReading(HtmlTokenizer& tokenizer, ReadingChoice choice);
 
+// The tags that may stand in the head of a modern page; any other tag, and any text outside
+// the title, begins its body.
+bool isHeadContent(std::string_view tag);
+
 // Ends the run, before any page is converted, when a page's file cannot be opened: with "No
 // file matches `NAME'" for a wild card that matched nothing, else with "Can't open file NAME"
 // and the system's reason.
