@@ -7,6 +7,7 @@
 #include "base/text_routines.h"
 #include "cli/folder_pages.h"
 #include "cli/usage.h"
+#include "format/page_parts.h"
 #include "platform/file.h"
 
 namespace {
@@ -18,6 +19,16 @@ std::int16_t parseBaseId(std::string_view argument, platform::Console& console) 
   if (*value < 1 || *value > 32767) argumentOutOfRange('s', 1, 32767, console);
   if (*value < 15000 || *value > 16999) warning(console, "Argument to `-s' outside reserved range.");
   return static_cast<std::int16_t>(*value);
+}
+
+// -b takes a whole number of 2000..65000: the largest page resource, in bytes.
+std::int32_t parsePartLimit(std::string_view argument, platform::Console& console) {
+  std::optional<std::int32_t> value = parseWholeNumber(argument);
+  if (!value) fatalError(console, "Argument to `-b' is not a number.");
+  if (*value < kSmallestPartLimit || *value > kLargestPartLimit) {
+    fatalError(console, "Argument to `-b' has an impossible value.");
+  }
+  return *value;
 }
 
 // Adds a file named on the command line to the pages. A page is known by its path, letter
@@ -81,6 +92,7 @@ void parseOptions(ArgumentList& arguments, Options& options, PageList& pages,
         case 'O':
         case 'D':
         case 'L':
+        case 'B':
         case 'S': {
           ++i;
           if (i > count) {
@@ -96,6 +108,7 @@ void parseOptions(ArgumentList& arguments, Options& options, PageList& pages,
             appendPathComponent(options.hostDirectory, "");
           }
           if (letter == 'S') options.baseId = parseBaseId(value, console);
+          if (letter == 'B') options.partLimit = parsePartLimit(value, console);
           break;
         }
         case 'F':

@@ -14,6 +14,7 @@ struct UsageLine {
 constexpr UsageLine kOptionLines[] = {
     {"-i index.html", "Which file to use as index (default: index.htm, or generated)"},
     {"-s id", "Index gets this Id (default: 15000)"},
+    {"-b bytes", "Split pages over this many bytes (default: 65000)"},
     {"-n", "Don't register file with Tarvo"},
     {"-p", "Don't register new index page for Tarvo"},
     {"-a", "Don't process named anchors (needed for Tarvo 1.0.6 and before)"},
@@ -32,7 +33,7 @@ constexpr std::size_t kOptionColumn = 18;
 }  // namespace
 
 void printUsage(platform::Console& console) {
-  console.line("Usage: PAGEPAK [-i html] [-s id] [-npavfmcr] [-o res] [-d dir] [-l list] files ...");
+  console.line("Usage: PAGEPAK [-i html] [-s id] [-b bytes] [-npavfmcr] [-o res] [-d dir] [-l list] files ...");
   console.line("");
   for (const UsageLine& usage : kOptionLines) {
     std::string line = usage.option;

@@ -197,6 +197,8 @@ void Formatter::resetFormatter() {
   lineWritten_ = false;
   widestLine = 0;
   headingRule = 0;
+  nextLineStart_ = LineStart::none;
+  linkCarried_ = false;
 }
 
 void Formatter::appendHtmlText(std::string_view raw) {
@@ -487,6 +489,7 @@ void Formatter::breakLine() {
                          firstPrefix.closed() && currentLine.closed() ? lineWidth : -1);
       }
       currentLine = openLinkCode.view();
+      linkCarried_ = true;
     } else {
       writeCurrentLine("", firstPrefix.closed() && currentLine.closed() ? lineWidth : -1);
       currentLine.clear();
@@ -518,13 +521,23 @@ void Formatter::writeCurrentLine(std::string_view more, std::int32_t knownWidth)
 }
 
 void Formatter::emit(const char* bytes, std::uint16_t size) {
-  if (output_ == nullptr) throw std::logic_error("Formatter: a line is written with no output");
   if (gapWaiting_) {
     gapWaiting_ = false;
-    if (lineWritten_) output_->writeExact("\n", 1);
+    if (lineWritten_) putLine("\n", 1, LineStart::none, false);
   }
-  output_->writeExact(bytes, size);
+  putLine(bytes, size, nextLineStart_, linkCarried_);
+  nextLineStart_ = LineStart::none;
+  linkCarried_ = false;
   lineWritten_ = true;
+}
+
+void Formatter::putLine(const char* bytes, std::uint16_t size, LineStart start, bool continuesLink) {
+  if (sink_ != nullptr) {
+    sink_->takeLine(std::string_view(bytes, size), start, continuesLink);
+    return;
+  }
+  if (output_ == nullptr) throw std::logic_error("Formatter: a line is written with no output");
+  output_->writeExact(bytes, size);
 }
 
 void Formatter::blockGap() {
@@ -610,6 +623,7 @@ void Formatter::startBlock(Text first, Text continuation, bool emptyLine) {
     if (emptyLine) blockGap();
     // A link open on the line just written is not reopened in the new block.
     currentLine.clear();
+    linkCarried_ = false;
   } else if (emptyLine && rules.emptyLinesCollapse) {
     // A block asks for its empty line even when it follows another block's end: where empty
     // lines collapse the two are one.
@@ -618,6 +632,7 @@ void Formatter::startBlock(Text first, Text continuation, bool emptyLine) {
   firstPrefix = first;
   continuationPrefix = continuation;
   wrappedColumns_ = 0;
+  if (nextLineStart_ == LineStart::none) nextLineStart_ = LineStart::block;
 }
 
 void Formatter::startHeading(std::int16_t level) {
@@ -632,6 +647,7 @@ void Formatter::startHeading(std::int16_t level) {
     default:
       startBlock(Text(), Text(), true);
   }
+  nextLineStart_ = LineStart::heading;
 }
 
 Text Formatter::listIndent() const {

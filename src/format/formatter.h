@@ -41,6 +41,20 @@
 // One letter per open element context, the top first.
 using ContextStack = Text;
 
+// What a written line begins: nothing new, a block (a paragraph, a list item, a table row, a
+// preformatted block ...) or a heading.
+enum class LineStart : unsigned char { none, block, heading };
+
+// Takes the lines of a page in place of the output stream, each with its LF, with what the
+// line begins and whether it goes on with a link that the line before it carried over.
+class LineSink {
+ public:
+  virtual void takeLine(std::string_view line, LineStart start, bool continuesLink) = 0;
+
+ protected:
+  ~LineSink() = default;
+};
+
 class Formatter {
  public:
   // The number of list depths that have a counter (depths 1 to 10).
@@ -56,6 +70,8 @@ class Formatter {
 
   // The stream that receives the lines; it must be set before the first line is written.
   void setOutput(Stream& output) { output_ = &output; }
+  // The sink that takes the lines instead of the output, or null for the output itself.
+  void setLineSink(LineSink* sink) { sink_ = sink; }
   Stream* output() const { return output_; }
   const FontWidths& fontWidths() const { return *widths_; }
 
@@ -234,4 +250,9 @@ class Formatter {
   std::size_t wrappedColumns_ = 0;  // columns of the source line already on written lines
   bool gapWaiting_ = false;  // an empty line between blocks waits for the next line
   bool lineWritten_ = false;  // a line of the page has been written
+  // Hands a line (with its LF) to the sink or the output.
+  void putLine(const char* bytes, std::uint16_t size, LineStart start, bool continuesLink);
+  LineSink* sink_ = nullptr;
+  LineStart nextLineStart_ = LineStart::none;  // what the next written line begins
+  bool linkCarried_ = false;  // the next written line goes on with a link carried over to it
 };

@@ -73,6 +73,7 @@ void readListFile(std::string_view path, PageList& pages, PathText& indexFile,
     if (*number < 1 || *number > 32767) {
       warning(console, "Impossible Id value" + onLine() + " for file " + fileName.str());
     } else {
+      pages.listFileIds.push_back(static_cast<PageId>(*number));
       if (*number < 15000 || *number >= 17000) {
         warning(console, "Id value for file " + fileName.str() + " outside reserved range");
       }

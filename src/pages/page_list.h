@@ -108,6 +108,9 @@ class PageList {
   PageEntry* head() const { return head_; }
   bool empty() const { return head_ == nullptr; }
 
+  // Every Id that a line of the list file gives, also one its page did not take.
+  std::vector<PageId> listFileIds;
+
  private:
   // Hashes a key held as a std::string or a view alike, so a look-up needs no std::string.
   struct KeyHash {

@@ -75,6 +75,42 @@ std::uint16_t ResourceWriter::write(const void* buffer, std::uint16_t count) {
   return file->write(buffer, count);
 }
 
+std::vector<DirectoryEntry> ResourceWriter::directory() {
+  std::vector<DirectoryEntry> entries;
+  for (const DirectoryBlock* block = firstBlock.get(); block != nullptr; block = block->next.get()) {
+    entries.insert(entries.end(), block->entries, block->entries + block->count);
+  }
+  if (!entries.empty()) entries.back().size = resourceSize();
+  return entries;
+}
+
+bool ResourceWriter::readBack(std::int64_t position, char* buffer, std::size_t count) {
+  if (closed) return false;
+  std::int64_t end = file->getSize();
+  file->seek64(position);
+  for (std::size_t done = 0; done < count;) {
+    std::size_t chunk = count - done < 0x8000 ? count - done : 0x8000;
+    file->readExact(buffer + done, static_cast<std::uint16_t>(chunk));
+    done += chunk;
+  }
+  file->seek64(end);
+  noteFileError();
+  return status == 0;
+}
+
+void ResourceWriter::overwrite(std::int64_t position, std::string_view bytes) {
+  if (closed) return;
+  std::int64_t end = file->getSize();
+  file->seek64(position);
+  while (!bytes.empty()) {
+    std::size_t chunk = bytes.size() < 0x8000 ? bytes.size() : 0x8000;
+    file->writeExact(bytes.data(), static_cast<std::uint16_t>(chunk));
+    bytes.remove_prefix(chunk);
+  }
+  file->seek64(end);
+  noteFileError();
+}
+
 std::int32_t ResourceWriter::resourceSize() {
   std::int32_t end = file->getSize();
   noteFileError();

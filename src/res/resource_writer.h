@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "res/file_stream.h"
 #include "res/resource_stream.h"
@@ -51,6 +53,16 @@ class ResourceWriter : public ResourceStream {
   // is recorded in the writer's status as a write error.
   std::int32_t resourceSize();
   std::int32_t getSize() override { return resourceSize(); }
+
+  // The entries of the resources begun so far, in their order, the current one with its size
+  // so far.
+  std::vector<DirectoryEntry> directory();
+  // Reads count bytes at that position of the file (inside a resource already written) and goes
+  // back to the end of the file. False, with the error recorded, when they cannot be read.
+  bool readBack(std::int64_t position, char* buffer, std::size_t count);
+  // Writes the bytes over what the file holds at that position (inside a resource already
+  // written), and goes back to the end of the file. A write error is recorded as write does.
+  void overwrite(std::int64_t position, std::string_view bytes);
 
   // Finishes the file: sets the size of the last resource, appends the directory, writes the
   // header "RZ" with the directory position and the entry count, and closes the file. True only

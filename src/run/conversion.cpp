@@ -1,6 +1,7 @@
 #include "run/conversion.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/messages.h"
@@ -34,7 +35,83 @@ void endUnlessReadWhole(Run& run, const PageEntry& page) {
   }
 }
 
+// Opens the page's file again, for a second reading as it was read the first time (for the
+// reader view, after a survey of its main content).
+void reopenPage(Run& run, const PageEntry& page, bool readerView) {
+  HtmlTokenizer& tokenizer = run.tokenizer;
+  const Reading reading = tokenizer.reading();
+  const SourceEncoding encoding = tokenizer.encoding();
+  tokenizer.closeHtml();
+  for (int pass = readerView ? 2 : 1; pass > 0; --pass) {
+    if (std::int16_t error = tokenizer.openHtml(page.fileName); error != 0) {
+      cannotOpen(run, page, error);
+    }
+    PageReadingChoice chosen = choosePageReading(tokenizer, run.options.reading);
+    tokenizer.setReading(reading, encoding, chosen.skipByteOrderMark);
+    if (pass == 2) {
+      run.mainContent.survey(tokenizer);
+      tokenizer.closeHtml();
+    }
+  }
+}
+
+// Converts the body of the page open in the tokenizer, from the token that ended its head,
+// into the run's page parts.
+void convertBody(Run& run, PageEntry& page, bool readerView) {
+  HtmlTokenizer& tokenizer = run.tokenizer;
+  Formatter& formatter = run.formatter;
+  formatter.setOutput(*run.output.writer);
+  formatter.setLineSink(&run.parts);
+  formatter.resetFormatter();
+  formatter.rules = readingRules(tokenizer.reading());
+  formatter.sourceEncoding = tokenizer.encoding();
+  PageConversion conversion{page, formatter, run.pages, run.options.namedAnchors};
+  // A page without BODY tag (where it may leave it out) begins its body with the token that
+  // ended the head.
+  const Text& first = tokenizer.tokenText();
+  if (tokenizer.tokenKind() == TokenStartTag && (first == "BODY" || first == "FRAMESET")) {
+    // The tag itself does nothing, but an id on it is an anchor at the top where ids are.
+    if (formatter.rules.idsAreAnchors) convertToken(tokenizer, conversion);
+    while (tokenizer.nextToken() == TokenSpace) {
+    }
+  }
+  while (tokenizer.tokenKind() != TokenEnd) {
+    if (!readerView || run.mainContent.keeps(tokenizer)) {
+      convertToken(tokenizer, conversion);
+      convertFlowingText(tokenizer, conversion);  // a classic page's, straight from the buffer
+    } else if (tokenizer.tokenKind() == TokenStartTag) {
+      markTagAnchors(tokenizer, conversion);  // links to dropped places reach the kept text
+    }
+    tokenizer.nextToken();
+  }
+  formatter.finishPage();
+  formatter.setLineSink(nullptr);
+}
+
 }  // namespace
+
+void reportParts(Run& run, std::string_view name, const std::vector<PageId>& ids) {
+  const std::string count = std::to_string(ids.size());
+  run.console.line("    Split into " + count + " parts.");
+  if (!run.options.verbose) return;
+  for (std::size_t k = 2; k <= ids.size(); ++k) {
+    run.console.line("    - " + std::to_string(ids[k - 1]) + ": " + std::string(name) + ", part " +
+                     std::to_string(k) + " of " + count);
+  }
+}
+
+void applyPartLinks(Run& run) {
+  // Output written straight to a device cannot be read back; nothing reads it either.
+  if (!run.partLinks.anySplit() || run.output.temporaryName.empty()) return;
+  ResourceWriter& writer = *run.output.writer;
+  std::string text;
+  for (const DirectoryEntry& entry : writer.directory()) {
+    text.resize(static_cast<std::size_t>(entry.size));
+    if (!writer.readBack(entry.position, text.data(), text.size())) return;  // found at the end
+    if (run.partLinks.relink(text.data(), text.size())) writer.overwrite(entry.position, text);
+  }
+}
+
 
 bool isHeadContent(std::string_view tag) {
   for (std::string_view name : {"HTML", "HEAD", "TITLE", "META", "LINK", "BASE", "STYLE", "SCRIPT",
@@ -130,6 +207,8 @@ void convertAll(Run& run) {
     if (page->converted && !tokenizer.modern()) ++run.classicPages;
     run.tokenizer.closeHtml();
   }
+  // Every page is written: the links that reach anchors in parts learn where those went.
+  applyPartLinks(run);
   if (run.indexPage != nullptr) run.runTitle = run.indexPage->title.view();
 }
 
@@ -144,33 +223,25 @@ void convertPage(Run& run, PageEntry& page, bool readerView) {
     run.console.line("    Title: " + page.title.str());
   }
 
-  HtmlTokenizer& tokenizer = run.tokenizer;
-  Formatter& formatter = run.formatter;
-  formatter.setOutput(*run.output.writer);
-  formatter.resetFormatter();
-  formatter.rules = readingRules(tokenizer.reading());
-  formatter.sourceEncoding = tokenizer.encoding();
-  PageConversion conversion{page, formatter, run.pages, run.options.namedAnchors};
-  // A page without BODY tag (where it may leave it out) begins its body with the token that
-  // ended the head.
-  const Text& first = tokenizer.tokenText();
-  if (tokenizer.tokenKind() == TokenStartTag && (first == "BODY" || first == "FRAMESET")) {
-    // The tag itself does nothing, but an id on it is an anchor at the top where ids are.
-    if (formatter.rules.idsAreAnchors) convertToken(tokenizer, conversion);
-    while (tokenizer.nextToken() == TokenSpace) {
-    }
+  // The trial writes the page whole when it fits, and else counts its parts; then the page
+  // is read again and written as those parts.
+  const auto listCounters = run.formatter.listCounters;
+  PageParts& parts = run.parts;
+  parts.beginTrial(run.options.partLimit, &page, page.id, page.title);
+  convertBody(run, page, readerView);
+  std::int32_t count = parts.finish();
+  if (count == 1) {
+    checkPageSize(run, "Page " + page.fileName.str());
+    return;
   }
-  while (tokenizer.tokenKind() != TokenEnd) {
-    if (!readerView || run.mainContent.keeps(tokenizer)) {
-      convertToken(tokenizer, conversion);
-      convertFlowingText(tokenizer, conversion);  // a classic page's, straight from the buffer
-    } else if (tokenizer.tokenKind() == TokenStartTag) {
-      markTagAnchors(tokenizer, conversion);  // links to dropped places reach the kept text
-    }
-    tokenizer.nextToken();
-  }
-  formatter.finishPage();
-  checkPageSize(run, "Page " + page.fileName.str());
+  std::vector<PageId> ids = run.partIds.take(run, page.id, count);
+  reportParts(run, page.fileName, ids);
+  reopenPage(run, page, readerView);
+  scanHead(run, page);
+  run.formatter.listCounters = listCounters;
+  parts.beginWriting(run.options.partLimit, &page, std::move(ids), page.title);
+  convertBody(run, page, readerView);
+  parts.finish();
 }
 
 bool scanHead(Run& run, PageEntry& page) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "html/tokenizer.h"
 #include "pages/page_list.h"
@@ -51,6 +52,12 @@ void convertPage(Run& run, PageEntry& page, bool readerView = false);
 // file ends first. On a modern page the head also ends at the first token that cannot stand
 // in a head (text, or a tag of the body), which is then the tokenizer's current token.
 bool scanHead(Run& run, PageEntry& page);
+
+// Tells that a page was split and, in verbose mode, the Ids of its parts 2 to n.
+void reportParts(Run& run, std::string_view name, const std::vector<PageId>& ids);
+
+// Overwrites the link codes that lead to anchors of pages written as parts after them.
+void applyPartLinks(Run& run);
 
 // Warns about a page resource that is empty or too large for Tarvo; an empty one gets an LF.
 // A warning that the page is too large begins with what it is about: "Page x.htm" for a

@@ -3,6 +3,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
+#include <utility>
 
 #include "base/messages.h"
 #include "run/conversion.h"
@@ -52,25 +54,44 @@ bool holdsLinkTo(std::string_view page, std::string_view digits) {
 
 void makeSectionContents(Run& run) {
   progress(run.console, "Generating `section contents' page");
-  beginPage(run, run.options.baseId);
+  const PageId id = run.options.baseId;
+  beginPage(run, id);
   Formatter& formatter = run.formatter;
-  formatter.startBlock("\x02", "\x02", true);
-  formatter.addText(run.runTitle);
   // The name of the manual after every title of a modern help set says nothing in its list.
   std::string_view tail = run.classicPages == 0 ? sharedTitleTail(run.pages) : std::string_view();
   if (run.options.verbose && !tail.empty()) {
     run.console.line("  - The titles' shared tail `" + std::string(tail) + "' is left out");
   }
-  bool first = true;
-  for (const PageEntry* page = run.pages.head(); page != nullptr; page = page->next) {
-    // A page whose file ended before its body is in no resource: no link may lead to it.
-    if (!page->converted) continue;
-    std::string_view title = page->title.view();
-    addEntry(formatter, page->id, title.substr(0, title.size() - tail.size()), first);
-    first = false;
+  auto writeList = [&run, &formatter, tail] {
+    formatter.setLineSink(&run.parts);
+    formatter.resetFormatter();
+    formatter.startBlock("\x02", "\x02", true);
+    formatter.addText(run.runTitle);
+    bool first = true;
+    for (const PageEntry* page = run.pages.head(); page != nullptr; page = page->next) {
+      // A page whose file ended before its body is in no resource: no link may lead to it.
+      if (!page->converted) continue;
+      std::string_view title = page->title.view();
+      addEntry(formatter, page->id, title.substr(0, title.size() - tail.size()), first);
+      first = false;
+    }
+    formatter.finishPage();
+    formatter.setLineSink(nullptr);
+  };
+  // A list too large for one resource is written as parts, as a page is.
+  PageParts& parts = run.parts;
+  parts.beginTrial(run.options.partLimit, nullptr, id, run.runTitle);
+  writeList();
+  std::int32_t count = parts.finish();
+  if (count == 1) {
+    checkPageSize(run);
+    return;
   }
-  formatter.finishPage();
-  checkPageSize(run);
+  std::vector<PageId> ids = run.partIds.take(run, id, count);
+  reportParts(run, "section contents page", ids);
+  parts.beginWriting(run.options.partLimit, nullptr, std::move(ids), run.runTitle);
+  writeList();
+  parts.finish();
 }
 
 void makeNewContents(Run& run) {

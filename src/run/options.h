@@ -23,6 +23,9 @@ struct Options {
   bool namedAnchors = true;             // mark named anchors and link to them (-a clears it)
   ReadingChoice reading = ReadingChoice::byPage;  // -m, -c
   bool readerView = false;  // keep only the main content of modern pages (-r)
+  // The largest page resource the run writes (-b, 2000 to 65000); a larger page is written
+  // as parts.
+  std::int32_t partLimit = 65000;
 };
 
 // The run title before the conversion gives it the index page's title.

@@ -97,3 +97,17 @@ void closeOutput(Run& run) {
     output.temporaryName.clear();
   }
 }
+
+void WriterPartOutput::beginPart(PageId id) {
+  // Data written without a directory entry of its own would join the page before it.
+  if (!run_.output.writer->beginResource(id)) fatalError(run_.console, "Out of memory.");
+}
+
+void WriterPartOutput::write(std::string_view bytes) {
+  ResourceWriter& writer = *run_.output.writer;
+  while (!bytes.empty()) {
+    std::size_t count = bytes.size() < 0x8000 ? bytes.size() : 0x8000;
+    writer.writeExact(bytes.data(), static_cast<std::uint16_t>(count));
+    bytes.remove_prefix(count);
+  }
+}

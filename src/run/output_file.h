@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "format/page_parts.h"
 #include "res/resource_writer.h"
 
 struct OutputFile {
@@ -24,6 +25,18 @@ struct OutputFile {
 };
 
 struct Run;
+
+// The output as the parts of pages reach it: each part a resource of the run's writer; a
+// resource that cannot be begun ends the run.
+class WriterPartOutput : public PartOutput {
+ public:
+  explicit WriterPartOutput(Run& run) : run_(run) {}
+  void beginPart(PageId id) override;
+  void write(std::string_view bytes) override;
+
+ private:
+  Run& run_;
+};
 
 // Creates the output file hostDirectory + outputName and its writer. Ends the run when the
 // output is one of the run's inputs or cannot be created.

@@ -9,15 +9,23 @@
 #include "res/font_widths.h"
 #include "format/formatter.h"
 #include "format/main_content.h"
+#include "format/page_parts.h"
+#include "format/part_links.h"
 #include "html/tokenizer.h"
 #include "pages/page_list.h"
 #include "platform/console.h"
 #include "platform/directory_lock.h"
 #include "res/host_resources.h"
 #include "run/output_file.h"
+#include "run/part_ids.h"
 
 struct Run {
-  explicit Run(platform::Console& runConsole) : console(runConsole) {}
+  explicit Run(platform::Console& runConsole) : console(runConsole) {
+    parts.setOutput(partOutput);
+    parts.setLinks(partLinks);
+  }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
 
   platform::Console& console;
   Options options;
@@ -29,6 +37,10 @@ struct Run {
   HostResources hostResources;     // QX.RES and the additional resource files
   OutputFile output;               // the output file and its writer, outputWriter
   Formatter formatter{fontWidths};
+  PageParts parts{fontWidths};  // takes each page's lines, and splits a page too large
+  PartLinks partLinks;          // where the anchors of split pages went
+  PartIds partIds;              // the Ids of parts 2 and up
+  WriterPartOutput partOutput{*this};  // the parts' way into the output
   HtmlTokenizer tokenizer;
   MainContent mainContent;  // what the reader view keeps of the page being converted (-r)
   platform::DirectoryLock tarvoLock;  // held from the start of the phases to the end of the run

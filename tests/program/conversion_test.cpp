@@ -157,14 +157,15 @@ TEST(WholeRun, LargePagesAreWarnedAbout) {
   for (int i = 0; i < 4000; ++i) words += "word" + std::to_string(i % 10) + " ";
   tarvo.write("big.htm", "<body>" + words);           // about 24 KB of text: no warning
   tarvo.write("bigger.htm", "<body>" + words + words);  // about 48 KB
-  tarvo.write("huge.htm", "<body>" + words + words + words);  // about 72 KB
+  tarvo.write("huge.htm", "<body>" + words + words + words);  // about 72 KB: split, no warning
   fixtures::ProgramResult result = tarvo.run({"-np", "big.htm", "bigger.htm", "huge.htm"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_NE(result.out.find("  - big.htm\n  - bigger.htm\n" +
                             warning("Page bigger.htm will be too large for Tarvo <= 1.0.2.3 to handle.") +
-                            "  - huge.htm\n" + warning("Page huge.htm will be too large for Tarvo to handle.")),
+                            "  - huge.htm\n    Split into 2 parts.\n\xFE Generating"),
             std::string::npos)
       << result.out;
+  EXPECT_EQ(result.out.find("too large for Tarvo to handle"), std::string::npos) << result.out;
 }
 
 TEST(WholeRun, UndefinedAnchorsAreReported) {

@@ -22,10 +22,11 @@ class Driver : public ::testing::Test {
 };
 
 const std::string kUsage =
-    "Usage: PAGEPAK [-i html] [-s id] [-npavfmcr] [-o res] [-d dir] [-l list] files ...\n"
+    "Usage: PAGEPAK [-i html] [-s id] [-b bytes] [-npavfmcr] [-o res] [-d dir] [-l list] files ...\n"
     "\n"
     "-i index.html     Which file to use as index (default: index.htm, or generated)\n"
     "-s id             Index gets this Id (default: 15000)\n"
+    "-b bytes          Split pages over this many bytes (default: 65000)\n"
     "-n                Don't register file with Tarvo\n"
     "-p                Don't register new index page for Tarvo\n"
     "-a                Don't process named anchors (needed for Tarvo 1.0.6 and before)\n"

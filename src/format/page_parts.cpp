@@ -1,0 +1,250 @@
+#include "format/page_parts.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+#include "format/page_text.h"
+
+namespace {
+
+// Collects the lines of the navigation formatter.
+class CollectedLines : public LineSink {
+ public:
+  void takeLine(std::string_view line, LineStart, bool) override { text.append(line); }
+  std::string text;
+};
+
+// "(part k of n)", "Previous part (k of n)": the words of the navigation lines, in ASCII,
+// which every character set a page is written in holds as they are.
+std::string ofParts(std::string_view k, std::string_view n) {
+  return std::string(k) + " of " + std::string(n) + ")";
+}
+
+void addLink(Formatter& formatter, PageId target, std::string_view text) {
+  formatter.openLink(target, 0);
+  formatter.addText(text);
+  formatter.appendWord(std::string_view(&kLinkEnd, 1));
+}
+
+// The lines at the top of a part: the title and "(part k of n)" as a level-1 heading, an empty
+// line, the links to the part before and (from part 3 on) to part 1, an empty line.
+std::string headText(Formatter& formatter, std::string_view title, std::string_view k,
+                     std::string_view previous, std::string_view n, bool linkFirst,
+                     PageId previousId, PageId firstId) {
+  CollectedLines lines;
+  formatter.setLineSink(&lines);
+  formatter.resetFormatter();
+  formatter.startHeading(1);
+  formatter.addText(title);
+  formatter.addWhitespace(" ");
+  formatter.addText("(part " + ofParts(k, n));
+  formatter.startBlock(Text(), Text(), true);
+  addLink(formatter, previousId, "Previous part (" + ofParts(previous, n));
+  if (linkFirst) {
+    formatter.addWhitespace(" ");
+    addLink(formatter, firstId, "First part (" + ofParts("1", n));
+  }
+  formatter.finishPage();
+  formatter.setLineSink(nullptr);
+  return lines.text + "\n";
+}
+
+// The lines at the end of a part: an empty line and the link to the next part.
+std::string footText(Formatter& formatter, std::string_view next, std::string_view n,
+                     PageId nextId) {
+  CollectedLines lines;
+  formatter.setLineSink(&lines);
+  formatter.resetFormatter();
+  addLink(formatter, nextId, "Next part (" + ofParts(next, n));
+  formatter.finishPage();
+  formatter.setLineSink(nullptr);
+  return "\n" + lines.text;
+}
+
+bool endsWithEmptyLine(std::string_view text) {
+  return text.size() == 1 ? text[0] == '\n'
+                          : text.size() >= 2 && text.substr(text.size() - 2) == "\n\n";
+}
+
+}  // namespace
+
+PageParts::PageParts(const FontWidths& widths)
+    : widths_(widths), navigation_(widths),
+      bytes_(new char[static_cast<std::size_t>(kLargestPartLimit) + kLineLengthLimit]) {
+  lines_.reserve(1024);
+}
+
+std::string PageParts::widestNumber() const {
+  char widest = '0';
+  for (char digit = '1'; digit <= '9'; ++digit) {
+    if (widths_[static_cast<unsigned char>(digit)] > widths_[static_cast<unsigned char>(widest)]) {
+      widest = digit;
+    }
+  }
+  return std::string(5, widest);
+}
+
+std::string PageParts::headLines(std::int32_t k, std::int32_t n, PageId previous, PageId first) {
+  return headText(navigation_, title_, std::to_string(k), std::to_string(k - 1), std::to_string(n),
+                  k > 2, previous, first);
+}
+
+std::string PageParts::footLines(std::int32_t k, std::int32_t n, PageId next) {
+  return footText(navigation_, std::to_string(k + 1), std::to_string(n), next);
+}
+
+void PageParts::begin(std::int32_t limit, const PageEntry* page, std::string_view title) {
+  limit_ = limit < kSmallestPartLimit   ? kSmallestPartLimit
+           : limit > kLargestPartLimit ? kLargestPartLimit
+                                       : limit;
+  page_ = page;
+  title_ = std::string(title);
+  part_ = 1;
+  size_ = 0;
+  lines_.clear();
+  afterEmptyLine_ = false;
+  split_ = nullptr;
+  roomsKnown_ = false;
+}
+
+void PageParts::measureRooms() {
+  // Any Id is five digits in a link code; only the part numbers vary in length.
+  std::string widest = widestNumber();
+  headRoom_ = headText(navigation_, title_, widest, widest, widest, true, 1, 1).size();
+  footRoom_ = footText(navigation_, widest, widest, 1).size();
+  roomsKnown_ = true;
+}
+
+void PageParts::beginTrial(std::int32_t limit, const PageEntry* page, PageId id,
+                           std::string_view title) {
+  begin(limit, page, title);
+  mode_ = Mode::trial;
+  partIds_.assign(1, id);
+}
+
+void PageParts::beginWriting(std::int32_t limit, const PageEntry* page,
+                             std::vector<PageId> partIds, std::string_view title) {
+  begin(limit, page, title);
+  mode_ = Mode::writing;
+  partIds_ = std::move(partIds);
+  if (page_ != nullptr) split_ = &links_->beginSplit(*page_, partIds_);
+}
+
+std::size_t PageParts::lastRoom() const {
+  std::size_t limit = static_cast<std::size_t>(limit_);
+  return part_ == 1 ? limit : limit - headRoom_;
+}
+
+std::size_t PageParts::middleRoom() const { return lastRoom() - footRoom_; }
+
+void PageParts::takeLine(std::string_view line, LineStart start, bool continuesLink) {
+  // The line after an empty one begins a block, whatever began it.
+  if (start == LineStart::none && afterEmptyLine_) start = LineStart::block;
+  afterEmptyLine_ = line.size() == 1;
+  if (line.size() > kLineLengthLimit) throw std::logic_error("PageParts: a line over 255 bytes");
+  lines_.push_back(Line{static_cast<std::uint32_t>(size_), start, continuesLink});
+  std::memcpy(bytes_.get() + size_, line.data(), line.size());
+  size_ += line.size();
+  while (size_ > lastRoom()) cutPart();
+}
+
+std::size_t PageParts::chooseCut() {
+  if (!roomsKnown_) measureRooms();
+  const std::size_t room = middleRoom();
+  const std::size_t half = static_cast<std::size_t>(limit_) / 2;
+  std::size_t heading = 0;
+  std::size_t block = 0;
+  std::size_t lineEnd = 0;
+  std::size_t anyEnd = 1;
+  for (std::size_t i = 1; i < lines_.size() && lines_[i].offset <= room; ++i) {
+    anyEnd = i;
+    if (lines_[i].continuesLink) continue;  // a link never runs over a part's end
+    lineEnd = i;
+    if (lines_[i].start == LineStart::heading) heading = i;
+    if (lines_[i].start != LineStart::none) block = i;
+  }
+  if (heading != 0 && lines_[heading].offset >= half) return heading;
+  if (block != 0 && lines_[block].offset >= half) return block;
+  return lineEnd != 0 ? lineEnd : anyEnd;
+}
+
+void PageParts::cutPart() {
+  std::size_t at = chooseCut();
+  std::size_t size = lines_[at].offset;
+  emitPart(size, false);
+  dropHeld(at, size);
+  ++part_;
+}
+
+void PageParts::dropHeld(std::size_t lineCount, std::size_t size) {
+  std::memmove(bytes_.get(), bytes_.get() + size, size_ - size);
+  size_ -= size;
+  lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(lineCount));
+  for (Line& line : lines_) line.offset -= static_cast<std::uint32_t>(size);
+}
+
+void PageParts::numberMarks(std::string& text) {
+  const PageId id = partIds_[static_cast<std::size_t>(part_ - 1)];
+  std::int16_t marks = 0;
+  for (std::size_t at = text.find(kAnchorMark); at != std::string::npos && at + 2 < text.size();
+       at = text.find(kAnchorMark, at + 3)) {
+    std::int16_t number = anchorCodeNumber(text.data() + at + 1);
+    AnchorPlace place;
+    if (split_ != nullptr && split_->placed(number) &&
+        split_->places[static_cast<std::size_t>(number)].id == id) {
+      place = split_->places[static_cast<std::size_t>(number)];  // a name marked twice here
+    } else {
+      place = AnchorPlace{id, ++marks};
+      if (split_ != nullptr && number > 0 && !split_->placed(number)) {
+        if (split_->places.size() <= static_cast<std::size_t>(number)) {
+          split_->places.resize(number + 1u);
+        }
+        split_->places[static_cast<std::size_t>(number)] = place;
+      }
+    }
+    ShortText<2> code = anchorCode(place.number);
+    text[at + 1] = code[0];
+    text[at + 2] = code[1];
+  }
+  if (part_ == 1 && split_ != nullptr) split_->firstPartNumbers = marks;
+}
+
+void PageParts::emitPart(std::size_t size, bool last) {
+  if (mode_ == Mode::trial) return;  // the trial only counts
+  if (static_cast<std::size_t>(part_) > partIds_.size()) {
+    throw std::logic_error("PageParts: more parts than the trial counted");
+  }
+  const std::int32_t n = static_cast<std::int32_t>(partIds_.size());
+  const std::size_t index = static_cast<std::size_t>(part_ - 1);
+  output_->beginPart(partIds_[index]);
+  std::string text(bytes_.get(), size);
+  numberMarks(text);
+  if (part_ > 1) {
+    std::string head = headLines(part_, n, partIds_[index - 1], partIds_.front());
+    // No second empty line where the part's own text begins with one.
+    if (!text.empty() && text[0] == '\n') head.pop_back();
+    output_->write(head);
+  }
+  output_->write(text);
+  if (!last) {
+    std::string foot = footLines(part_, n, partIds_[index + 1]);
+    if (endsWithEmptyLine(text)) foot.erase(0, 1);
+    output_->write(foot);
+  }
+}
+
+std::int32_t PageParts::finish() {
+  std::int32_t parts = part_;
+  if (mode_ == Mode::trial) {
+    if (parts == 1) {
+      // The page fits: written whole, as the formatter wrote it.
+      output_->write(held());
+    }
+  } else {
+    emitPart(size_, true);
+  }
+  size_ = 0;
+  lines_.clear();
+  return parts;
+}

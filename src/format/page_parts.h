@@ -1,0 +1,126 @@
+// Page parts: a page too large for Tarvo is written as parts 1 to n, each at most the limit.
+//
+// The lines of a page come one at a time (the formatter's LineSink). Only the lines of the
+// part being made are held, never more than the limit and a line: when they outgrow what a
+// part may hold, the part ends before the last heading that starts within it, or, when that
+// would leave a part of less than half the limit, before its last block start, or else at
+// its last line end (never between two lines of one link). Part 1 keeps the page's Id;
+// every part but the last ends with a link to the next part, every part but the first begins
+// with the page's title and "(part k of n)" as a heading line and links to the part before it
+// and to part 1.
+//
+// A page is read twice when it is split, since its parts name how many there are: a trial
+// takes its lines and writes the page whole when it fits (the bytes the formatter wrote, as
+// they are); when it does not fit, the trial only counts
+// the parts, and a second reading writes them. The cuts depend only on the sizes and kinds of
+// the lines and on the room kept for the navigation lines (the most that any part number of
+// five digits could take), so both readings cut at the same lines.
+//
+// Anchor marks get the numbers of their part (1, 2, ... in the order of their marks), noted
+// in PartLinks, by which the links to them are put right once every page is written.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "format/formatter.h"
+#include "format/part_links.h"
+#include "pages/page_list.h"
+#include "res/font_widths.h"
+#include "res/stream.h"
+
+// The smallest and largest limits a run may set (-b), and the default one.
+inline constexpr std::int32_t kSmallestPartLimit = 2000;
+inline constexpr std::int32_t kLargestPartLimit = 65000;
+
+// Where the parts go: each part is a resource of its own.
+class PartOutput {
+ public:
+  // Begins the resource of a part (part 1's may already be begun: beginning it again is
+  // harmless).
+  virtual void beginPart(PageId id) = 0;
+  virtual void write(std::string_view bytes) = 0;
+
+ protected:
+  ~PartOutput() = default;
+};
+
+class PageParts : public LineSink {
+ public:
+  explicit PageParts(const FontWidths& widths);
+
+  // Begins the trial of a page (null for a generated page) under its Id with its title.
+  void beginTrial(std::int32_t limit, const PageEntry* page, PageId id, std::string_view title);
+  // Begins writing the page as the parts that the trial counted, under these Ids (part 1's
+  // first, as many as the trial counted).
+  void beginWriting(std::int32_t limit, const PageEntry* page, std::vector<PageId> partIds,
+                    std::string_view title);
+
+  void takeLine(std::string_view line, LineStart start, bool continuesLink) override;
+
+  // Ends the page. After a trial whose page fits, the page is written whole; after writing,
+  // the last part goes out. Returns the number of parts (1 for a page written whole).
+  std::int32_t finish();
+
+  // The output and the book of links; both must be set before a page is written.
+  void setOutput(PartOutput& output) { output_ = &output; }
+  void setLinks(PartLinks& links) { links_ = &links; }
+
+  // The navigation lines at the top of part k of n (from 2), and at the end of part k (below n).
+  std::string headLines(std::int32_t k, std::int32_t n, PageId previous, PageId first);
+  std::string footLines(std::int32_t k, std::int32_t n, PageId next);
+
+ private:
+  struct Line {
+    std::uint32_t offset;  // in bytes_
+    LineStart start;
+    bool continuesLink;
+  };
+  enum class Mode { trial, writing };
+
+  void begin(std::int32_t limit, const PageEntry* page, std::string_view title);
+  // What the held lines of the current part may take when it is the last part, and when
+  // another part follows it.
+  std::size_t lastRoom() const;
+  std::size_t middleRoom() const;
+  // Ends the current part before one of its held lines and hands it on.
+  void cutPart();
+  // The index of the line before which the current part ends.
+  std::size_t chooseCut();
+  // Hands on the first `size` bytes (lines) of the held ones as part k.
+  void emitPart(std::size_t size, bool last);
+  // Gives the anchor marks of the part's text the numbers of the part.
+  void numberMarks(std::string& text);
+  void dropHeld(std::size_t lineCount, std::size_t size);
+  // The widest digit of the font, five times: the longest a part number can be.
+  std::string widestNumber() const;
+  void measureRooms();
+  std::string_view held() const { return std::string_view(bytes_.get(), size_); }
+
+  const FontWidths& widths_;
+  Formatter navigation_;  // lays out the navigation lines
+  PartOutput* output_ = nullptr;
+  PartLinks* links_ = nullptr;
+
+  Mode mode_ = Mode::trial;
+  std::int32_t limit_ = kLargestPartLimit;
+  const PageEntry* page_ = nullptr;
+  std::string title_;
+  std::vector<PageId> partIds_;
+  SplitPage* split_ = nullptr;
+  // The most the lines at the top and at the end of a part can take; measured when a page
+  // first outgrows the limit, since most pages never need them.
+  bool roomsKnown_ = false;
+  std::size_t headRoom_ = 0;
+  std::size_t footRoom_ = 0;
+
+  std::int32_t part_ = 1;  // the part being made
+  // Its lines so far: never more than the limit and a line, so the room is made once.
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0;
+  std::vector<Line> lines_;
+  bool afterEmptyLine_ = false;
+};

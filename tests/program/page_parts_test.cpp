@@ -1,0 +1,253 @@
+// Pages too large for Tarvo, through the real binary: written as parts of at most the limit
+// (-b), linked to each other, with links from every page reaching the part and the anchor
+// they lead to, and Ids for the parts that nothing else uses.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "fixtures/tarvo_directory.h"
+
+using fixtures::TarvoDirectory;
+using fixtures::resource;
+using fixtures::resourceIds;
+using fixtures::warning;
+
+namespace {
+
+// "<p>Tag 01.\n" ... for the numbers from first to last, and the page text they make.
+std::string paragraphsHtml(const std::string& tag, int first, int last) {
+  std::string html;
+  char number[16];
+  for (int i = first; i <= last; ++i) {
+    std::snprintf(number, sizeof number, "%02d", i);
+    html += "<p>" + tag + " " + number + ".\n";
+  }
+  return html;
+}
+std::string paragraphsText(const std::string& tag, int first, int last) {
+  std::string text;
+  char number[16];
+  for (int i = first; i <= last; ++i) {
+    std::snprintf(number, sizeof number, "%02d", i);
+    text += tag + " " + number + ".\n\n";
+  }
+  return text;
+}
+// "pre line 001\n" ... as the HTML and the page text hold them alike.
+std::string preLines(int first, int last) {
+  std::string lines;
+  char line[32];
+  for (int i = first; i <= last; ++i) {
+    std::snprintf(line, sizeof line, "pre line %03d\n", i);
+    lines += line;
+  }
+  return lines;
+}
+
+std::string linkText(const std::string& code, const std::string& text) {
+  return "\x11" + code + text + "\x10";
+}
+
+// A page of about three times the limit of 2000 bytes: a level-1 heading with an anchor, a
+// link to an anchor near its end, paragraphs, a level-2 heading, a long PRE with an anchor on
+// its first line, a level-2 heading with an anchor and a link back to the top.
+std::string bigPage() {
+  return "<title>Big</title><body>\n<h1><a name=top>Big page</a></h1>\n"
+         "<p>See <a href=#last>the last part</a>.\n" +
+         paragraphsHtml("Paragraph", 1, 80) + "<h2>Second</h2>\n" + paragraphsHtml("More", 1, 20) +
+         "<pre><a name=pre>pre line 000</a>\n" + preLines(1, 199) + "</pre>\n" +
+         "<h2><a name=last>Third</a></h2>\n" + paragraphsHtml("Last", 1, 100) +
+         "<p><a href=#top>Back to the top</a>\n";
+}
+
+void writeLinkingPages(const TarvoDirectory& tarvo) {
+  tarvo.write("a.htm", "<body><a href=big.htm#last>to last</a> <a href=big.htm#top>to top</a> "
+                       "<a href=big.htm>to big</a>");
+  tarvo.write("big.htm", bigPage());
+  tarvo.write("c.htm", "<body><a href=big.htm#last>to last</a> <a href=BIG.HTM#pre>to pre</a>");
+}
+
+}  // namespace
+
+TEST(PageParts, ALargePageIsWrittenAsLinkedParts) {
+  TarvoDirectory tarvo;
+  writeLinkingPages(tarvo);
+  fixtures::ProgramResult result = tarvo.run({"-npv", "-b", "2000", "a.htm", "big.htm", "c.htm"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_NE(result.out.find("  - big.htm\n    Title: Big\n    Split into 4 parts.\n"
+                            "    - 15004: big.htm, part 2 of 4\n"
+                            "    - 15005: big.htm, part 3 of 4\n"
+                            "    - 15006: big.htm, part 4 of 4\n  - c.htm\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.out.find("too large"), std::string::npos) << result.out;
+  // The parts take the Ids after the run's own, in order.
+  EXPECT_EQ(resourceIds(tarvo.read("pagepak.res")),
+            (std::vector<std::int16_t>{15001, 15002, 15004, 15005, 15006, 15003, 15000}));
+
+  // Part 1 ends before the level-2 heading; the link to the anchor in part 3 was written
+  // before part 3 was, and leads to its first anchor.
+  EXPECT_EQ(resource(tarvo, 15002),
+            "\x02\x01" "01Big page\n\nSee " + linkText("01:15005", "the last part") + " .\n\n" +
+                paragraphsText("Paragraph", 1, 80) + linkText("15004", "Next part (2 of 4)") + "\n");
+  // No heading nor block start late enough in the part: a preformatted block parts at its
+  // last line end that fits. The anchor on its first line is the part's first.
+  EXPECT_EQ(resource(tarvo, 15004),
+            "\x02" "Big (part 2 of 4)\n\n" + linkText("15002", "Previous part (1 of 4)") + "\n\n" +
+                "\x03<<< Second >>>\n\n" + paragraphsText("More", 1, 19) + "More 20.\n\x01" "01pre line 000\n" +
+                preLines(1, 125) + "\n" + linkText("15005", "Next part (3 of 4)") + "\n");
+  // The heading of the last part comes too early in this one (less than half the limit): the
+  // part ends before the last paragraph that fits.
+  EXPECT_EQ(resource(tarvo, 15005),
+            "\x02" "Big (part 3 of 4)\n\n" + linkText("15004", "Previous part (2 of 4)") + " " +
+                linkText("15002", "First part (1 of 4)") + "\n\n" + preLines(126, 199) +
+                "\x03<<< \x01" "01Third >>>\n\n" + paragraphsText("Last", 1, 88) +
+                linkText("15006", "Next part (4 of 4)") + "\n");
+  EXPECT_EQ(resource(tarvo, 15006),
+            "\x02" "Big (part 4 of 4)\n\n" + linkText("15005", "Previous part (3 of 4)") + " " +
+                linkText("15002", "First part (1 of 4)") + "\n\n" + paragraphsText("Last", 89, 100) +
+                linkText("01:15002", "Back to the top") + "\n");
+  for (std::int16_t id : {15002, 15004, 15005, 15006}) {
+    EXPECT_LE(resource(tarvo, id).size(), 2000u) << id;
+  }
+
+  // From the page before and the page after: each anchor in its part. A link to the page as a
+  // whole reaches part 1.
+  EXPECT_EQ(resource(tarvo, 15001), linkText("01:15005", "to last") + " " +
+                                        linkText("01:15002", "to top") + " " + linkText("15002", "to big") +
+                                        "\n");
+  EXPECT_EQ(resource(tarvo, 15003), linkText("01:15005", "to last") + " " + linkText("01:15004", "to pre") + "\n");
+  // The section contents page lists the page once, by its part 1.
+  EXPECT_EQ(resource(tarvo, 15000), "\x02Pages generated by PAGEPAK\n\n"
+                                    "\xFE " + linkText("15001", "a.htm") + "\n\xFE " + linkText("15002", "Big") +
+                                        "\n\xFE " + linkText("15003", "c.htm") + "\n");
+}
+
+TEST(PageParts, APageUnderTheLimitKeepsItsBytes) {
+  // The same pages with the default limit: one resource each, the links as they always were.
+  TarvoDirectory tarvo;
+  writeLinkingPages(tarvo);
+  fixtures::ProgramResult result = tarvo.run({"-np", "a.htm", "big.htm", "c.htm"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_EQ(result.out.find("Split"), std::string::npos) << result.out;
+  EXPECT_EQ(resourceIds(tarvo.read("pagepak.res")),
+            (std::vector<std::int16_t>{15001, 15002, 15003, 15000}));
+  EXPECT_EQ(resource(tarvo, 15001), linkText("01:15002", "to last") + " " +
+                                        linkText("02:15002", "to top") + " " + linkText("15002", "to big") +
+                                        "\n");
+  EXPECT_EQ(resource(tarvo, 15002),
+            "\x02\x01" "02Big page\n\nSee " + linkText("01:15002", "the last part") + " .\n\n" +
+                paragraphsText("Paragraph", 1, 80) + "\x03<<< Second >>>\n\n" +
+                paragraphsText("More", 1, 19) + "More 20.\n\x01" "03pre line 000\n" + preLines(1, 199) +
+                "\x03<<< \x01" "01Third >>>\n\n" + paragraphsText("Last", 1, 100) +
+                linkText("02:15002", "Back to the top") + "\n");
+}
+
+TEST(PageParts, WithoutAnchorsAndWithoutHeadings) {
+  // Paragraphs only, read with -a: each part ends before the last paragraph that fits, and the
+  // empty line before it is the part's last line, with no second one before the link on.
+  TarvoDirectory tarvo;
+  tarvo.write("plain.htm", "<body>" + paragraphsHtml("Paragraph", 1, 99) +
+                               paragraphsHtml("Line", 100, 400));
+  fixtures::ProgramResult result = tarvo.run({"-npa", "-b", "2000", "plain.htm"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_NE(result.out.find("  - plain.htm\n    Split into 3 parts.\n"), std::string::npos)
+      << result.out;
+  EXPECT_EQ(resource(tarvo, 15001),
+            paragraphsText("Paragraph", 1, 99) + paragraphsText("Line", 100, 142) +
+                linkText("15002", "Next part (2 of 3)") + "\n");
+  EXPECT_EQ(resource(tarvo, 15002),
+            "\x02plain.htm (part 2 of 3)\n\n" + linkText("15001", "Previous part (1 of 3)") + "\n\n" +
+                paragraphsText("Line", 143, 311) +
+                linkText("15003", "Next part (3 of 3)") + "\n");
+  EXPECT_EQ(resource(tarvo, 15003),
+            "\x02plain.htm (part 3 of 3)\n\n" + linkText("15002", "Previous part (2 of 3)") + " " +
+                linkText("15001", "First part (1 of 3)") + "\n\n" + paragraphsText("Line", 312, 399) +
+                "Line 400.\n");
+}
+
+TEST(PageParts, TheSectionContentsPageIsSplitToo) {
+  TarvoDirectory tarvo;
+  std::vector<std::string> arguments{"-n", "-b", "2000"};
+  for (int i = 1; i <= 150; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "p%03d.htm", i);
+    tarvo.write(name, std::string("<body>") + name);
+    arguments.push_back(name);
+  }
+  fixtures::ProgramResult result = tarvo.run(arguments);
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_NE(result.out.find("\xFE Generating `section contents' page\n    Split into 2 parts.\n"),
+            std::string::npos)
+      << result.out;
+  // Each entry is 18 bytes and begins a block: the first part holds the heading and the 107
+  // entries that leave room for the link to the next part.
+  std::string entries;
+  for (int i = 1; i <= 150; ++i) {
+    char entry[64];
+    std::snprintf(entry, sizeof entry, "\xFE \x11%05dp%03d.htm\x10\n", 15000 + i, i);
+    entries += entry;
+  }
+  const std::size_t firstPart = 107 * 18;
+  EXPECT_EQ(resource(tarvo, 15000), "\x02Pages generated by PAGEPAK\n\n" + entries.substr(0, firstPart) +
+                                        "\n" + linkText("15151", "Next part (2 of 2)") + "\n");
+  EXPECT_EQ(resource(tarvo, 15151), "\x02Pages generated by PAGEPAK (part 2 of 2)\n\n" +
+                                        linkText("15000", "Previous part (1 of 2)") + "\n\n" +
+                                        entries.substr(firstPart));
+  // Tarvo's contents page leads to part 1.
+  EXPECT_NE(resource(tarvo, 11111).find("\x11" "15000Pages generated by PAGEPAK\x10"),
+            std::string::npos);
+}
+
+TEST(PageParts, PartIdsPassOverTheListFileAndTarvosFiles) {
+  TarvoDirectory tarvo;
+  tarvo.write("big.htm", "<title>Big</title><body>" + paragraphsHtml("Paragraph", 1, 99) +
+                             paragraphsHtml("Line", 100, 400));
+  tarvo.write("a.htm", "<body>a");
+  // 15002 is the list file's though a.htm keeps 15001; 15003 is another help set's.
+  tarvo.write("ids.lst", "15000* big.htm\r\n15001 a.htm\r\n15002 a.htm\r\n");
+  tarvo.write("other.res", fixtures::buildRz({{15003, "x"}}));
+  tarvo.write("qx-res.cfg", "other.res\r\n");
+  fixtures::ProgramResult result = tarvo.run({"-nv", "-b", "2000", "-l", "ids.lst"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_NE(result.out.find(warning("File a.htm has already an Id number assigned")), std::string::npos);
+  EXPECT_NE(result.out.find("    Split into 3 parts.\n"
+                            "    - 15004: big.htm, part 2 of 3\n"
+                            "    - 15005: big.htm, part 3 of 3\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(resourceIds(tarvo.read("pagepak.res")),
+            (std::vector<std::int16_t>{15000, 15004, 15005, 15001, 11111}));
+  EXPECT_NE(resource(tarvo, 15000).find(linkText("15004", "Next part (2 of 3)")), std::string::npos);
+}
+
+TEST(PageParts, TheLimitOption) {
+  TarvoDirectory tarvo;
+  tarvo.write("a.htm", "<body>a");
+  struct Case {
+    std::string value;
+    std::string fatal;  // empty: accepted
+  };
+  for (const Case& c : std::vector<Case>{
+           {"2000", ""},
+           {"65000", ""},
+           {"$7D0", ""},
+           {"1999", "Argument to `-b' has an impossible value."},
+           {"65001", "Argument to `-b' has an impossible value."},
+           {"0", "Argument to `-b' has an impossible value."},
+           {"-32000", "Argument to `-b' has an impossible value."},
+           {"big", "Argument to `-b' is not a number."},
+       }) {
+    fixtures::ProgramResult result = tarvo.run({"-np", "-b", c.value, "a.htm"});
+    if (c.fatal.empty()) {
+      EXPECT_EQ(result.exitCode, 0) << c.value << result.out;
+    } else {
+      EXPECT_EQ(result.exitCode, 1) << c.value;
+      EXPECT_TRUE(result.out.ends_with("PAGEPAK: " + c.fatal + "\n")) << c.value << result.out;
+    }
+  }
+  fixtures::ProgramResult result = tarvo.run({"-np", "a.htm", "-b"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(result.out.ends_with("PAGEPAK: `-b' expects an argument.\n")) << result.out;
+}
