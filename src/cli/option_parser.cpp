@@ -26,7 +26,7 @@ std::int32_t parsePartLimit(std::string_view argument, platform::Console& consol
   std::optional<std::int32_t> value = parseWholeNumber(argument);
   if (!value) fatalError(console, "Argument to `-b' is not a number.");
   if (*value < kSmallestPartLimit || *value > kLargestPartLimit) {
-    fatalError(console, "Argument to `-b' has an impossible value.");
+    argumentOutOfRange('b', kSmallestPartLimit, kLargestPartLimit, console);
   }
   return *value;
 }

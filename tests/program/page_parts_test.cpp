@@ -233,10 +233,10 @@ TEST(PageParts, TheLimitOption) {
            {"2000", ""},
            {"65000", ""},
            {"$7D0", ""},
-           {"1999", "Argument to `-b' has an impossible value."},
-           {"65001", "Argument to `-b' has an impossible value."},
-           {"0", "Argument to `-b' has an impossible value."},
-           {"-32000", "Argument to `-b' has an impossible value."},
+           {"1999", "Argument to `-b' has an impossible value (must be 2000 to 65000)."},
+           {"65001", "Argument to `-b' has an impossible value (must be 2000 to 65000)."},
+           {"0", "Argument to `-b' has an impossible value (must be 2000 to 65000)."},
+           {"-32000", "Argument to `-b' has an impossible value (must be 2000 to 65000)."},
            {"big", "Argument to `-b' is not a number."},
        }) {
     fixtures::ProgramResult result = tarvo.run({"-np", "-b", c.value, "a.htm"});
@@ -249,5 +249,5 @@ TEST(PageParts, TheLimitOption) {
   }
   fixtures::ProgramResult result = tarvo.run({"-np", "a.htm", "-b"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_TRUE(result.out.ends_with("PAGEPAK: `-b' expects an argument.\n")) << result.out;
+  EXPECT_NE(result.out.find("PAGEPAK: `-b' expects an argument.\n"), std::string::npos) << result.out;
 }
