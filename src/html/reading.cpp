@@ -1,5 +1,7 @@
 #include "html/reading.h"
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "base/text_routines.h"
@@ -129,9 +131,21 @@ PageDeclaration readDeclaration(std::string_view start) {
 }
 
 void Utf8Check::feed(std::string_view bytes) {
-  for (char signedByte : bytes) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p != end) {
     if (!valid_) return;
-    auto b = static_cast<unsigned char>(signedByte);
+    if (pending_ == 0) {
+      // Most of a page is ASCII: eight bytes at a time, up to the first that is not.
+      while (end - p >= 8) {
+        std::uint64_t block;
+        std::memcpy(&block, p, 8);
+        if ((block & 0x8080808080808080u) != 0) break;
+        p += 8;
+      }
+      if (p == end) return;
+    }
+    auto b = static_cast<unsigned char>(*p++);
     if (pending_ > 0) {
       if (b < low_ || b > high_) {
         valid_ = false;

@@ -81,11 +81,22 @@ TEST(Utf8Check, TellsValidUtf8AndMultiByteSequences) {
       {"\x80", false, true},               // a lone continuation byte
   };
   for (const Utf8Case& c : cases) {
-    Utf8Check check;
-    check.feed(c.bytes);
-    EXPECT_EQ(check.valid(), c.valid) << c.bytes;
-    EXPECT_EQ(check.multiByte(), c.multiByte) << c.bytes;
+    // The same between runs of ASCII of every length, which are checked in blocks of eight:
+    // the sequence falls on every place of a block, and ASCII after it is read as such.
+    for (std::size_t before = 0; before <= 17; ++before) {
+      for (std::size_t after : {0, 1, 9, 16}) {
+        std::string bytes = std::string(before, 'a') + c.bytes + std::string(after, 'z');
+        Utf8Check check;
+        check.feed(bytes);
+        EXPECT_EQ(check.valid(), c.valid) << bytes;
+        EXPECT_EQ(check.multiByte(), c.multiByte) << bytes;
+      }
+    }
   }
+  // A sequence cut short by ASCII is no sequence, wherever the ASCII is.
+  Utf8Check cut;
+  cut.feed("\xE2\x80" + std::string(16, 'a'));
+  EXPECT_FALSE(cut.valid());
   // A sequence split between two pieces is still whole.
   Utf8Check split;
   split.feed("ab\xE2\x80");
