@@ -400,16 +400,17 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
 // The elements that a browser shows as blocks of their own and that have no other effect:
 // where block elements end the line, their start and end tags do, so that the text of one DIV
 // never runs into the next.
-constexpr std::string_view kModernBlocks[] = {
-    "ADDRESS", "ARTICLE", "ASIDE",   "BLOCKQUOTE", "CAPTION", "DETAILS", "DIV",
-    "FIELDSET", "FIGCAPTION", "FIGURE", "FOOTER", "FORM",   "HEADER",  "HGROUP",
-    "LEGEND",  "MAIN",    "NAV",     "SECTION",    "SUMMARY",
+struct BlockElementRow {
+  std::string_view name;
+};
+constexpr BlockElementRow kModernBlocks[] = {
+    {"ADDRESS"}, {"ARTICLE"},  {"ASIDE"},      {"BLOCKQUOTE"}, {"CAPTION"}, {"DETAILS"},
+    {"DIV"},     {"FIELDSET"}, {"FIGCAPTION"}, {"FIGURE"},     {"FOOTER"},  {"FORM"},
+    {"HEADER"},  {"HGROUP"},   {"LEGEND"},     {"MAIN"},       {"NAV"},     {"SECTION"},
+    {"SUMMARY"},
 };
 
-bool isModernBlock(std::string_view tag) {
-  return std::find(std::begin(kModernBlocks), std::end(kModernBlocks), tag) !=
-         std::end(kModernBlocks);
-}
+bool isModernBlock(std::string_view tag) { return findRow<kModernBlocks>(tag) != nullptr; }
 
 // A block element's edge. The line ends there, without an empty line, when text or
 // an element that does not begin a block of its own follows (breakAtBlockEdge); an element
