@@ -79,7 +79,7 @@ std::vector<std::string> allTokens(HtmlTokenizer& tokenizer) {
   std::vector<std::string> tokens;
   while (tokenizer.nextToken() != TokenEnd) {
     tokens.push_back(std::to_string(tokenizer.tokenKind()) + " " + tokenizer.tokenText().str() +
-                     " " + tokenizer.tokenAttributes().str());
+                     " " + std::string(tokenizer.tokenAttributes()));
   }
   FUZZ_REQUIRE(tokenizer.nextToken() == TokenEnd);
   return tokens;

@@ -67,9 +67,27 @@ void HtmlTokenizer::copyTokenText() const {
   tokenView_ = tokenText_.view();
 }
 
+void HtmlTokenizer::copyAttributes() {
+  attributeStorage_.assign(tokenAttributes_);
+  attributesCopied_ = true;
+  tokenAttributes_ = attributeStorage_.view();
+}
+
+void HtmlTokenizer::moveTo(const char* p) {
+  if (p == buffer_ + bufferEnd_) {
+    bufferPosition_ = bufferEnd_;
+    readChar();
+    return;
+  }
+  bufferPosition_ = static_cast<std::size_t>(p - buffer_) + 1;
+  unsigned char c = static_cast<unsigned char>(*p);
+  currentChar_ = c == ctrlZ ? endMark : c;
+}
+
 void HtmlTokenizer::resetInput() {
   // The token fields keep their last values between files.
   if (!tokenTextCopied_) copyTokenText();
+  if (!attributesCopied_) copyAttributes();
   file_ = platform::FileHandle();
   memory_.clear();
   memoryPosition_ = 0;
@@ -182,6 +200,7 @@ bool HtmlTokenizer::refill() {
   if (inputEnded_) return false;
   // A token that shows the buffer keeps its bytes.
   if (!tokenTextCopied_) copyTokenText();
+  if (!attributesCopied_) copyAttributes();
   std::size_t count = 0;
   if (fromMemory_) {
     count = memory_.size() - memoryPosition_;
@@ -254,52 +273,42 @@ void HtmlTokenizer::readStartTag() {
   while (!endsTagName(readChar())) tokenText_.append(upperByte(currentChar_));
   tokenView_ = tokenText_.view();
   while (isHtmlSpace(currentChar_)) readChar();
-  tokenAttributes_.clear();
   if (currentChar_ != endMark && currentChar_ != '>') {
     // Only a double quote protects a '>'; the text keeps its quotes and its white space.
     bool quoted = false;
-    // The attribute text is taken from the buffer in stretches up to the next byte that
+    // The attribute text is scanned in the buffer in stretches up to the next byte that
     // matters; the byte 0 behind the buffer's bytes ends the last one.
-    const char* p = buffer_ + bufferPosition_ - 1;  // currentChar_
+    const char* const start = buffer_ + bufferPosition_ - 1;  // currentChar_
     const char* const end = buffer_ + bufferEnd_;
-    auto keep = [this](const char* from, const char* to) {
-      std::size_t room = classicAttributeLimit - tokenAttributes_.size();
-      std::size_t count = static_cast<std::size_t>(to - from);
-      tokenAttributes_.append(std::string_view(from, count < room ? count : room));
-    };
+    const char* p = start;
     for (;;) {
-      const char* start = p;
       while (!stopsAttributeText.stops[static_cast<unsigned char>(*p)]) ++p;
-      keep(start, p);
-      unsigned char c = static_cast<unsigned char>(*p);
-      if (c == '"') {
+      if (*p == '"') {
         quoted = !quoted;
-        keep(p, p + 1);
-        ++p;
-        continue;
-      }
-      if (c == '>' && quoted) {
-        keep(p, p + 1);
-        ++p;
-        continue;
-      }
-      if (p == end) {
-        // The tag goes on in the next buffer: byte by byte from here.
-        bufferPosition_ = bufferEnd_;
-        readChar();
-        while (currentChar_ != endMark && (currentChar_ != '>' || quoted)) {
-          if (currentChar_ == '"') quoted = !quoted;
-          if (tokenAttributes_.size() < classicAttributeLimit) {
-            tokenAttributes_.append(static_cast<char>(currentChar_));
-          }
-          readChar();
-        }
+      } else if (*p != '>' || !quoted) {
         break;
       }
-      // A '>' outside quotes, or an end mark: the byte after the attribute text.
-      bufferPosition_ = static_cast<std::size_t>(p - buffer_) + 1;
-      currentChar_ = c == ctrlZ ? endMark : c;
-      break;
+      ++p;
+    }
+    std::size_t length = static_cast<std::size_t>(p - start);
+    std::string_view kept(start, length < classicAttributeLimit ? length : classicAttributeLimit);
+    if (p != end) {
+      // A '>' outside quotes, or an end mark: the attribute text is shown where it lies.
+      tokenAttributes_ = kept;
+      attributesCopied_ = false;
+      moveTo(p);
+    } else {
+      // The tag goes on in the next buffer: copied, byte by byte from here.
+      attributeStorage_.assign(kept);
+      moveTo(p);
+      while (currentChar_ != endMark && (currentChar_ != '>' || quoted)) {
+        if (currentChar_ == '"') quoted = !quoted;
+        if (attributeStorage_.size() < classicAttributeLimit) {
+          attributeStorage_.append(static_cast<char>(currentChar_));
+        }
+        readChar();
+      }
+      tokenAttributes_ = attributeStorage_.view();
     }
   }
   // Past the '>', or past the end mark that cut the tag short.
@@ -359,13 +368,10 @@ void HtmlTokenizer::readModernStartTag() {
   while (!endsModernTagName(readChar())) tokenText_.append(upperByte(currentChar_));
   tokenView_ = tokenText_.view();
   while (isHtmlSpace(currentChar_)) readChar();
-  tokenAttributes_.clear();
   // A quote protects a '>' only where it opens a value, right after '=' and white space.
   enum class State { outside, afterEquals, quoted } state = State::outside;
   unsigned char quote = 0;
-  while (currentChar_ != endMark && (currentChar_ != '>' || state == State::quoted)) {
-    unsigned char c = currentChar_;
-    tokenAttributes_.append(static_cast<char>(c));
+  auto step = [&state, &quote](unsigned char c) {
     if (state == State::quoted) {
       if (c == quote) state = State::outside;
     } else if (c == '=') {
@@ -378,7 +384,35 @@ void HtmlTokenizer::readModernStartTag() {
         state = State::outside;
       }
     }
-    readChar();
+  };
+  if (currentChar_ != endMark) {
+    // The attribute text is scanned where it lies in the buffer, up to a '>' outside quotes
+    // or an end mark; the byte 0 behind the buffer's bytes ends the scan there.
+    const char* const start = buffer_ + bufferPosition_ - 1;  // currentChar_
+    const char* const end = buffer_ + bufferEnd_;
+    const char* p = start;
+    for (;; ++p) {
+      unsigned char c = static_cast<unsigned char>(*p);
+      if (c == endMark || c == ctrlZ || (c == '>' && state != State::quoted)) break;
+      step(c);
+    }
+    std::size_t length = static_cast<std::size_t>(p - start);
+    std::string_view kept(start, length < modernAttributeLimit ? length : modernAttributeLimit);
+    if (p != end) {
+      tokenAttributes_ = kept;
+      attributesCopied_ = false;
+      moveTo(p);
+    } else {
+      // The tag goes on in the next buffer: copied, byte by byte from here.
+      attributeStorage_.assign(kept);
+      moveTo(p);
+      while (currentChar_ != endMark && (currentChar_ != '>' || state == State::quoted)) {
+        attributeStorage_.append(static_cast<char>(currentChar_));
+        step(currentChar_);
+        readChar();
+      }
+      tokenAttributes_ = attributeStorage_.view();
+    }
   }
   readChar();
   if (isRawTextElement(tokenText_.view())) rawTextElement_ = tokenText_;
@@ -435,7 +469,8 @@ bool HtmlTokenizer::skipRawText() {
 }
 
 TokenKind HtmlTokenizer::nextToken() {
-  tokenAttributes_.clear();
+  tokenAttributes_ = {};
+  attributesCopied_ = true;
   if (!rawTextElement_.empty()) {
     bool ended = skipRawText();
     rawTextElement_.clear();
@@ -499,9 +534,9 @@ TokenKind HtmlTokenizer::nextToken() {
 }
 
 Text HtmlTokenizer::getAttribute(std::string_view name, bool* found) const {
-  if (modern_) return Text(findModernAttribute(tokenAttributes_.view(), name, found));
+  if (modern_) return Text(findModernAttribute(tokenAttributes_, name, found));
   if (found != nullptr) *found = false;
-  std::string_view s = tokenAttributes_.view();
+  std::string_view s = tokenAttributes_;
   while (!s.empty()) {
     std::size_t i = 0;
     while (i < s.size() && isHtmlSpace(static_cast<unsigned char>(s[i]))) ++i;

@@ -6,7 +6,9 @@
 // is valid until the next nextToken; reading allocates nothing per token or per character.
 // A run of text or white space is not even copied: tokenView shows it where it lies in the
 // read buffer, and tokenText copies it only when it is asked for (or when the buffer is about
-// to be filled again).
+// to be filled again). The attribute text of a start tag is not copied either: it is shown
+// where it lies in the buffer, and copied only when the tag goes on past the buffer's end or
+// the buffer is about to be filled again.
 #pragma once
 
 #include <cstddef>
@@ -85,7 +87,9 @@ class HtmlTokenizer {
   }
   // The bytes of tokenText, without a copy; valid until the next nextToken.
   std::string_view tokenView() const { return tokenView_; }
-  const AttributeText& tokenAttributes() const { return tokenAttributes_; }
+  // The raw attribute text of the start tag last read (empty for any other token), cut to the
+  // reading's limit; valid until the next nextToken.
+  std::string_view tokenAttributes() const { return tokenAttributes_; }
 
   // The bytes that the next token begins with, from the current character up to the end of
   // the read buffer, raw and without a copy; the byte behind them is always 0. Empty when the
@@ -132,6 +136,11 @@ class HtmlTokenizer {
   void resetInput();
   // Makes tokenText hold the token's bytes, so that they no longer depend on the buffer.
   void copyTokenText() const;
+  // The same for the attribute text.
+  void copyAttributes();
+  // Makes the byte at p, in the buffer or the end of its bytes, the current character, as
+  // readChar would have read up to it.
+  void moveTo(const char* p);
   // The modern forms: a tag name ends at '/' too, quotes of either kind protect a '>', an end
   // tag's name ends at white space and the rest up to '>' is dropped, a '<' that begins no tag
   // is text, and the content of SCRIPT, STYLE and TEMPLATE is skipped.
@@ -158,7 +167,11 @@ class HtmlTokenizer {
   mutable std::string_view tokenView_;
   mutable Text tokenText_;
   mutable bool tokenTextCopied_ = true;
-  AttributeText tokenAttributes_;
+  // The attribute text is tokenAttributes_; attributeStorage_ holds the same bytes once
+  // attributesCopied_.
+  std::string_view tokenAttributes_;
+  AttributeText attributeStorage_;
+  bool attributesCopied_ = true;
   bool modern_ = false;
   SourceEncoding encoding_ = SourceEncoding::windows1252;
   Text rawTextElement_;  // the SCRIPT, STYLE or TEMPLATE whose content comes next (modern)

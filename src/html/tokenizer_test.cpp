@@ -50,7 +50,7 @@ std::vector<Token> tokensOf(HtmlTokenizer& tokenizer) {
       tokens.push_back({TokenEnd, "", ""});
       return tokens;
     }
-    tokens.push_back({kind, tokenizer.tokenText().str(), tokenizer.tokenAttributes().str()});
+    tokens.push_back({kind, tokenizer.tokenText().str(), std::string(tokenizer.tokenAttributes())});
   }
   ADD_FAILURE() << "the tokenizer never reached TokenEnd";
   return tokens;
@@ -101,7 +101,7 @@ TEST(HtmlTokenizer, SampleDocumentYieldsItsNineteenTokens) {
     ASSERT_EQ(kind, want.kind) << "token " << i + 1;
     if (kind == TokenEnd) break;
     EXPECT_EQ(tokenizer.tokenText().str(), want.text) << "token " << i + 1;
-    EXPECT_EQ(tokenizer.tokenAttributes().str(), want.attributes) << "token " << i + 1;
+    EXPECT_EQ(std::string(tokenizer.tokenAttributes()), want.attributes) << "token " << i + 1;
     if (i + 1 == 14) {
       EXPECT_EQ(tokenizer.getAttribute("HREF").str(), "x.htm#top");
       EXPECT_EQ(tokenizer.getAttribute("NAME").str(), "t1");
@@ -371,7 +371,7 @@ TEST_P(AttributeCases, GetAttribute) {
   HtmlTokenizer tokenizer;
   tokenizer.openHtmlBytes("<t " + GetParam().attributes);
   ASSERT_EQ(tokenizer.nextToken(), TokenStartTag);
-  ASSERT_EQ(tokenizer.tokenAttributes().str(), GetParam().attributes);
+  ASSERT_EQ(std::string(tokenizer.tokenAttributes()), GetParam().attributes);
   EXPECT_EQ(tokenizer.getAttribute(GetParam().name).str(), GetParam().value);
 }
 
@@ -456,9 +456,41 @@ TEST(HtmlTokenizer, ModernAttributeTextHoldsMoreThan255Bytes) {
   tokenizer.openHtmlBytes("<a " + attributes + ">");
   tokenizer.setReading(Reading::modern);
   ASSERT_EQ(tokenizer.nextToken(), TokenStartTag);
-  EXPECT_EQ(tokenizer.tokenAttributes().str(), attributes);
+  EXPECT_EQ(std::string(tokenizer.tokenAttributes()), attributes);
   EXPECT_EQ(tokenizer.getAttribute("HREF").str(), "b.htm");
   EXPECT_EQ(tokenizer.getAttribute("CLASS").size(), 255u);
+}
+
+// The attribute text of a start tag is shown where it lies in the read buffer: a tag that
+// crosses the buffer's end, or whose '>' is the buffer's last byte (the buffer is filled again
+// right after it), still gives its whole attribute text, in both readings, and the last one
+// stays after closing.
+TEST(HtmlTokenizer, AttributeTextIsWholeWhereverTheTagLies) {
+  const std::string longValue(300, 'v');
+  for (Reading reading : {Reading::classic, Reading::modern}) {
+    const std::size_t limit = reading == Reading::modern ? HtmlTokenizer::modernAttributeLimit
+                                                         : HtmlTokenizer::classicAttributeLimit;
+    for (const std::string& attributes :
+         {std::string("href=\"x>y.htm\" title='t' id=q"), "class=\"" + longValue + "\" id=w"}) {
+      const std::string tag = "<a " + attributes + ">";
+      const std::string kept = attributes.substr(0, limit);
+      for (std::size_t before = HtmlTokenizer::bufferSize - tag.size() - 2;
+           before <= HtmlTokenizer::bufferSize + 1; ++before) {
+        HtmlTokenizer tokenizer;
+        tokenizer.openHtmlBytes(std::string(before, 'f') + tag + std::string(9000, 't'));
+        tokenizer.setReading(reading);
+        ASSERT_EQ(tokenizer.nextToken(), TokenText);
+        ASSERT_EQ(tokenizer.nextToken(), TokenStartTag) << before;
+        EXPECT_EQ(std::string(tokenizer.tokenAttributes()), kept) << before;
+        // The id comes last: a classic page's cut drops it from the long text.
+        EXPECT_EQ(tokenizer.getAttribute("ID").str(),
+                  kept == attributes ? attributes.substr(attributes.size() - 1) : "")
+            << before;
+        tokenizer.closeHtml();
+        EXPECT_EQ(std::string(tokenizer.tokenAttributes()), kept) << before;
+      }
+    }
+  }
 }
 
 TEST(HtmlTokenizer, SurveyReadsAsFarAsNeededAndStartsAgain) {
