@@ -35,6 +35,14 @@ std::size_t utf8SequenceLength(std::string_view bytes) {
   return length;
 }
 
+// A byte that a terminal obeys rather than shows.
+inline bool isControl(unsigned char c) { return (c < 32 && c != '\t') || c == 127; }
+
+void appendCaretForm(std::string& shown, unsigned char c) {
+  shown += '^';
+  shown += static_cast<char>(c == 127 ? '?' : c + 64);
+}
+
 }  // namespace
 
 // A captured line ends in LF alone; the system's streams end it as the system does.
@@ -47,7 +55,12 @@ std::string terminalView(std::string_view bytes) {
   while (i < bytes.size()) {
     unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c < 0x80) {
-      shown += bytes[i++];
+      if (isControl(c)) {
+        appendCaretForm(shown, c);
+      } else {
+        shown += bytes[i];
+      }
+      ++i;
       continue;
     }
     std::size_t length = utf8SequenceLength(bytes.substr(i));
@@ -62,15 +75,34 @@ std::string terminalView(std::string_view bytes) {
   return shown;
 }
 
-Console Console::forSystem() { return Console(false, standardOutputIsUtf8()); }
+std::string visibleControls(std::string_view bytes) {
+  std::string shown;
+  shown.reserve(bytes.size() + 8);
+  for (char byte : bytes) {
+    unsigned char c = static_cast<unsigned char>(byte);
+    if (isControl(c)) {
+      appendCaretForm(shown, c);
+    } else {
+      shown += byte;
+    }
+  }
+  return shown;
+}
 
-Console Console::forCapture() { return Console(true, false); }
+Console Console::forSystem() {
+  const bool utf8 = standardOutputIsUtf8();
+  return Console(false, utf8, utf8 || standardOutputIsTerminal(), utf8 || standardErrorIsTerminal());
+}
+
+Console Console::forCapture() { return Console(true, false, false, false); }
 
 Console::~Console() { flush(); }
 
 void Console::line(std::string_view text) {
   if (terminalView_) {
     output_ += terminalView(text);
+  } else if (visibleControls_) {
+    output_ += visibleControls(text);
   } else {
     output_.append(text);
   }
@@ -80,7 +112,11 @@ void Console::line(std::string_view text) {
 
 void Console::errorLine(std::string_view text) {
   flush();  // what stood before the message on standard output comes first
-  errors_.append(text);
+  if (visibleErrorControls_) {
+    errors_ += visibleControls(text);
+  } else {
+    errors_.append(text);
+  }
   errors_.append(lineEnd());
   if (!capture_) {
     writeStandardError(errors_);

@@ -5,6 +5,10 @@
 // When it does, on a terminal or not (a pipe into tee or grep, a log file), each byte 128..255
 // that is not part of a valid UTF-8 sequence is written as its code page 437 character, so
 // progress lines and titles read right while UTF-8 file names pass unchanged.
+// Whatever reaches a terminal, or is written in the UTF-8 form, shows each control byte (below
+// 32, TAB aside, and 127) in its caret form: ESC as ^[, BEL as ^G, DEL as ^?. A title or a file
+// name can so never move the cursor, clear the screen or set the window's title; the DOS
+// bytes of a standard output that is no terminal stay as they are.
 // A console made for capture keeps what is written, for tests.
 #pragma once
 
@@ -34,17 +38,28 @@ class Console {
   const std::string& capturedErrors() const { return errors_; }
 
  private:
-  Console(bool capture, bool terminalView) : capture_(capture), terminalView_(terminalView) {}
+  Console(bool capture, bool terminalView, bool visibleControls, bool visibleErrorControls)
+      : capture_(capture),
+        terminalView_(terminalView),
+        visibleControls_(visibleControls),
+        visibleErrorControls_(visibleErrorControls) {}
   std::string_view lineEnd() const;
 
   bool capture_;
-  bool terminalView_;
+  bool terminalView_;          // standard output in the UTF-8 form
+  bool visibleControls_;       // standard output shows control bytes in their caret form
+  bool visibleErrorControls_;  // standard error does
   std::string output_;
   std::string errors_;
 };
 
 // The UTF-8 terminal view of the bytes: valid UTF-8 sequences and bytes below 128 unchanged,
-// every other byte as the UTF-8 form of its code page 437 character.
+// every other byte as the UTF-8 form of its code page 437 character, control bytes in their
+// caret form (as visibleControls shows them).
 std::string terminalView(std::string_view bytes);
+
+// The bytes with each control byte (below 32 but TAB, and 127) in its caret form: '^' and the
+// byte plus 64 (ESC is ^[), DEL as ^?. Every other byte unchanged.
+std::string visibleControls(std::string_view bytes);
 
 }  // namespace platform

@@ -17,8 +17,26 @@ TEST(TerminalView, ShowsCodePage437WhereTheBytesAreNoUtf8) {
       {"\xED\xA0\x80", "φáÇ"},                        // nor is a surrogate
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},       // four bytes pass
       {"plain\ttext", "plain\ttext"},
+      // Control bytes in their caret form, however they stand.
+      {"\x1B]0;OWNED\x07\x1B[2K", "^[]0;OWNED^G^[[2K"},
+      {"line\nbreak\r\x7F\x01\x1F", "line^Jbreak^M^?^A^_"},
+      {"\x1B\xFE", "^[■"},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::terminalView(c.bytes), c.shown) << c.bytes;
+}
+
+TEST(VisibleControls, ShowsControlBytesAndLeavesEveryOtherByte) {
+  struct Case {
+    const char* bytes;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"\x1B]0;OWNED\x07", "^[]0;OWNED^G"},
+      {"J\x84rvenp\x84\x84 \xFE", "J\x84rvenp\x84\x84 \xFE"},  // the DOS bytes stay
+      {"tab\tstays ^ too", "tab\tstays ^ too"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::visibleControls(c.bytes), c.shown) << c.bytes;
+  EXPECT_EQ(platform::visibleControls(std::string_view("a\0b", 3)), "a^@b");
 }
 
 TEST(Console, CaptureKeepsLinesWithLf) {

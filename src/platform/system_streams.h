@@ -8,6 +8,10 @@ namespace platform {
 // True when the locale uses UTF-8, so that standard output (a terminal, a pipe into tee or
 // grep, a log file) is read as UTF-8.
 bool standardOutputIsUtf8();
+// True when standard output, or standard error, is a terminal, which would obey the control
+// bytes written to it (on Windows: never looked at, the console shows them as characters).
+bool standardOutputIsTerminal();
+bool standardErrorIsTerminal();
 // What ends each line on the standard streams: LF on POSIX, CR LF on Windows (as on DOS).
 std::string_view consoleLineEnd();
 // Write all the bytes (errors on these streams cannot be reported anywhere and are dropped).

@@ -37,6 +37,10 @@ bool localeUsesUtf8() {
 
 bool standardOutputIsUtf8() { return localeUsesUtf8(); }
 
+bool standardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
+bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
 std::string_view consoleLineEnd() { return "\n"; }
 
 void writeStandardOutput(std::string_view bytes) { writeAll(STDOUT_FILENO, bytes); }

@@ -24,6 +24,11 @@ void writeAll(DWORD which, std::string_view bytes) {
 // made for it.
 bool standardOutputIsUtf8() { return false; }
 
+// The console in its DOS code page shows a control byte as a character of its own.
+bool standardOutputIsTerminal() { return false; }
+
+bool standardErrorIsTerminal() { return false; }
+
 std::string_view consoleLineEnd() { return "\r\n"; }
 
 void writeStandardOutput(std::string_view bytes) { writeAll(STD_OUTPUT_HANDLE, bytes); }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "fixtures/program_runner.h"
 #include "fixtures/tarvo_directory.h"
@@ -236,4 +237,45 @@ TEST(Console, StandardOutputIsUtf8WhenTheLocaleIs) {
     EXPECT_EQ(result.exitCode, 0) << result.out;
     EXPECT_NE(result.out.find(c.converting + c.title), std::string::npos) << result.out;
   }
+}
+
+TEST(Console, ControlBytesOfTitlesAndNamesAreShownNotObeyed) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "a Windows console shows control bytes as characters";
+  fixtures::TarvoDirectory tarvo;
+  // A title that would set the terminal's window title and clear its line, and a name in
+  // qx-res.cfg that would clear the screen.
+  tarvo.write("a.htm", "<title>\x1B]0;OWNED\x07\x1B[2K</title><body>Text</body>");
+  tarvo.write("qx-res.cfg", "bad\x1B[2J\x7F.res\r\n");
+  const std::string shownTitle = "    Title: ^[]0;OWNED^G^[[2K\n";
+  const std::string shownName = "Can't open additional resource file `bad^[[2J^?.res'\n";
+  struct Case {
+    const char* what;
+    std::function<fixtures::ProgramResult()> run;
+    std::string title;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"a file in the UTF-8 form", [&] { return tarvo.run({"-nv", "a.htm"}, {{"LC_ALL", "C.UTF-8"}}); },
+       shownTitle, shownName},
+      {"a terminal in the C locale",
+       [&] { return fixtures::runOnTerminal(tarvo.path(), {"-nv", "a.htm"}); }, shownTitle, shownName},
+      // The bytes of the DOS program: what a script reads stays as it was.
+      {"a file in the C locale", [&] { return tarvo.run({"-nv", "a.htm"}); },
+       "    Title: \x1B]0;OWNED\x07\x1B[2K\n", "Can't open additional resource file `bad\x1B[2J\x7F.res'\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixtures::ProgramResult result = c.run();
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_NE(result.out.find(c.title), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(c.name), std::string::npos) << result.out;
+  }
+  // The page bytes keep the title as it came: the section contents page lists it.
+  EXPECT_NE(fixtures::resource(tarvo, 15000).find("\x1B]0;OWNED\x07\x1B[2K"), std::string::npos);
+
+  // The viewer's warnings on standard error, in the UTF-8 form.
+  fixtures::ProgramResult viewed = fixtures::runViewer(tarvo.path(), {"--list"}, {{"LC_ALL", "C.UTF-8"}});
+  EXPECT_EQ(viewed.exitCode, 0) << viewed.err;
+  EXPECT_NE(viewed.err.find(shownName), std::string::npos) << viewed.err;
+  EXPECT_EQ(viewed.err.find('\x1B'), std::string::npos) << viewed.err;
 }
