@@ -138,6 +138,9 @@ HrefParts readHref(std::string_view href, HrefReading reading, bool namedAnchors
   if (!namedAnchors) anchorPart = {};
   // A query is no part of the file's name.
   parts.path = percentDecoded(filePart.substr(0, filePart.find('?')));
+  // A modern page's path from the root names a file outside the set when no page has it
+  // (another manual on the same disk): its file name alone says nothing.
+  parts.byName = !modern || (!parts.path.empty() && parts.path[0] != '/' && parts.path[0] != '\\');
   parts.anchor = modern ? percentDecoded(anchorPart) : std::string(anchorPart);
   return parts;
 }
@@ -146,7 +149,8 @@ PageEntry* linkedPage(const HrefParts& parts, PageEntry& currentPage, const Page
   if (parts.leavesTheSet || (parts.path.empty() && parts.anchor.empty())) return nullptr;
   if (parts.path.empty()) return &currentPage;
   PageEntry* page = pages.findPageByKey(pagePathKey(keyFolder(currentPage.key), parts.path).view());
-  return page != nullptr ? page : pages.findPageByName(parts.path);
+  if (page == nullptr && parts.byName) page = pages.findPageByName(parts.path);
+  return page;
 }
 
 LinkTarget resolveHref(std::string_view href, std::string_view written, HrefReading reading,

@@ -41,7 +41,8 @@ struct LinkTarget {
 // 127 bytes and its name to 31, and a scheme is part of the path (so the last component of
 // http://host/intro.htm still names intro.htm by the name rule). Modern: the href decoded
 // (references first, by the caller), %XX also in the anchor part, names whole, and an href
-// with a scheme (http:, mailto: ...) or beginning with "//" leads out of the set.
+// with a scheme (http:, mailto: ...) or beginning with "//" leads out of the set, as does a
+// path from the root that no page has (the name rule is for relative paths only).
 enum class HrefReading { classic, modern };
 
 // The target of an href met in the current page, read as a browser reads it: the part before
@@ -61,6 +62,7 @@ struct HrefParts {
   std::string path;
   std::string anchor;
   bool leavesTheSet = false;
+  bool byName = true;  // the name rule may find its page when no page has the path
 };
 HrefParts readHref(std::string_view href, HrefReading reading, bool namedAnchors);
 
