@@ -81,8 +81,19 @@ bool isDoctypeHtml(std::string_view declaration) {
   if (!startsWithUpper(declaration, "DOCTYPE")) return false;
   std::string_view rest = declaration.substr(7);
   if (rest.empty() || !isSpace(rest.front())) return false;
-  rest = rest.substr(0, rest.find('>'));
-  return equalsUpper(trimSpaces(rest), "HTML") && declaration.find('>') != std::string_view::npos;
+  if (declaration.find('>') == std::string_view::npos) return false;
+  rest = trimSpaces(rest.substr(0, rest.find('>')));
+  if (equalsUpper(rest, "HTML")) return true;
+  // The form for generators that cannot write the short one (Apache's manual is written so):
+  // html SYSTEM "about:legacy-compat", either quote.
+  if (!startsWithUpper(rest, "HTML ") && !startsWithUpper(rest, "HTML\t") &&
+      !startsWithUpper(rest, "HTML\n") && !startsWithUpper(rest, "HTML\r")) {
+    return false;
+  }
+  rest = trimSpaces(rest.substr(4));
+  if (!startsWithUpper(rest, "SYSTEM")) return false;
+  rest = trimSpaces(rest.substr(6));
+  return rest == "\"about:legacy-compat\"" || rest == "'about:legacy-compat'";
 }
 
 }  // namespace

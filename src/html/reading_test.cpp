@@ -20,6 +20,9 @@ TEST(ReadDeclaration, FindsTheMarksOfAModernPage) {
       {"<!DOCTYPE html>\n<html>", false, true, false},
       {"<!doctype HTML>", false, true, false},
       {"<!DocType   html  >", false, true, false},
+      {"<!DOCTYPE html SYSTEM \"about:legacy-compat\">", false, true, false},
+      {"<!doctype HTML system 'about:legacy-compat' >", false, true, false},
+      {"<!DOCTYPE html SYSTEM \"about:other\">", false, false, false},
       // A doctype with anything else in it is an older one.
       {"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\">", false, false, false},
       {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">", false, false, false},
