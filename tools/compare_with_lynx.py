@@ -1,25 +1,33 @@
 #!/usr/bin/python3
 """Compares the pages pagepak makes of a folder of HTML with what lynx shows of the same files.
 
-    compare_with_lynx.py FOLDER [--build BUILD_DIR] [--work DIR] [--show N] [-- PAGEPAK_OPTIONS]
+    compare_with_lynx.py FOLDER [--flat] [--build BUILD_DIR] [--work DIR] [--show N]
+                         [-- PAGEPAK_OPTIONS]
 
-It converts every *.htm* file of FOLDER (the folder itself, not its subfolders) in one run of
-`pagepak -v -d tarvo FOLDER/*.htm*`, with the options after "--" added (-m, for instance),
+It converts the manual in FOLDER whole, its subfolders too, in one run of
+`pagepak -v -d tarvo FOLDER` (with --flat: only the *.htm* files of FOLDER itself, as
+`pagepak -v -d tarvo FOLDER/*.htm*`), with the options after "--" added (-m, for instance),
 into a fresh Tarvo directory whose QX.RES is made by BUILD_DIR/make_demo_host, reads the
 pages back from the output RZ file, runs `lynx -dump` on each file and reports, for the
-whole folder:
+whole manual:
 
+- files lost: .htm and .html files of the manual (each file on disk once, however many links
+  on disk name it) that became neither a page nor a page that sends the reader on (redirect);
+- viewer problems: what `pagepak-view` finds in the output, links to pages that no file holds
+  apart;
 - lynx words found: the share of the words lynx shows that the pages hold;
 - page words shown by lynx: the share of the pages' words that lynx shows too;
 - leftover reference names: "&name;" left in the page text, and the names of the character
   references that a file writes (such as "rsquo") found more often in its page than in
   lynx's text of it (a word of their own or glued to one: "lsquodiff");
 - mojibake: "Ã", "Â" or "â€" in the page text, and characters outside ASCII (but the list
-  bullet and the no-break space that pagepak writes itself) in a page that lynx's text of the
-  same file does not hold at all (UTF-8 read byte by byte gives such characters: ’ read as
+  bullet, the no-break space and the heading underlines that pagepak writes itself) in a
+  page that lynx's text of the same file does not hold at all (UTF-8 read byte by byte gives such characters: ’ read as
   three bytes comes out as three letters);
-- anchor warnings: "used but never defined" warnings whose anchor exists as an id (or a name)
-  in the target file.
+- anchor warnings: the "used but never defined" warnings, each checked against the sources:
+  the href (read in the folder of the file that holds it, %XX and references decoded, a query
+  left out, through a page that sends the reader on) names a file, and the warning is right
+  when that file holds no id or name of the anchor, wrong when it does.
 
 Normalisation. Both sides are brought to the characters a page can hold, then cut into words
 the same way:
@@ -57,6 +65,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
@@ -69,14 +78,17 @@ WORD = re.compile(r"[^\W_]+(?:_[^\W_]+)*")
 LEFTOVER_REFERENCE = re.compile(r"&#?[A-Za-z0-9]+;")
 REFERENCE_IN_SOURCE = re.compile(r"&([A-Za-z][A-Za-z0-9]*)")
 MOJIBAKE_MARKS = ("Ã", "Â", "â€")
-# What pagepak itself writes outside ASCII: the list bullet and the no-break space.
-OWN_CHARACTERS = "\u25a0\xa0"
+# What pagepak itself writes outside ASCII: the list bullet, the no-break space and the lines
+# of box drawing under headings of the third level and below.
+OWN_CHARACTERS = "\u25a0\xa0\u2550\u2500"
 # The marks lynx puts in front of list items, level by level.
 LYNX_BULLET = re.compile(r"^(\s*)[*+o#@] ")
 # The mark pagepak puts in front of items of lists four and more deep (the marks of the
 # other depths are no words).
 PAGE_BULLET = re.compile(r"^(\s*)o ")
-ANCHOR_WARNING = re.compile(r'Anchor "(.*)#(.*)" used but never defined')
+ANCHOR_WARNING = re.compile(r'Anchor "(.*)" used in (.*) but never defined$')
+REDIRECT_LINE = re.compile(r"^  - (.*) redirects to (.*)$")
+PAGE_EXTENSIONS = (".htm", ".html")
 ID_ATTRIBUTE = re.compile(r"""\b(?:id|name)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+))""",
                           re.IGNORECASE)
 # An anchor name holds at most this many bytes; a longer id is known by its start.
@@ -161,18 +173,24 @@ def lynx_text(path):
     return "\n".join(LYNX_BULLET.sub(r"\1", line) for line in lines)
 
 
-def convert(folder, build, work, options):
-    """Runs pagepak on the folder; returns {file name: page text}, warnings and exit code."""
+def convert(folder, build, work, options, flat):
+    """Runs pagepak on the folder; returns {file name: page text}, {redirect: target},
+    warnings, exit code and the whole output."""
     load_script("bench", "run_bench.py").fresh_tarvo(work, build)
     tarvo = os.path.join(work, "tarvo")
+    pages_argument = os.path.join(folder, "*.htm*") if flat else folder
     run = subprocess.run([os.path.join(build, "pagepak"), "-v", "-d", "tarvo"] + options +
-                         [os.path.join(folder, "*.htm*")], cwd=work, capture_output=True)
+                         [pages_argument], cwd=work, capture_output=True)
     output = run.stdout.decode("cp437")
     ids = {}
+    redirects = {}
     for line in output.splitlines():
         match = re.match(r"\s+- (\d+): (.*)$", line)
         if match:
             ids[int(match.group(1))] = match.group(2)
+        match = REDIRECT_LINE.match(line)
+        if match:
+            redirects[match.group(1)] = match.group(2)
     pages = {}
     result = os.path.join(tarvo, "pagepak.res")
     if os.path.exists(result):
@@ -180,14 +198,77 @@ def convert(folder, build, work, options):
             if ident in ids:
                 pages[ids[ident]] = page_text(data)
     warnings = [line for line in output.splitlines() if "warning" in line]
-    return pages, warnings, run.returncode, output
+    return pages, redirects, warnings, run.returncode, output
+
+
+def viewer_problems(build, work):
+    """The kinds of problem pagepak-view finds in the output, counted."""
+    run = subprocess.run([os.path.join(build, "pagepak-view"), "-d", "tarvo", "-o", "site"],
+                         cwd=work, capture_output=True)
+    kinds = collections.Counter()
+    for line in run.stdout.decode("utf-8", "replace").splitlines() + \
+            run.stderr.decode("utf-8", "replace").splitlines():
+        if "problem:" not in line:
+            continue
+        if "which no resource file holds" in line:
+            kinds["links to missing pages"] += 1
+        elif "does not mark" in line:
+            kinds["links to anchors a page does not mark"] += 1
+        elif "too large" in line:
+            kinds["pages too large"] += 1
+        else:
+            kinds["other"] += 1
+    return kinds
+
+
+def manual_files(folder, flat):
+    """The real paths of the manual's .htm and .html files, each file once."""
+    files = set()
+    if flat:
+        for entry in os.listdir(folder):
+            path = os.path.join(folder, entry)
+            if not entry.startswith(".") and os.path.isfile(path) and ".htm" in entry.lower():
+                files.add(os.path.realpath(path))
+        return files
+    walked = set()
+    for top, folders, names in os.walk(folder, followlinks=True):
+        real = os.path.realpath(top)
+        if real in walked:
+            folders[:] = []
+            continue
+        walked.add(real)
+        folders[:] = [f for f in folders if not f.startswith(".")]
+        for name in names:
+            if not name.startswith(".") and name.lower().endswith(PAGE_EXTENSIONS):
+                path = os.path.join(top, name)
+                if os.path.isfile(path):
+                    files.add(os.path.realpath(path))
+    return files
 
 
 def ids_of(path):
     with open(path, "rb") as f:
         source = f.read().decode("utf-8", errors="replace")
-    return {next(g for g in match.groups() if g is not None)
+    return {html.unescape(next(g for g in match.groups() if g is not None))
             for match in ID_ATTRIBUTE.finditer(source)}
+
+
+def href_target(href, holder, redirects, file_of):
+    """The file and anchor that an href of the file holder names, as a browser reads it, through
+    pages that send the reader on; None when it names no file."""
+    href = html.unescape(href)
+    path, _, anchor = href.partition("#")
+    path = urllib.parse.unquote(path.split("?")[0])
+    anchor = urllib.parse.unquote(anchor)
+    target = holder if not path else file_of(os.path.normpath(
+        os.path.join(os.path.dirname(holder), path)))
+    seen = set()
+    while target and target in redirects and target not in seen:
+        seen.add(target)
+        sent_to, _, sent_anchor = redirects[target].partition("#")
+        target = file_of(sent_to)
+        anchor = sent_anchor or anchor
+    return (target, anchor) if target else None
 
 
 def anchor_exists(name, ids):
@@ -199,6 +280,8 @@ def anchor_exists(name, ids):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("folder")
+    parser.add_argument("--flat", action="store_true",
+                        help="only the *.htm* files of the folder itself, not its subfolders")
     parser.add_argument("--build", default=os.path.join(SOURCE, "build"),
                         help="build directory with pagepak and make_demo_host (default build)")
     parser.add_argument("--work", help="where the run happens (default: a temporary directory)")
@@ -215,23 +298,31 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         work = os.path.abspath(args.work) if args.work else scratch
         os.makedirs(work, exist_ok=True)
-        pages, warnings, code, output = convert(folder, build, work, args.options)
+        pages, redirects, warnings, code, output = convert(folder, build, work, args.options,
+                                                            args.flat)
+        problems = viewer_problems(build, work)
     if code != 0:
         print(output)
         sys.exit("pagepak ended with exit code %d" % code)
 
-    # pagepak lists the matches of its wild card lower-cased and opens them ignoring case.
-    on_disk = {}
-    for entry in sorted(os.listdir(folder)):
-        on_disk.setdefault(entry.casefold(), entry)
+    # pagepak lists the matches of its wild card lower-cased and opens them ignoring case; the
+    # paths below a folder argument are the names on disk.
+    listings = {}
 
     def file_of(name):
-        base = re.split(r"[\\/]", name)[-1]
-        exact = os.path.join(folder, base)
-        if os.path.exists(exact):
-            return exact
-        found = on_disk.get(base.casefold())
-        return os.path.join(folder, found) if found else None
+        name = name.replace("\\", "/")
+        if os.path.exists(name):
+            return name
+        directory, base = os.path.split(name)
+        real = file_of(directory) if directory and directory != name else directory
+        if real is None or not os.path.isdir(real or "."):
+            return None
+        if real not in listings:
+            listings[real] = {}
+            for entry in sorted(os.listdir(real or ".")):
+                listings[real].setdefault(entry.casefold(), entry)
+        found = listings[real].get(base.casefold())
+        return os.path.join(real, found) if found else None
 
     lynx_total = page_total = matched = 0
     leftovers = collections.Counter()
@@ -269,20 +360,32 @@ def main():
             if ord(c) >= 0x80 and c not in OWN_CHARACTERS and c not in seen:
                 mojibake[c] += 1
 
-    anchored = []
+    wrong_warnings, right_warnings, unresolved = [], 0, []
     for warning in warnings:
         match = ANCHOR_WARNING.search(warning)
         if not match:
             continue
-        path = file_of(match.group(1))
-        if path and anchor_exists(match.group(2), ids_of(path)):
-            anchored.append(os.path.basename(path) + "#" + match.group(2))
+        holder = file_of(match.group(2))
+        target = href_target(match.group(1), holder, redirects, file_of) if holder else None
+        if target is None:
+            unresolved.append(match.group(1))
+        elif anchor_exists(target[1], ids_of(target[0])):
+            wrong_warnings.append(os.path.relpath(target[0], folder) + "#" + target[1])
+        else:
+            right_warnings += 1
+
+    files = manual_files(folder, args.flat)
+    made = {os.path.realpath(p) for p in map(file_of, list(pages) + list(redirects)) if p}
+    lost = sorted(os.path.relpath(f, folder) for f in files - made)
 
     def examples(counter):
         return ", ".join("%r x%d" % item for item in counter.most_common(args.show))
 
-    print("folder: %s (%d pages), pagepak options: %s" % (folder, len(pages),
-                                                         " ".join(args.options) or "none"))
+    print("folder: %s (%d pages, %d pages that send the reader on), pagepak options: %s" % (
+        folder, len(pages), len(redirects), " ".join(args.options) or "none"))
+    print("files lost:                        %6d  %s" % (len(lost), ", ".join(lost[:args.show])))
+    print("viewer problems:                   %s" % (", ".join(
+        "%s %d" % (kind, count) for kind, count in sorted(problems.items())) or "none"))
     print("lynx words found in the pages:     %6.2f%% (%d of %d)" % (
         100.0 * matched / max(lynx_total, 1), matched, lynx_total))
     print("page words that lynx shows:        %6.2f%% (%d of %d)" % (
@@ -291,8 +394,11 @@ def main():
                                                          examples(leftovers)))
     print("mojibake characters:               %6d  %s" % (sum(mojibake.values()),
                                                          examples(mojibake)))
+    print("undefined-anchor warnings:         %6d  (%d right: the file lacks the anchor; %d "
+          "naming no file)" % (right_warnings + len(wrong_warnings) + len(unresolved),
+                               right_warnings, len(unresolved)))
     print("undefined-anchor warnings for ids: %6d  %s" % (
-        len(anchored), ", ".join(anchored[:args.show])))
+        len(wrong_warnings), ", ".join(wrong_warnings[:args.show])))
     print("most missed lynx words: %s" % examples(missing))
     print("most frequent page words lynx lacks: %s" % examples(extra))
 
