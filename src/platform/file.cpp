@@ -31,6 +31,27 @@ int writeWholeFile(std::string_view path, std::string_view content) {
   return file.close();
 }
 
+int writeDirectoryEntry(const std::string& hostDirectory, std::string_view name,
+                        std::string_view content) {
+  int error = 0;
+  std::string hostName;
+  FileHandle file = FileHandle::createUnique(hostDirectory, hostName, error);
+  if (!file.isOpen()) return error;
+  std::size_t done = 0;
+  while (error == 0 && done < content.size()) {
+    IoResult written = file.write(content.data() + done, content.size() - done);
+    error = written.error;
+    done += static_cast<std::size_t>(written.value);
+  }
+  int closed = file.close();
+  if (error == 0) error = closed;
+  std::string target = hostDirectory;
+  if (!target.empty() && target.back() != '/' && target.back() != '\\') target += '/';
+  if (error == 0) error = renameOver(hostName, target + std::string(name));
+  if (error != 0) removeHostFile(hostName);
+  return error;
+}
+
 int makeDirectories(std::string_view path) {
   if (path.empty() || isDirectory(path)) return 0;
   // The parent first: everything up to the last separator that has something before it.

@@ -78,6 +78,22 @@ int readWholeFile(std::string_view path, std::string& content, bool* opened = nu
 // system's error number of the first step that failed, or 0.
 int writeWholeFile(std::string_view path, std::string_view content);
 
+// Writes the content as the entry name of the directory hostDirectory (a system path, as
+// hostPath gives it), under exactly that name: a new file made there (createUnique) takes the
+// content and is then renamed over the entry. Whatever stood there, a regular file, a link
+// (dangling or not), a FIFO, is replaced and never opened or written through; a directory
+// there stays and the write fails. The file gets the permission bits of a newly created
+// file. Nothing is flushed to the disk: for files that a later run simply makes again.
+// Returns the system's error number of the first step that failed (the new file is then
+// removed), or 0.
+int writeDirectoryEntry(const std::string& hostDirectory, std::string_view name,
+                        std::string_view content);
+
+// Puts the file hostName (as createUnique reports it) in the place of the entry
+// targetHostName, a system path, with the permission bits of a newly created file; a link
+// there is replaced, not followed. Nothing is flushed to the disk.
+int renameOver(const std::string& hostName, const std::string& targetHostName);
+
 // Creates the directory and those on its path that are missing; a directory that exists
 // already is no error. Returns the system's error number, or 0.
 int makeDirectories(std::string_view path);

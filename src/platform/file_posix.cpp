@@ -321,6 +321,16 @@ std::string replacementTarget(std::string_view target, int* error) {
   return {};  // a loop of links
 }
 
+int renameOver(const std::string& hostName, const std::string& targetHostName) {
+  mode_t mask = umask(0);
+  umask(mask);
+  if (chmod(hostName.c_str(), 0666 & ~mask) != 0) return errno;
+  // rename replaces the entry itself: a link there is not followed, a FIFO never opened.
+  if (::rename(hostName.c_str(), targetHostName.c_str()) != 0) return errno;
+  forgetTemporaryFile(hostName);
+  return 0;
+}
+
 namespace {
 
 // The directory's path with every link and every "." and ".." resolved; empty when it cannot

@@ -334,6 +334,15 @@ std::string replacementTarget(std::string_view target, int* error) {
   return directoryPart(name) + found.cFileName;
 }
 
+int renameOver(const std::string& hostName, const std::string& targetHostName) {
+  // MoveFileEx replaces a link there, not what it points to.
+  if (!MoveFileExA(hostName.c_str(), targetHostName.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    return static_cast<int>(GetLastError());
+  }
+  forgetTemporaryFile(hostName);
+  return 0;
+}
+
 int replaceWith(const std::string& hostName, const std::string& targetHostName) {
   // The new data reach the disk before the name does (MOVEFILE_WRITE_THROUGH waits for the
   // move itself).

@@ -1,6 +1,7 @@
 #include "view/site_export.h"
 
 #include "platform/file.h"
+#include "platform/temporary_files.h"
 #include "view/utf8_text.h"
 
 namespace {
@@ -193,17 +194,19 @@ bool exportSite(std::string_view directory, std::string_view sourceName, const P
     failed = std::string(directory);
     return false;
   }
-  std::string index = joinedPath(directory, "index.html");
-  if (platform::writeWholeFile(index, indexDocument(sourceName, set, problems)) != 0) {
-    failed = index;
+  // The folder's name is looked up once. Each file is then written under the very name that
+  // the links use (never another letter case of it that the folder holds), as a new file
+  // renamed over whatever stood there, so nothing is written through a link or into a FIFO.
+  std::string folder = platform::hostPath(directory);
+  platform::removeStaleTemporaryFiles(folder);
+  auto write = [&](const std::string& name, const std::string& document) {
+    if (platform::writeDirectoryEntry(folder, name, document) == 0) return true;
+    failed = joinedPath(directory, name);
     return false;
-  }
+  };
+  if (!write("index.html", indexDocument(sourceName, set, problems))) return false;
   for (const ViewedPage& page : set.pages()) {
-    std::string path = joinedPath(directory, pageFileName(page.id));
-    if (platform::writeWholeFile(path, pageDocument(page, set)) != 0) {
-      failed = path;
-      return false;
-    }
+    if (!write(pageFileName(page.id), pageDocument(page, set))) return false;
   }
   return true;
 }
