@@ -18,12 +18,26 @@ std::string damage(const ResourceReader& reader, const RzHeader& header, std::in
   if (header.directoryPosition < rzHeaderSize || directoryEnd > fileSize) {
     return "is not an RZ resource file: its directory lies outside the file";
   }
+  std::vector<DirectoryEntry> filled;  // the entries that hold bytes
   for (std::size_t i = 0; i < reader.entryCount(); ++i) {
     const DirectoryEntry& entry = reader.entryAt(i);
     std::int64_t end = static_cast<std::int64_t>(entry.position) + entry.size;
     if (entry.position < static_cast<std::int32_t>(rzHeaderSize) || entry.size < 0 ||
         end > static_cast<std::int64_t>(header.directoryPosition)) {
       return "is damaged: resource " + intToText(entry.id).str() + " lies outside the resource data";
+    }
+    if (entry.size > 0) filled.push_back(entry);
+  }
+  // A writer puts every resource after the one before it. Entries that share bytes would let
+  // a small file stand for any number of large pages, each read and shown in full.
+  std::stable_sort(filled.begin(), filled.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
+    return a.position < b.position;
+  });
+  for (std::size_t i = 1; i < filled.size(); ++i) {
+    const DirectoryEntry& before = filled[i - 1];
+    if (static_cast<std::int64_t>(before.position) + before.size > filled[i].position) {
+      return "is damaged: resources " + intToText(before.id).str() + " and " +
+             intToText(filled[i].id).str() + " share bytes";
     }
   }
   return {};
@@ -34,7 +48,7 @@ std::string damage(const ResourceReader& reader, const RzHeader& header, std::in
 std::unique_ptr<ResourceReader> openRzFile(std::string_view path, std::string& reason) {
   std::unique_ptr<FileStream> file = openForReading(path);
   if (!file) {
-    reason = "cannot be opened";
+    reason = kCannotBeOpened;
     return nullptr;
   }
   std::int64_t fileSize = file->getSize();

@@ -7,11 +7,13 @@
 #include "base/messages.h"
 #include "base/text_routines.h"
 #include "base/version.h"
+#include "platform/file.h"
 #include "res/host_resources.h"
 #include "view/page_problems.h"
 #include "view/page_set.h"
 #include "view/rz_file.h"
 #include "view/site_export.h"
+#include "view/tarvo_chain.h"
 #include "view/text_view.h"
 #include "view/utf8_text.h"
 #include "view/viewer_options.h"
@@ -53,8 +55,13 @@ struct ViewedFile {
   FontWidths widths;
 };
 
-bool openViewedFile(const ViewerOptions& options, ViewedFile& viewed, platform::Console& console) {
+bool openViewedFile(ViewerOptions& options, ViewedFile& viewed, platform::Console& console) {
   std::string reason;
+  // A file named with -d is Tarvo's file when it is not found as given.
+  if (options.fileGiven && options.hostDirectoryGiven && !platform::pathExists(options.file) &&
+      platform::pathExists(options.hostDirectory + options.file)) {
+    options.file = options.hostDirectory + options.file;
+  }
   viewed.chain = openRzFile(options.file, reason);
   if (!viewed.chain) {
     report(console, "`" + options.file + "' " + reason);
@@ -62,14 +69,19 @@ bool openViewedFile(const ViewerOptions& options, ViewedFile& viewed, platform::
   }
   viewed.ownIds = resourceIds(*viewed.chain);
 
-  // Tarvo's files as the converter reads them, with -f: a missing QX.RES only costs the font.
-  // A file of qx-res.cfg under the viewed file's name is the viewed file, which comes first.
+  // The font as the converter reads it, with -f: a missing QX.RES only costs the font. The
+  // font's reading takes a bounded number of bytes from any file; the pages of Tarvo's files
+  // come through a chain of files that are checked first.
   platform::Console messages = platform::Console::forCapture();
   HostResources host;
   loadFontWidths(options.hostDirectory, true, viewed.widths, host, messages);
-  openAdditionalResources(options.hostDirectory, fileName(options.file), host, messages);
+  releaseHostResources(host);
   relayMessages(messages, console);
-  if (host.head) chainReader(*viewed.chain, std::move(host.head));
+  // A file of qx-res.cfg under the viewed file's name is the viewed file, which comes first.
+  for (const std::string& warning :
+       chainTarvoFiles(*viewed.chain, options.hostDirectory, fileName(options.file))) {
+    report(console, warning);
+  }
   return true;
 }
 

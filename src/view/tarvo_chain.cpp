@@ -1,0 +1,40 @@
+#include "view/tarvo_chain.h"
+
+#include <memory>
+#include <utility>
+
+#include "res/host_resources.h"
+#include "view/rz_file.h"
+
+namespace {
+
+std::string leftOut(std::string_view name, const std::string& reason) {
+  return "`" + std::string(name) + "' " + reason + ": it is left out of the chain";
+}
+
+}  // namespace
+
+std::vector<std::string> chainTarvoFiles(ResourceReader& viewed, std::string_view hostDirectory,
+                                         std::string_view viewedName) {
+  std::vector<std::string> warnings;
+  std::string reason;
+  std::string qxRes = std::string(hostDirectory) + "qx.res";
+  std::unique_ptr<ResourceReader> head = openRzFile(qxRes, reason);
+  if (!head) {
+    if (reason == kCannotBeOpened) return warnings;  // the font's reading said so already
+    warnings.push_back(leftOut("QX.RES", reason));
+  }
+  for (const AdditionalResourceFile& file : additionalResourceFiles(hostDirectory, viewedName)) {
+    std::unique_ptr<ResourceReader> reader = openRzFile(file.path, reason);
+    if (!reader) {
+      warnings.push_back(reason == kCannotBeOpened
+                             ? "Can't open additional resource file `" + file.name + "'"
+                             : leftOut(file.name, reason));
+      continue;
+    }
+    if (head) chainReader(*reader, std::move(head));
+    head = std::move(reader);
+  }
+  if (head) chainReader(viewed, std::move(head));
+  return warnings;
+}
