@@ -8,7 +8,7 @@
 bool parseViewerOptions(const std::vector<std::string>& arguments, ViewerOptions& options,
                         std::string& error) {
   options = ViewerOptions{};
-  bool fileGiven = false;
+  bool& fileGiven = options.fileGiven;
   bool optionsEnd = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -26,6 +26,7 @@ bool parseViewerOptions(const std::vector<std::string>& arguments, ViewerOptions
         optionsEnd = true;
       } else if (argument == "-d") {
         if (!value(options.hostDirectory)) return false;
+        options.hostDirectoryGiven = true;
         if (!options.hostDirectory.empty() && !isPathSeparator(options.hostDirectory.back())) {
           options.hostDirectory += '/';
         }
@@ -60,7 +61,14 @@ bool parseViewerOptions(const std::vector<std::string>& arguments, ViewerOptions
       fileGiven = true;
     }
   }
-  if (!fileGiven) options.file = options.hostDirectory + "pagepak.res";
+  if (!fileGiven) {
+    options.file = options.hostDirectory + "pagepak.res";
+  } else if (!options.hostDirectoryGiven) {
+    // The file's own directory: everything up to its last separator.
+    std::size_t end = options.file.size();
+    while (end > 0 && !isPathSeparator(options.file[end - 1])) --end;
+    options.hostDirectory = options.file.substr(0, end);
+  }
   return true;
 }
 
@@ -73,7 +81,8 @@ std::vector<std::string> viewerUsage() {
       "Shows the help pages of an RZ resource file as Tarvo shows them, with Tarvo's own",
       "pages that they reach (read through qx-res.cfg's additional files and QX.RES).",
       "",
-      "-d tarvo    Tarvo's directory (default: current); file.res defaults to pagepak.res there",
+      "-d tarvo    Tarvo's directory (default: the one of file.res, else the current one);",
+      "            file.res defaults to pagepak.res there, and is looked for there",
       "-o dir      Write the web site into dir (default: pagepak-site)",
       "--text id   Print page id as text, codes in brackets",
       "--list      List the pages of the file",

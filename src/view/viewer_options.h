@@ -5,8 +5,9 @@
 //   pagepak-view [-d TARVO] --list [FILE]          list FILE's pages
 //   pagepak-view --help | --version
 //
-// FILE defaults to pagepak.res in Tarvo's directory (-d, default the current one), DIR to
-// pagepak-site.
+// FILE defaults to pagepak.res in Tarvo's directory, DIR to pagepak-site. Tarvo's directory is
+// -d, else the directory that holds FILE (its QX.RES and qx-res.cfg lie beside it), else the
+// current one. With -d a FILE that is not found as given is looked for in Tarvo's directory.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,8 @@ struct ViewerOptions {
   enum class Action { Export, Text, List, Help, Version };
   Action action = Action::Export;
   std::string hostDirectory;  // empty, or ending in a separator
+  bool hostDirectoryGiven = false;  // by -d
+  bool fileGiven = false;
   std::string file;           // the RZ file to view
   std::string siteDirectory = "pagepak-site";
   std::int16_t textPage = 0;  // for Action::Text

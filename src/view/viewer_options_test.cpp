@@ -20,6 +20,10 @@ TEST(ViewerOptions, ReadsActionsFilesAndDirectories) {
       {{"--text", "15002", "x.res"}, Action::Text, "", "x.res", "pagepak-site", 15002},
       {{"--text", "$2710"}, Action::Text, "", "pagepak.res", "pagepak-site", 10000},
       {{"--list", "--", "-odd.res"}, Action::List, "", "-odd.res", "pagepak-site", 0},
+      // Without -d, Tarvo's directory is the one that holds the file.
+      {{"--list", "T/sub/PYTEST.RES"}, Action::List, "T/sub/", "T/sub/PYTEST.RES", "pagepak-site", 0},
+      {{"C:\\TARVO\\x.res"}, Action::Export, "C:\\TARVO\\", "C:\\TARVO\\x.res", "pagepak-site", 0},
+      {{"-d", "T", "--text", "11111", "PYTEST.RES"}, Action::Text, "T/", "PYTEST.RES", "pagepak-site", 11111},
       {{"--help", "--bad"}, Action::Help, "", "", "pagepak-site", 0},
       {{"--version"}, Action::Version, "", "", "pagepak-site", 0},
   };
