@@ -2,6 +2,8 @@
 // text, the refusal of files that are not RZ files, and the problems it reports.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "fixtures/tarvo_directory.h"
@@ -138,6 +140,9 @@ TEST_F(Viewer, RefusesFilesThatAreNotRzFiles) {
   // One page of 5 bytes whose entry (at 13) claims 500.
   std::string damagedSize = fixtures::buildRz({{15000, "page\n"}});
   damagedSize.replace(13 + 6, 4, fixtures::le32(500));
+  // Two pages of 6 bytes (directory at 20), the second entry moved back over the first's bytes.
+  std::string sharedBytes = fixtures::buildRz({{15000, "first\n"}, {15001, "other\n"}});
+  sharedBytes.replace(20 + 10 + 2, 4, fixtures::le32(11));
   const Case cases[] = {
       {"<html><body>Not resources</body></html>\n",
        "is not an RZ resource file: it does not begin with \"RZ\""},
@@ -147,6 +152,7 @@ TEST_F(Viewer, RefusesFilesThatAreNotRzFiles) {
       {fixtures::buildRz({{15000, "page\n"}}, headerWith("RZ", std::nullopt, 40)),
        "is not an RZ resource file: its directory lies outside the file"},
       {damagedSize, "is damaged: resource 15000 lies outside the resource data"},
+      {sharedBytes, "is damaged: resources 15000 and 15001 share bytes"},
   };
   for (const Case& c : cases) {
     tarvo.write("file.res", c.bytes);
@@ -212,4 +218,96 @@ TEST_F(Viewer, AnswersHelpAndVersionAndRefusesAWrongCommandLine) {
   EXPECT_EQ(wrong.exitCode, 2);
   EXPECT_EQ(wrong.out, "");
   EXPECT_EQ(wrong.err, "pagepak-view: unknown option -x\nTry `pagepak-view --help'.\n");
+}
+
+TEST_F(Viewer, WritesOnlyItsOwnFilesIntoTheSiteFolder) {
+  tarvo.write("pages.res", fixtures::buildRz({{15000, "\x02Start\n\x11" "15002on\x10\n"},
+                                              {15001, "\x02Second\n"},
+                                              {15002, "\x02Third\n"}}));
+  // A received site folder: links out of it (one dangling), a FIFO, and names in capitals
+  // beside the ones the pages link to.
+  std::filesystem::create_directories(tarvo.file("out/site"));
+  tarvo.write("victim.txt", "keep me\n");
+  std::filesystem::create_symlink("../../victim.txt", tarvo.file("out/site/index.html"));
+  std::filesystem::create_symlink("../../created.txt", tarvo.file("out/site/15000.html"));
+  ASSERT_EQ(mkfifo(tarvo.file("out/site/15001.html").c_str(), 0644), 0);
+  tarvo.write("out/site/15002.HTML", "an old page\n");
+  tarvo.write("out/site/INDEX.HTML", "an old index\n");
+
+  fixtures::ProgramResult result = view({"-o", "out/site", "pages.res"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(tarvo.read("victim.txt"), "keep me\n");
+  EXPECT_FALSE(tarvo.exists("created.txt"));
+  EXPECT_EQ(tarvo.read("out/site/15002.HTML"), "an old page\n");
+  EXPECT_EQ(tarvo.read("out/site/INDEX.HTML"), "an old index\n");
+  for (const char* name : {"index.html", "15000.html", "15001.html", "15002.html", "11111.html"}) {
+    std::filesystem::file_status status =
+        std::filesystem::symlink_status(tarvo.file("out/site/" + std::string(name)));
+    EXPECT_EQ(status.type(), std::filesystem::file_type::regular) << name;
+    if (status.type() != std::filesystem::file_type::regular) continue;  // a FIFO would block
+    EXPECT_TRUE(contains(site(name), "<!DOCTYPE html>")) << name;
+  }
+  EXPECT_TRUE(contains(site("15002.html"), "Third"));
+  EXPECT_TRUE(contains(site("index.html"), "<a href=\"15002.html\">15002</a>"));
+  EXPECT_EQ(fixtures::hiddenEntries(tarvo.file("out/site")), std::vector<std::string>{});
+
+  // A directory where a page's file should be is no file to replace.
+  std::filesystem::remove(tarvo.file("out/site/15001.html"));
+  std::filesystem::create_directory(tarvo.file("out/site/15001.html"));
+  result = view({"-o", "out/site", "pages.res"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(result.err.ends_with("\npagepak-view: cannot write `out/site/15001.html'\n")) << result.err;
+  EXPECT_EQ(fixtures::hiddenEntries(tarvo.file("out/site")), std::vector<std::string>{});
+}
+
+TEST_F(Viewer, ChecksEveryFileOfTheChainAsTheViewedOne) {
+  // QX.RES's contents page claims 2^31 - 1 bytes; the additional file's two pages share bytes.
+  std::string qxRes = fixtures::qxResImage(fixtures::evenWidths());
+  fixtures::ParsedRz parsed = fixtures::parseRz(qxRes);
+  ASSERT_EQ(parsed.entries.size(), 3u);
+  qxRes.replace(parsed.directoryPosition + 2 * 10 + 6, 4, fixtures::le32(0x7FFFFFFF));
+  tarvo.write("QX.RES", qxRes);
+  std::string extra = fixtures::buildRz({{10, "\x02Getting started\n"}, {20, "\x02Keys\n"}});
+  extra.replace(8 + 17 + 6 + 10 + 2, 4, fixtures::le32(8));
+  tarvo.write("extra.res", extra);
+  tarvo.write("good.res", fixtures::buildRz({{20, "\x02Keys\n"}}));
+  tarvo.write("qx-res.cfg", "extra.res\r\ngood.res\r\n");
+  tarvo.write("pages.res", fixtures::buildRz({{15000, "\x02Start\n\x11" "00020keys\x10\n"}}));
+
+  const std::string warnings =
+      "pagepak-view: `QX.RES' is damaged: resource 11111 lies outside the resource data: "
+      "it is left out of the chain\n"
+      "pagepak-view: `extra.res' is damaged: resources 10 and 20 share bytes: it is left out of "
+      "the chain\n";
+  fixtures::ProgramResult result = view({"--text", "11111", "pages.res"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, warnings + "pagepak-view: no file of the chain holds page 11111\n");
+  result = view({"--text", "20", "pages.res"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "[H1] Keys\n");
+  result = view({"-o", "out/site", "pages.res"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.err, warnings);
+  EXPECT_EQ(result.out, "Wrote out/site/index.html: 1 pages of pages.res, 1 of Tarvo's own, 0 problems.\n");
+}
+
+TEST_F(Viewer, FindsTheFileAndTarvosFilesByTarvosDirectory) {
+  tarvo.write("PYTEST.RES", fixtures::buildRz({{15000, "\x02Start\n"}}));
+  std::filesystem::create_directory(tarvo.file("elsewhere"));
+  auto viewFrom = [&](const std::vector<std::string>& arguments) {
+    return fixtures::runViewer(tarvo.file("elsewhere"), arguments);
+  };
+  // Named with -d, a file that is not where the command runs is Tarvo's.
+  fixtures::ProgramResult result = viewFrom({"-d", "..", "--text", "11111", "PYTEST.RES"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(result.out.starts_with("[H1] Tarvo help contents\n")) << result.out;
+  // Without -d, QX.RES is the one beside the file.
+  result = viewFrom({"--list", "../PYTEST.RES"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, "15000        7 bytes  Start\n");
+  result = viewFrom({"-d", "..", "MISSING.RES"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "pagepak-view: `MISSING.RES' cannot be opened\n");
 }
