@@ -199,6 +199,7 @@ void Formatter::resetFormatter() {
   headingRule = 0;
   nextLineStart_ = LineStart::none;
   linkCarried_ = false;
+  table.clear();
 }
 
 void Formatter::appendHtmlText(std::string_view raw) {
@@ -399,7 +400,7 @@ void Formatter::flushWord() {
   // they take this short way. Everything else takes the whole way.
   std::size_t joinedSize = firstPrefix.size() + currentLine.size() + 1 + pendingWord.size();
   if (joinedSize <= kMaxJoinedBytes && firstPrefix.closed() && currentLine.closed() &&
-      !preformatted()) {
+      !preformatted() && !table.collecting()) {
     std::int32_t spaceWidth = (*widths_)[' '];
     if (firstPrefix.width() + currentLine.width() + spaceWidth + pendingWord.width() <=
         kPageWidth) {
@@ -427,6 +428,11 @@ void Formatter::flushFlowingWord() {
 }
 
 void Formatter::placeWord() {
+  if (table.collecting()) {
+    table.addWord(pendingWord, pendingWord.closed() ? pendingWord.width() : width(pendingWord));
+    pendingWord.clear();
+    return;
+  }
   if (rules.preformattedAsShown && preformatted()) {
     appendPreformatted(pendingWord, true);
     pendingWord.clear();
@@ -476,6 +482,10 @@ void Formatter::breakBeforeWord() {
 }
 
 void Formatter::breakLine() {
+  if (table.collecting()) {
+    firstPrefix = continuationPrefix;
+    return;
+  }
   std::int32_t lineWidth = lineWidthWith("", "", 0);
   if (lineWidth > 0 && !onlyBlankPrefix()) {
     if (lineWidth > widestLine) widestLine = lineWidth;
@@ -541,6 +551,7 @@ void Formatter::putLine(const char* bytes, std::uint16_t size, LineStart start, 
 }
 
 void Formatter::blockGap() {
+  if (table.collecting()) return;
   if (rules.emptyLinesCollapse) {
     gapWaiting_ = true;
   } else {
@@ -592,7 +603,12 @@ void Formatter::writeLine(std::string_view line) {
 void Formatter::addWhitespace(std::string_view whitespace) {
   flushWord();
   // Outside preformatted text any run of white space only separates words.
-  if (preformatted()) addPreformattedWhitespace(whitespace);
+  if (!preformatted()) return;
+  if (table.collecting()) {
+    table.addPreformattedWhitespace(whitespace);
+  } else {
+    addPreformattedWhitespace(whitespace);
+  }
 }
 
 void Formatter::addPreformattedWhitespace(std::string_view whitespace) {
@@ -685,6 +701,8 @@ void Formatter::addText(std::string_view text) {
 }
 
 void Formatter::finishPage() {
+  // A table still open at the end of the page is written as it stands.
+  while (table.collecting()) table.endTable(*this);
   flushWord();
   breakLine();
   gapWaiting_ = false;

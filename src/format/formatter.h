@@ -33,6 +33,7 @@
 #include "format/measured_text.h"
 #include "format/page_text.h"
 #include "format/reading_rules.h"
+#include "format/table_layout.h"
 #include "html/modern_text.h"
 #include "pages/page_list.h"
 #include "res/font_widths.h"
@@ -169,6 +170,10 @@ class Formatter {
   // The widest line (prefix included) that breakLine has written since this was last set to
   // 0: how wide the heading just written is.
   std::int32_t widestLine = 0;
+  // The table being collected, if any: while it is, every word and the white space of
+  // preformatted text go into it instead of onto a line, and no line or empty line is
+  // written, until it lays itself out when it ends.
+  TableLayout table;
   // The byte that underlines the heading being written (a sub-heading where the reading
   // underlines them), 0 for none.
   char headingRule = 0;

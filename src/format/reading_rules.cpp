@@ -20,6 +20,7 @@ ReadingRules readingRules(Reading reading) {
   rules.listSpacing = ListSpacing::byBlocks;
   rules.subHeadingsUnderlined = true;
   rules.codeSetApart = true;
+  rules.tableLayout = true;
   rules.bodyTagOptional = true;
   return rules;
 }

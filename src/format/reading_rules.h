@@ -56,6 +56,9 @@ struct ReadingRules {
   // A PRE block is indented and parted from the text around it by empty lines, and its lines
   // too wide for the page go on after a mark (format/code_blocks.h).
   bool codeSetApart = false;
+  // A table is laid out as rows of cells, aligned in columns where it fits the page
+  // (format/table_layout.h); else its cells' texts only stay apart.
+  bool tableLayout = false;
   // A page may leave out BODY: the first tag or text that is no head content begins it.
   bool bodyTagOptional = false;
 };

@@ -212,6 +212,16 @@ Text itemNumber(std::int16_t number, char style) {
   return Text(text);
 }
 
+// In a table being laid out, an item's marker (a bullet or a number) is a word of the cell:
+// the prefixes that show it elsewhere are no part of a cell.
+void markItemInTable(Formatter& formatter, std::string_view marker) {
+  if (!formatter.table.collecting()) return;
+  while (!marker.empty() && marker.back() == ' ') marker.remove_suffix(1);
+  if (marker.empty()) return;
+  formatter.appendWord(marker);
+  formatter.addWhitespace(" ");
+}
+
 void startListItem(PageConversion& conversion, bool term) {
   Formatter& formatter = conversion.formatter;
   const ListSpacing spacing = formatter.rules.listSpacing;
@@ -232,9 +242,12 @@ void startListItem(PageConversion& conversion, bool term) {
                          formatter.listDepth <= Formatter::countedListDepths
                      ? conversion.listStyles[static_cast<std::size_t>(formatter.listDepth - 1)]
                      : '1';
-    first.append(itemNumber(*counter, style).view()).append(". ");
+    Text number = itemNumber(*counter, style);
+    first.append(number.view()).append(". ");
     formatter.startBlock(first, continuation,
                          itemBeginsWithGap(spacing, ListItemKind::numbered, depth));
+    number.append('.');
+    markItemInTable(formatter, number);
     return;
   }
   std::size_t level = formatter.listDepth < 4 ? static_cast<std::size_t>(formatter.listDepth) : 4;
@@ -242,6 +255,7 @@ void startListItem(PageConversion& conversion, bool term) {
   first.append(kItemMarkers[level - 1]);
   formatter.startBlock(first, continuation,
                        itemBeginsWithGap(spacing, ListItemKind::bulleted, depth));
+  markItemInTable(formatter, kItemMarkers[level - 1]);
 }
 
 void openList(Formatter& formatter, std::int16_t counterStart) {
@@ -479,8 +493,36 @@ bool convertRuledStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
   return true;
 }
 
+// Whether a CLASS attribute's value names the class (one of its words).
+bool hasClass(std::string_view classes, std::string_view name) {
+  std::size_t start = 0;
+  while (start < classes.size()) {
+    std::size_t end = classes.find_first_of(" \t\n\r\f", start);
+    if (end == std::string_view::npos) end = classes.size();
+    if (classes.substr(start, end - start) == name) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// A row or a cell of the table being laid out begins; the word before it belongs to the cell
+// before.
+void noteTableCell(const HtmlTokenizer& tokenizer, Formatter& formatter) {
+  std::string_view tag = tokenizer.tokenView();
+  if (tag == "TR") {
+    formatter.flushWord();
+    formatter.table.beginRow();
+  } else if (tag == "TD" || tag == "TH") {
+    formatter.flushWord();
+    Text span = tokenizer.getAttribute("COLSPAN");
+    bool spanning = !span.empty() && span.view() != "1";
+    formatter.table.beginCell(tag == "TH", spanning);
+  }
+}
+
 void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
-  const ReadingRules& rules = conversion.formatter.rules;
+  Formatter& formatter = conversion.formatter;
+  const ReadingRules& rules = formatter.rules;
   std::string_view tag = tokenizer.tokenView();
   if (rules.blockElementsEndLine) {
     if (beginsOwnBlock(tag)) {
@@ -492,12 +534,19 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
       breakAtBlockEdge(conversion);
     }
   }
+  if (formatter.table.collecting()) noteTableCell(tokenizer, formatter);
   if (!convertRuledStartTag(tokenizer, conversion)) convertTableStartTag(tokenizer, conversion);
   // An id on any element is a named anchor at that place (A marks its own, before its link).
   if (rules.idsAreAnchors && tag != "A") {
     markAnchor(conversion, anchorName(tokenizer, rules, "ID"), rules.anchorNames);
   }
   if (rules.preformattedAsShown && tag == "PRE") conversion.preformattedStart = true;
+  // The line number that highlighted code puts in front of each line of it stays apart
+  // from the code, as a browser sets it apart with a margin.
+  if (rules.codeSetApart && tag == "SPAN" && formatter.preformatted() &&
+      hasClass(tokenizer.getAttribute("CLASS"), "linenos")) {
+    conversion.lineNumberOpen = true;
+  }
 }
 
 // The start tags of the tag table.
@@ -529,6 +578,13 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
       startBig(formatter);
       break;
     case StartAction::Table:
+      if (formatter.rules.tableLayout) {
+        // A table is a block of its own (an empty line parts it from the text after it).
+        if (!formatter.table.collecting()) {
+          formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, false);
+        }
+        formatter.table.beginTable(formatter);
+      }
       pushContext(formatter, 'T');
       break;
     case StartAction::Link:
@@ -570,6 +626,7 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
         formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, false);
       }
       pushContext(formatter, 'P');
+      formatter.table.beginPreformatted();
       break;
   }
 }
@@ -579,6 +636,11 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   const ReadingRules& rules = formatter.rules;
   if (rules.blockElementsEndLine && isModernBlock(tokenizer.tokenView())) {
     markBlockEdge(conversion);
+    return;
+  }
+  if (conversion.lineNumberOpen && tokenizer.tokenView() == "SPAN") {
+    conversion.lineNumberOpen = false;
+    formatter.addWhitespace(" ");
     return;
   }
   // A button's text is no part of the word after it.
@@ -686,6 +748,7 @@ void closeContext(Formatter& formatter) {
       formatter.flushWord();
       formatter.breakLine();
       if (formatter.rules.codeSetApart) endCodeBlock(formatter);
+      formatter.table.endPreformatted();
       break;
     case 'U':
       formatter.flushWord();
@@ -696,7 +759,11 @@ void closeContext(Formatter& formatter) {
       formatter.firstPrefix = formatter.continuationPrefix;
       formatter.listDepth = static_cast<std::int16_t>(formatter.listDepth - 1);
       break;
-    default:  // 'T' closes without writing anything
+    case 'T':
+      // A table laid out as rows is written when it ends; else closing it writes nothing.
+      formatter.table.endTable(formatter);
+      break;
+    default:
       break;
   }
   stack.erase(0, 1);
@@ -750,7 +817,8 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
 
 void convertFlowingText(HtmlTokenizer& tokenizer, PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
-  if (formatter.preformatted()) return;
+  // A table being collected takes its words one by one.
+  if (formatter.preformatted() || formatter.table.collecting()) return;
   // The first text after a block's edge ends the line first: that text takes the way of its
   // token.
   if (conversion.blockEdge) return;

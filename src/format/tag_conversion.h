@@ -30,6 +30,7 @@ struct PageConversion {
   bool preformattedStart = false;  // the token before was a PRE start tag read as shown
   // The numbered lists by depth 1 to 10: the style of their numbers (1, a, A, i, I).
   std::array<char, Formatter::countedListDepths> listStyles{};
+  bool lineNumberOpen = false;  // the SPAN of a line number of highlighted code is open
   bool blockEdge = false;  // a block element began or ended since the last text
 };
 

@@ -287,9 +287,9 @@ TEST_F(TagConversionTest, ModernPagesReadTheirElementsAsABrowserDoes) {
       {"a link's end glued to a word that does not fit goes with it to the next line",
        std::string(64, 'w') + " <a href=b.htm>find</a>.",
        std::string(64, 'w') + "\n\x11" "15001find\x10.\n"},
-      {"table cells stay apart, rows on lines of their own",
+      {"table cells in aligned columns, rows on lines of their own, the header row apart",
        "<table><tr><th>Name</th><th>Value</th></tr><tr><td>a</td><td>1</td></tr></table>",
-       "Name Value\na 1\n"},
+       "Name  Value\n" + std::string(11, '\xC4') + "\na     1\n"},
       {"a paragraph or PRE block at the start of a list item keeps its marker",
        "<ul><li><p>One</p></li><li><pre>Two</pre></li></ul><ol><li><p>Three<p>Four</ol>",
        "\xFE One\n\n\xFE     Two\n\n1. Three\n\n  Four\n"},
@@ -330,10 +330,11 @@ TEST_F(TagConversionTest, ModernBlockElementsEndTheLine) {
        "\x02Top x\n\na b\n"},
   };
   for (const ModernCase& c : cases) EXPECT_EQ(convertModern(c.body), c.text) << c.what;
-  // An empty line parts a table from what follows it, as it does a PRE block.
+  // An empty line parts a table from what follows it, as it does a PRE block; a nested
+  // table's text stays in its cell.
   EXPECT_EQ(convertModern("<table><tr><td>a<table><tr><td>b</table><td>c</table>d"
                           "<table><tr><td>e</table><p>f"),
-            "a\nb c\n\nd\ne\n\nf\n");
+            "a b  c\n\nd\ne\n\nf\n");
   // A classic page's DIV has no effect.
   EXPECT_EQ(convert("<div>one</div><div>two</div>"), "onetwo\n");
 }

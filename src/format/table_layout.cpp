@@ -1,0 +1,376 @@
+#include "format/table_layout.h"
+
+#include <algorithm>
+
+#include "format/code_blocks.h"
+#include "format/formatter.h"
+#include "format/page_text.h"
+
+namespace {
+
+constexpr std::size_t kTabWidth = 8;
+// Bytes that a written line of the aligned layout may hold: room for a link end and the LF.
+constexpr std::size_t kMaxAlignedBytes = 250;
+constexpr char kHeaderRule = '\xC4';  // ─
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) {
+    if (!text.empty()) text += ' ';
+    text += word;
+  }
+  return text;
+}
+
+// The number of characters of the text that are shown (codes and their bytes do not count).
+std::size_t visibleColumns(std::string_view text) {
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = codeLength(text, i);
+    if (length > 0) {
+      i += length;
+    } else {
+      if (text[i] != kBracketEscape && text[i] != kLinkEnd) ++columns;
+      ++i;
+    }
+  }
+  return columns;
+}
+
+// The code of the link that is open at the end of the text (empty when none is).
+std::string openLinkAtEnd(std::string_view text) {
+  if (!hasOpenLink(text)) return {};
+  std::size_t start = text.rfind(kLinkStart);
+  return std::string(text.substr(start, codeLength(text, start)));
+}
+
+}  // namespace
+
+bool TableLayout::Cell::empty() const {
+  for (const CellLine& line : lines) {
+    for (const std::string& word : line.words) {
+      if (!word.empty()) return false;
+    }
+  }
+  return true;
+}
+
+bool TableLayout::Row::header() const {
+  if (cells.empty()) return false;
+  for (const Cell& cell : cells) {
+    if (!cell.header) return false;
+  }
+  return true;
+}
+
+void TableLayout::clear() {
+  depth_ = 0;
+  rows_.clear();
+  preformatted_ = false;
+  column_ = 0;
+  lead_.clear();
+  widths_ = nullptr;
+}
+
+void TableLayout::beginTable(Formatter& formatter) {
+  if (depth_++ > 0) return;
+  rows_.clear();
+  preformatted_ = false;
+  widths_ = &formatter.fontWidths();
+  firstPrefix_ = Text(formatter.firstPrefix.view());
+  continuationPrefix_ = formatter.continuationPrefix;
+  // Codes without width that wait on the line (anchor marks) begin the table's first word.
+  lead_.assign(formatter.currentLine.view());
+  formatter.currentLine.clear();
+}
+
+void TableLayout::endTable(Formatter& formatter) {
+  if (depth_ == 0) return;
+  if (depth_ == 1) formatter.flushWord();  // the last word is the table's
+  if (--depth_ > 0) return;
+  write(formatter);
+  rows_.clear();
+}
+
+void TableLayout::beginRow() {
+  if (depth_ != 1) return;
+  rows_.emplace_back();
+  preformatted_ = false;
+}
+
+void TableLayout::beginCell(bool header, bool spanning) {
+  if (depth_ != 1) return;
+  if (rows_.empty()) rows_.emplace_back();
+  Cell cell;
+  cell.header = header;
+  cell.spanning = spanning;
+  rows_.back().cells.push_back(cell);
+  preformatted_ = false;
+}
+
+TableLayout::Cell& TableLayout::cell() {
+  if (rows_.empty()) rows_.emplace_back();
+  if (rows_.back().cells.empty()) rows_.back().cells.emplace_back();
+  return rows_.back().cells.back();
+}
+
+TableLayout::CellLine& TableLayout::openLine() {
+  Cell& current = cell();
+  if (current.lines.empty() || current.lines.back().preformatted != preformatted_) {
+    CellLine line;
+    line.preformatted = preformatted_;
+    if (preformatted_) line.words.emplace_back();
+    current.lines.push_back(line);
+    column_ = 0;
+  }
+  return current.lines.back();
+}
+
+void TableLayout::beginPreformatted() {
+  if (!collecting()) return;
+  preformatted_ = true;
+  CellLine line;
+  line.preformatted = true;
+  line.words.emplace_back();
+  cell().lines.push_back(line);
+  column_ = 0;
+}
+
+void TableLayout::endPreformatted() {
+  if (!collecting() || !preformatted_) return;
+  preformatted_ = false;
+  // The line end in front of the end tag begins no line of its own.
+  std::vector<CellLine>& lines = cell().lines;
+  if (!lines.empty() && lines.back().preformatted && lines.back().words[0].empty()) {
+    lines.pop_back();
+  }
+}
+
+void TableLayout::addWord(std::string_view word, std::int32_t width) {
+  CellLine& line = openLine();
+  std::string text = lead_;
+  lead_.clear();
+  text.append(word);
+  if (line.preformatted) {
+    line.words[0] += text;
+    line.width += width;
+    column_ += visibleColumns(text);
+  } else if (line.width > 0 || line.words.empty()) {
+    // A word follows the one before it after a space, as on a line; codes without width
+    // glue to what comes next.
+    if (line.width > 0) line.width += (*widths_)[' '];
+    line.words.push_back(text);
+    line.width += width;
+  } else {
+    line.words.back() += text;
+    line.width += width;
+  }
+}
+
+void TableLayout::addPreformattedWhitespace(std::string_view whitespace) {
+  for (char c : whitespace) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      CellLine line;
+      line.preformatted = true;
+      line.words.emplace_back();
+      cell().lines.push_back(line);
+      column_ = 0;
+      continue;
+    }
+    CellLine& line = openLine();
+    std::size_t spaces = c == '\t' ? kTabWidth - column_ % kTabWidth : 1;
+    line.words[0].append(spaces, ' ');
+    line.width += static_cast<std::int32_t>(spaces) * (*widths_)[' '];
+    column_ += spaces;
+  }
+}
+
+void TableLayout::write(Formatter& formatter) {
+  std::erase_if(rows_, [](const Row& row) {
+    return std::all_of(row.cells.begin(), row.cells.end(),
+                       [](const Cell& cell) { return cell.empty(); });
+  });
+  formatter.firstPrefix = firstPrefix_;
+  formatter.continuationPrefix = continuationPrefix_;
+  if (!rows_.empty()) {
+    std::vector<std::int32_t> starts = alignedColumns(formatter);
+    if (!starts.empty()) {
+      writeAligned(formatter, starts);
+    } else {
+      writeParted(formatter);
+    }
+  }
+  // Codes that waited for a word the table never had go on to the text after it.
+  if (!lead_.empty()) formatter.appendWord(lead_);
+  lead_.clear();
+}
+
+std::vector<std::int32_t> TableLayout::alignedColumns(const Formatter& formatter) const {
+  const FontWidths& widths = formatter.fontWidths();
+  std::int32_t space = widths[' '];
+  if (space <= 0) return {};
+  std::size_t columns = 0;
+  for (const Row& row : rows_) columns = std::max(columns, row.cells.size());
+  std::vector<std::int32_t> columnWidths(columns, 0);
+  for (const Row& row : rows_) {
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+      const Cell& cell = row.cells[i];
+      bool spans = cell.spanning || (i + 1 == row.cells.size() && row.cells.size() < columns);
+      if (spans) continue;
+      for (const CellLine& line : cell.lines) {
+        columnWidths[i] = std::max(columnWidths[i], line.width);
+      }
+    }
+  }
+  std::vector<std::int32_t> starts(columns, 0);
+  for (std::size_t i = 1; i < columns; ++i) {
+    std::int32_t gap = columnWidths[i - 1] > 0 ? 2 * space : 0;
+    starts[i] = starts[i - 1] + columnWidths[i - 1] + gap;
+  }
+  std::int32_t prefixWidth = std::max(textWidth(firstPrefix_, widths),
+                                      textWidth(continuationPrefix_, widths));
+  std::size_t prefixBytes = std::max(firstPrefix_.size(), continuationPrefix_.size());
+  for (const Row& row : rows_) {
+    std::size_t lines = 0;
+    for (const Cell& cell : row.cells) lines = std::max(lines, cell.lines.size());
+    for (std::size_t k = 0; k < lines; ++k) {
+      std::int32_t x = 0;
+      std::size_t bytes = 0;
+      for (std::size_t i = 0; i < row.cells.size(); ++i) {
+        const Cell& cell = row.cells[i];
+        if (k >= cell.lines.size() || cell.lines[k].words.empty()) continue;
+        if (x < starts[i]) {
+          std::int32_t pad = (starts[i] - x + space - 1) / space;
+          x += pad * space;
+          bytes += static_cast<std::size_t>(pad);
+        }
+        x += cell.lines[k].width;
+        bytes += joined(cell.lines[k].words).size() + 1;
+      }
+      if (prefixWidth + x > kPageWidth || prefixBytes + bytes > kMaxAlignedBytes) return {};
+    }
+  }
+  return starts;
+}
+
+void TableLayout::writeAligned(Formatter& formatter, const std::vector<std::int32_t>& starts) {
+  const FontWidths& widths = formatter.fontWidths();
+  std::int32_t space = widths[' '];
+  std::int32_t tableWidth = 0;
+  std::vector<std::vector<std::string>> written;  // the lines of each row, without prefix
+  for (const Row& row : rows_) {
+    std::vector<std::string>& lines = written.emplace_back();
+    std::size_t count = 0;
+    for (const Cell& cell : row.cells) count = std::max(count, cell.lines.size());
+    for (std::size_t k = 0; k < count; ++k) {
+      std::string line;
+      std::int32_t x = 0;
+      for (std::size_t i = 0; i < row.cells.size(); ++i) {
+        const Cell& cell = row.cells[i];
+        if (k >= cell.lines.size() || cell.lines[k].words.empty()) continue;
+        std::string text = joined(cell.lines[k].words);
+        if (text.empty()) continue;
+        if (x < starts[i]) {
+          std::int32_t pad = (starts[i] - x + space - 1) / space;
+          line.append(static_cast<std::size_t>(pad), ' ');
+          x += pad * space;
+        }
+        line += text;
+        // A link does not run on into the next cell.
+        if (hasOpenLink(text)) line += kLinkEnd;
+        x += cell.lines[k].width;
+      }
+      tableWidth = std::max(tableWidth, x);
+      lines.push_back(line);
+    }
+  }
+  bool first = true;
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    for (const std::string& line : written[r]) {
+      std::string out(first ? firstPrefix_.view() : continuationPrefix_.view());
+      first = false;
+      out += line;
+      formatter.writeLine(out);
+    }
+    if (rows_[r].header() && r + 1 < rows_.size() && !rows_[r + 1].header()) {
+      writeHeaderRule(formatter, tableWidth);
+    }
+  }
+  formatter.firstPrefix = continuationPrefix_;
+}
+
+void TableLayout::writeParted(Formatter& formatter) {
+  const FontWidths& widths = formatter.fontWidths();
+  bool first = true;
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    const Row& row = rows_[r];
+    // The lines of a row after its first are indented: they belong to the row.
+    Text rowGoesOn = continuationPrefix_;
+    rowGoesOn.append("  ");
+    formatter.startBlock(first ? firstPrefix_ : continuationPrefix_, rowGoesOn, false);
+    first = false;
+    formatter.widestLine = 0;
+    bool parted = false;
+    for (const Cell& cell : row.cells) {
+      if (cell.empty()) continue;
+      if (parted) {
+        formatter.addWhitespace(" ");
+        formatter.appendWord("|");
+        formatter.addWhitespace(" ");
+      }
+      parted = true;
+      for (const CellLine& line : cell.lines) {
+        if (!line.preformatted) {
+          for (const std::string& word : line.words) {
+            std::size_t start = word.rfind(kLinkStart);
+            if (start != std::string::npos) {
+              formatter.openLinkCode = std::string_view(word).substr(start, codeLength(word, start));
+            }
+            formatter.appendWord(word);
+            formatter.addWhitespace(" ");
+          }
+          continue;
+        }
+        // A line of code is a line of its own; one wider than the page goes on after the mark.
+        formatter.startBlock(continuationPrefix_, continuationPrefix_, false);
+        std::string rest = line.words[0];
+        Text prefix = continuationPrefix_;
+        prefix.append(kCodeIndent);
+        Text goesOn = continuationPrefix_;
+        goesOn.append(kCodeGoesOn);
+        do {
+          std::string out(prefix.view());
+          std::size_t fit = widthFit(rest, widths, kPageWidth - textWidth(prefix, widths));
+          if (fit == 0) fit = std::min(rest.size(), std::max<std::size_t>(1, codeLength(rest, 0)));
+          std::string piece = rest.substr(0, fit);
+          rest.erase(0, fit);
+          out += piece;
+          std::string link = openLinkAtEnd(piece);
+          if (!link.empty()) {
+            out += kLinkEnd;
+            if (!rest.empty()) rest.insert(0, link);
+          }
+          formatter.writeLine(out);
+          prefix = goesOn;
+        } while (!rest.empty());
+      }
+    }
+    formatter.startBlock(continuationPrefix_, continuationPrefix_, false);
+    if (row.header() && r + 1 < rows_.size() && !rows_[r + 1].header()) {
+      writeHeaderRule(formatter, formatter.widestLine - textWidth(continuationPrefix_, widths));
+    }
+  }
+}
+
+void TableLayout::writeHeaderRule(Formatter& formatter, std::int32_t width) {
+  std::int32_t ruleWidth = formatter.fontWidths()[static_cast<unsigned char>(kHeaderRule)];
+  if (width <= 0 || ruleWidth <= 0) return;
+  std::int32_t count = std::max((width + ruleWidth / 2) / ruleWidth, 1);
+  std::int32_t room = kPageWidth - textWidth(continuationPrefix_, formatter.fontWidths());
+  if (count * ruleWidth > room) count = room / ruleWidth;
+  if (count <= 0) return;
+  std::string line(continuationPrefix_.view());
+  line.append(static_cast<std::size_t>(std::min(count, 240)), kHeaderRule);
+  formatter.writeLine(line);
+}
