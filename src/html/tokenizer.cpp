@@ -37,7 +37,8 @@ constexpr StopTable stopsSpace(true);
 // '>' and the end marks.
 struct AttributeStopTable {
   constexpr AttributeStopTable() : stops{} {
-    stops['"'] = stops['>'] = stops[endMark] = stops[ctrlZ] = true;
+    constexpr unsigned char quote = '"', tagEnd = '>';
+    stops[quote] = stops[tagEnd] = stops[endMark] = stops[ctrlZ] = true;
   }
   bool stops[256];
 };

@@ -30,7 +30,11 @@ std::string lineAsText(const PageLine& line) {
       case PagePiece::Kind::LinkStart:
         text += "[link ";
         text += piece.page < 0 ? "?" : std::to_string(piece.page);
-        if (piece.anchor != 0) text += "#" + std::to_string(piece.anchor);
+        if (piece.anchor != 0) {
+          // Appended in two steps: GCC 12 sees an overlap that is not there in "#" + string.
+          text += '#';
+          text += std::to_string(piece.anchor);
+        }
         text += "]";
         break;
       case PagePiece::Kind::LinkEnd:
