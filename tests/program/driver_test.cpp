@@ -279,3 +279,35 @@ TEST(Console, ControlBytesOfTitlesAndNamesAreShownNotObeyed) {
   EXPECT_NE(viewed.err.find(shownName), std::string::npos) << viewed.err;
   EXPECT_EQ(viewed.err.find('\x1B'), std::string::npos) << viewed.err;
 }
+
+TEST(Manual, EveryOptionOfTheUsageTextIsInTheManualPage) {
+  fixtures::TemporaryDirectory directory;
+  fixtures::ProgramResult usage = fixtures::runProgram(directory.path(), {"--help"});
+  const std::string manual = fixtures::readFile(fixtures::sourceFile("man/pagepak.1"));
+  std::vector<char> letters;
+  std::size_t at = 0;
+  while ((at = usage.out.find("\n-", at)) != std::string::npos) {
+    letters.push_back(usage.out[at + 2]);
+    at += 2;
+  }
+  EXPECT_GE(letters.size(), 12u) << usage.out;
+  for (char letter : letters) {
+    // An option's entry: ".B \-n" alone, or ".BI \-d " with its argument.
+    const std::string entry = std::string("\\-") + letter;
+    EXPECT_TRUE(manual.find("\n.B " + entry + "\n") != std::string::npos ||
+                manual.find("\n.BI " + entry + " ") != std::string::npos)
+        << "-" << letter << " is not in man/pagepak.1";
+    // And in the synopsis, alone or in the group of letters without an argument.
+    const std::size_t synopsis = manual.find(".SH SYNOPSIS"), end = manual.find(".SH DESCRIPTION");
+    const std::string head = manual.substr(synopsis, end - synopsis);
+    const std::size_t group = head.find(".RB [ \\-n");
+    ASSERT_NE(group, std::string::npos) << head;
+    const std::string groupLetters = head.substr(group + 7, head.find(' ', group + 7) - group - 7);
+    EXPECT_TRUE(head.find(".RB [ " + entry + "\n") != std::string::npos ||
+                groupLetters.find(letter) != std::string::npos)
+        << "-" << letter << " is not in the synopsis";
+  }
+  // The example names the demo where the installation puts it, not one fixed prefix.
+  EXPECT_NE(manual.find("cp \\-r @DOCDIR@/examples/tarvo tarvo"), std::string::npos);
+  EXPECT_EQ(manual.find("/usr/share/doc/pagepak"), std::string::npos);
+}
