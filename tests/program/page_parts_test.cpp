@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
+#include <random>
 #include <string>
 
 #include "fixtures/tarvo_directory.h"
@@ -250,4 +252,179 @@ TEST(PageParts, TheLimitOption) {
   fixtures::ProgramResult result = tarvo.run({"-np", "a.htm", "-b"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.out.find("PAGEPAK: `-b' expects an argument.\n"), std::string::npos) << result.out;
+}
+
+namespace {
+
+// The words of page text without its codes: an anchor mark and its code, a link code, a link
+// end, a bracket escape and the heading markers go, white space parts the words.
+std::vector<std::string> pageWords(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\x01') {
+      i += 2;
+    } else if (c == '\x11') {
+      i += i + 3 < text.size() && text[i + 3] == ':' ? 8 : 5;
+    } else if (c == '\x10' || c == '\x0b' || c == '\x02' || c == '\x03') {
+    } else if (c == ' ' || c == '\n') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+struct LinkCode {
+  std::size_t at;  // of the 17
+  int id;
+  int anchor;  // 0 for none
+  std::string text;  // the link's text, up to its end
+};
+
+std::vector<LinkCode> linkCodes(std::string_view text) {
+  std::vector<LinkCode> links;
+  for (std::size_t at = text.find('\x11'); at != std::string_view::npos; at = text.find('\x11', at + 1)) {
+    LinkCode link{at, 0, 0, ""};
+    std::size_t digits = at + 1;
+    if (at + 3 < text.size() && text[at + 3] == ':') {
+      link.anchor = (text[at + 1] - '0') * 75 + (text[at + 2] - '0');
+      digits = at + 4;
+    }
+    link.id = std::stoi(std::string(text.substr(digits, 5)));
+    std::size_t end = text.find('\x10', digits + 5);
+    link.text = std::string(text.substr(digits + 5, end - digits - 5));
+    links.push_back(link);
+  }
+  return links;
+}
+
+// A random page of headings, paragraphs, lists, preformatted blocks, anchors aN (the word aN
+// right after the mark) and links toPK_aN to them (the page's own anchors and the other
+// pages'), some of its links over several lines.
+std::string randomPage(std::mt19937& random, int page, int pages, int anchors, bool modern) {
+  auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  static const char* const kWords[] = {"alpha", "be", "gamma", "delta", "e", "zeta-eta-theta",
+                                       "iota", "kappa", "[lambda]", "mu", "nu", "xi"};
+  auto words = [&](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::string(kWords[pick(12)]) + " ";
+    return text;
+  };
+  auto link = [&]() {
+    int target = pick(pages);
+    int anchor = pick(anchors);
+    return "<a href=p" + std::to_string(target) + ".htm#a" + std::to_string(anchor) + ">toP" +
+           std::to_string(target) + "_a" + std::to_string(anchor) + " " + words(pick(3)) + "</a> ";
+  };
+  std::string html = modern ? "<!DOCTYPE html><html><head><title>Page " : "<html><head><title>Page ";
+  html += std::to_string(page) + "</title></head><body>\n";
+  int anchor = 0;
+  while (anchor < anchors || html.size() < 6000) {
+    switch (pick(6)) {
+      case 0:
+        html += "<h" + std::to_string(1 + pick(3)) + ">" + words(1 + pick(4)) + "</h1>\n";
+        break;
+      case 1:
+      case 2:
+        html += "<p>" + words(pick(40));
+        if (pick(2) == 0) html += link();
+        html += words(pick(20)) + "\n";
+        break;
+      case 3:
+        html += "<ul>";
+        for (int i = pick(6); i >= 0; --i) html += "<li>" + words(1 + pick(15)) + (pick(3) == 0 ? link() : "");
+        html += "</ul>\n";
+        break;
+      case 4:
+        html += "<pre>";
+        for (int i = pick(30); i >= 0; --i) html += words(pick(6)) + "\n";
+        html += "</pre>\n";
+        break;
+      default:
+        if (anchor < anchors) {
+          std::string name = "a" + std::to_string(anchor++);
+          html += modern && pick(2) == 0 ? "<p id=" + name + ">" + name + " " + words(3) + "\n"
+                                         : "<p><a name=" + name + ">" + name + "</a> " + words(3) + "\n";
+        }
+    }
+  }
+  return html;
+}
+
+}  // namespace
+
+TEST(PageParts, RandomPagesInPartsHoldTheirWordsAndReachEveryAnchor) {
+  const int kPages = 3;
+  const int kAnchors = 12;
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    std::mt19937 random(seed);
+    const bool modern = seed % 3 == 0;
+    const bool anchors = seed % 5 != 0;
+    TarvoDirectory tarvo;
+    std::vector<std::string> arguments{"-np", "-s", "15000"};
+    if (!anchors) arguments.push_back("-a");
+    for (int page = 0; page < kPages; ++page) {
+      std::string name = "p" + std::to_string(page) + ".htm";
+      tarvo.write(name, randomPage(random, page, kPages, kAnchors, modern));
+      arguments.push_back(name);
+    }
+    // Written whole first: the pages as they are without parts.
+    fixtures::ProgramResult result = tarvo.run(arguments);
+    ASSERT_EQ(result.exitCode, 0) << seed << result.out;
+    ASSERT_EQ(result.out.find("Split"), std::string::npos) << seed;
+    std::vector<std::string> whole;
+    for (int page = 0; page < kPages; ++page) whole.push_back(resource(tarvo, 15001 + page));
+
+    arguments.insert(arguments.begin(), {"-b", "2000"});
+    result = tarvo.run(arguments);
+    ASSERT_EQ(result.exitCode, 0) << seed << result.out;
+    EXPECT_NE(result.out.find("Split into"), std::string::npos) << seed;
+    const std::string rz = tarvo.read("pagepak.res");
+    std::map<int, std::string> resources;
+    for (std::int16_t id : resourceIds(rz)) resources[id] = *fixtures::resourceBytes(rz, id);
+
+    for (const auto& [id, text] : resources) {
+      EXPECT_LE(text.size(), 2000u) << seed << " resource " << id;
+      for (const LinkCode& link : linkCodes(text)) {
+        ASSERT_EQ(resources.count(link.id), 1u) << seed << " resource " << id << " links to " << link.id;
+        if (link.anchor == 0) continue;
+        // The mark of that number in the target, followed by the anchor's own word.
+        const std::string& target = resources[link.id];
+        std::string mark = "\x01" + std::string(1, static_cast<char>('0' + link.anchor / 75)) +
+                           std::string(1, static_cast<char>('0' + link.anchor % 75));
+        std::size_t at = target.find(mark);
+        ASSERT_NE(at, std::string::npos) << seed << " resource " << id << " anchor " << link.anchor;
+        if (link.text.starts_with("toP")) {
+          std::string name = link.text.substr(link.text.find('_') + 1);
+          name = name.substr(0, name.find(' '));
+          EXPECT_EQ(target.substr(at + 3, name.size()), name) << seed << " resource " << id;
+        }
+      }
+    }
+
+    // Each page's parts, followed by their links on, without their navigation lines, hold the
+    // words of the page written whole.
+    for (int page = 0; page < kPages; ++page) {
+      std::string parts;
+      int id = 15001 + page;
+      for (int k = 1;; ++k) {
+        ASSERT_EQ(resources.count(id), 1u) << seed;
+        std::string text = resources[id];
+        if (k > 1) text.erase(0, text.find('\n', text.find("Previous part (")) + 1);
+        std::vector<LinkCode> links = linkCodes(text);
+        if (links.empty() || !links.back().text.starts_with("Next part (")) {
+          parts += text;
+          break;
+        }
+        id = links.back().id;
+        parts += text.substr(0, links.back().at);
+      }
+      EXPECT_EQ(pageWords(parts), pageWords(whole[static_cast<std::size_t>(page)])) << seed << " page " << page;
+    }
+  }
 }
