@@ -1,6 +1,8 @@
 #include "view/page_set.h"
 
+#include <cstdio>
 #include <deque>
+#include <string_view>
 #include <limits>
 
 #include "view/rz_file.h"
@@ -13,6 +15,61 @@ void PageSet::add(ViewedPage page) {
 const ViewedPage* PageSet::find(std::int32_t id) const {
   auto found = byId_.find(id);
   return found == byId_.end() ? nullptr : &pages_[found->second];
+}
+
+namespace {
+
+// The link that a line holds first, when its text begins with the words: its target, and the
+// two numbers "(k of n)" after them.
+struct NavigationLink {
+  std::int32_t target = -1;
+  std::int32_t k = 0;
+  std::int32_t n = 0;
+};
+
+NavigationLink navigationLink(const PageLine& line, std::string_view words, std::size_t first) {
+  NavigationLink link;
+  const std::vector<PagePiece>& pieces = line.pieces;
+  for (std::size_t i = first; i + 1 < pieces.size(); ++i) {
+    if (pieces[i].kind != PagePiece::Kind::LinkStart) continue;
+    if (pieces[i + 1].kind != PagePiece::Kind::Text || pieces[i].anchor != 0) return link;
+    std::string_view text = pieces[i + 1].text;
+    if (!text.starts_with(words)) return link;
+    int k = 0;
+    int n = 0;
+    if (std::sscanf(std::string(text.substr(words.size())).c_str(), "%d of %d)", &k, &n) != 2) {
+      return link;
+    }
+    link = NavigationLink{pieces[i].page, k, n};
+    return link;
+  }
+  return link;
+}
+
+}  // namespace
+
+void findPartPlace(ViewedPage& page) {
+  if (page.lines.empty()) return;
+  NavigationLink next = navigationLink(page.lines.back(), "Next part (", 0);
+  NavigationLink previous;
+  NavigationLink first;
+  for (const PageLine& line : page.lines) {
+    previous = navigationLink(line, "Previous part (", 0);
+    if (previous.target >= 0) {
+      first = navigationLink(line, "First part (", 2);
+      break;
+    }
+    if (line.style == LineStyle::Plain && !line.pieces.empty()) break;  // past the heading
+  }
+  if (previous.target >= 0 && previous.n > 1) {
+    page.part = previous.k + 1;
+    page.parts = previous.n;
+    page.firstPart = previous.k == 1 ? previous.target : first.target;
+  } else if (next.target >= 0 && next.k == 2 && next.n > 1) {
+    page.part = 1;
+    page.parts = next.n;
+    page.firstPart = page.id;
+  }
 }
 
 bool readPage(ResourceReader& chain, std::int16_t id, const FontWidths& widths, ViewedPage& page) {
@@ -29,6 +86,7 @@ bool readPage(ResourceReader& chain, std::int16_t id, const FontWidths& widths, 
     }
     if (page.heading.empty() && line.style != LineStyle::Plain) page.heading = lineText(line);
   }
+  findPartPlace(page);
   return true;
 }
 

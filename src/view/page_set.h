@@ -27,7 +27,18 @@ struct ViewedPage {
   std::set<std::int32_t> anchors;  // the anchor numbers the page marks
   std::string heading;             // the text of its first heading line, code page 437
   bool whole = true;               // false when the file ends inside the page
+  // A part of a page too large for one resource: which part of how many, and the Id of part
+  // 1 (the page's own). part is 0 for a page written whole.
+  std::int32_t part = 0;
+  std::int32_t parts = 0;
+  std::int32_t firstPart = 0;
 };
+
+// Which part of a page written as parts the lines are, by their navigation lines: a last line
+// that is only the link "Next part (k of n)", and, from part 2 on, a line of links that begins
+// with "Previous part (k of n)" (and goes on with "First part (1 of n)" from part 3 on).
+// Sets part, parts and firstPart of the page; leaves them 0 for a page written whole.
+void findPartPlace(ViewedPage& page);
 
 class PageSet {
  public:

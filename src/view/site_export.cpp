@@ -93,9 +93,35 @@ std::string headingCell(const ViewedPage& page) {
 
 std::string pageRow(const ViewedPage& page) {
   std::string id = std::to_string(page.id);
-  return "<tr><td><a href=\"" + pageFileName(page.id) + "\">" + id + "</a></td><td>" +
-         headingCell(page) + "</td><td>" + std::to_string(page.size) + " bytes, " +
+  // A part after the first stands under its page, named by its place.
+  std::string heading = page.part > 1 ? "\xE2\x80\x83part " + std::to_string(page.part) + " of " +
+                                            std::to_string(page.parts)
+                                      : headingCell(page);
+  if (page.part == 1) heading += " (part 1 of " + std::to_string(page.parts) + ")";
+  return "<tr><td><a href=\"" + pageFileName(page.id) + "\">" + id + "</a></td><td>" + heading +
+         "</td><td>" + std::to_string(page.size) + " bytes, " +
          std::to_string(page.lines.size()) + " lines</td></tr>\n";
+}
+
+// The rows of the file's own pages: each page written as parts with its parts after it, in
+// their order.
+std::string ownPageRows(const PageSet& set) {
+  std::string rows;
+  auto underItsPage = [&set](const ViewedPage& page) {
+    const ViewedPage* first = set.find(page.firstPart);
+    return page.part > 1 && first != nullptr && first->ownPage && first->part == 1;
+  };
+  for (const ViewedPage& page : set.pages()) {
+    if (!page.ownPage || underItsPage(page)) continue;
+    rows += pageRow(page);
+    if (page.part != 1) continue;
+    for (std::int32_t k = 2; k <= page.parts; ++k) {
+      for (const ViewedPage& part : set.pages()) {
+        if (part.ownPage && part.firstPart == page.id && part.part == k) rows += pageRow(part);
+      }
+    }
+  }
+  return rows;
 }
 
 std::string joinedPath(std::string_view directory, std::string_view name) {
@@ -156,13 +182,10 @@ std::string indexDocument(std::string_view sourceName, const PageSet& set,
   std::string html = documentStart("The pages of " + source);
   html += "<h1>The pages of " + source + "</h1>\n<table>\n";
   html += "<tr><th>Id</th><th>First heading</th><th>Size</th></tr>\n";
+  html += ownPageRows(set);
   bool tarvoPages = false;
   for (const ViewedPage& page : set.pages()) {
-    if (page.ownPage) {
-      html += pageRow(page);
-    } else {
-      tarvoPages = true;
-    }
+    if (!page.ownPage) tarvoPages = true;
   }
   html += "</table>\n";
   if (tarvoPages) {

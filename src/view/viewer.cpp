@@ -110,6 +110,9 @@ int listPages(ViewedFile& viewed, platform::Console& console) {
     std::string heading = id == kFontResourceId ? "(Tarvo's font)"
                           : page.heading.empty()  ? "(no heading)"
                                                   : utf8FromCodePage437(page.heading);
+    if (page.part > 0) {
+      heading += "  [part " + std::to_string(page.part) + " of " + std::to_string(page.parts) + "]";
+    }
     console.line(line + heading);
   }
   return 0;

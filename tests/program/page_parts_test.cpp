@@ -428,3 +428,38 @@ TEST(PageParts, RandomPagesInPartsHoldTheirWordsAndReachEveryAnchor) {
     }
   }
 }
+
+TEST(PageParts, TheViewerShowsThePartsUnderTheirPage) {
+  TarvoDirectory tarvo;
+  writeLinkingPages(tarvo);
+  ASSERT_EQ(tarvo.run({"-np", "-b", "2000", "a.htm", "big.htm", "c.htm"}).exitCode, 0);
+  fixtures::ProgramResult list = fixtures::runViewer(tarvo.path(), {"--list", "pagepak.res"});
+  EXPECT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_NE(list.out.find("15002     1271 bytes  Big page  [part 1 of 4]\n"
+                          "15004     1935 bytes  Big (part 2 of 4)  [part 2 of 4]\n"),
+            std::string::npos)
+      << list.out;
+  EXPECT_NE(list.out.find("15003       35 bytes  (no heading)\n"), std::string::npos) << list.out;
+
+  fixtures::ProgramResult site = fixtures::runViewer(tarvo.path(), {"-o", "site", "pagepak.res"});
+  EXPECT_EQ(site.exitCode, 0) << site.err;
+  // The only problems are the links of the fixture's contents page to Tarvo's pages 10 and 20.
+  EXPECT_NE(site.out.find("2 problems"), std::string::npos) << site.out << site.err;
+  EXPECT_EQ(site.err.find("problem: page 15"), std::string::npos) << site.err;
+  const std::string index = tarvo.read("site/index.html");
+  auto row = [](const std::string& id, const std::string& heading) {
+    return "<tr><td><a href=\"" + id + ".html\">" + id + "</a></td><td>" + heading + "</td>";
+  };
+  // The parts stand under their page, in their order, before the page converted after it.
+  std::size_t first = index.find(row("15002", "Big page (part 1 of 4)"));
+  std::size_t second = index.find(row("15004", "\xE2\x80\x83part 2 of 4"));
+  std::size_t fourth = index.find(row("15006", "\xE2\x80\x83part 4 of 4"));
+  std::size_t after = index.find(row("15003", "<i>(no heading)</i>"));
+  ASSERT_NE(first, std::string::npos) << index;
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, fourth);
+  EXPECT_LT(fourth, after);
+  // The part links lead to the parts' pages of the site, and the link to the anchor in part 3.
+  EXPECT_NE(tarvo.read("site/15002.html").find("href=\"15004.html\""), std::string::npos);
+  EXPECT_NE(tarvo.read("site/15001.html").find("href=\"15005.html#a1\""), std::string::npos);
+}
