@@ -32,7 +32,8 @@ whole manual:
 Normalisation. Both sides are brought to the characters a page can hold, then cut into words
 the same way:
 
-1. A page: the page text of its resource without Tarvo's codes (anchor marks and link codes
+1. A page: the page text of its resource (of its parts one after another, without the lines
+   that lead from part to part, when it is written as parts) without Tarvo's codes (anchor marks and link codes
    with the bytes they carry, heading markers, bracket escapes, link ends), read as code page
    437, without the "o" that marks the items of lists four and more deep.
 2. lynx: `lynx -dump -nolist -nonumbers -pseudo_inlines -display_charset=utf-8`, with
@@ -142,6 +143,24 @@ def page_text(data):
     return "\n".join(PAGE_BULLET.sub(r"\1", line) for line in text.split("\n"))
 
 
+def without_navigation(data, first, last):
+    """A part of a page written as parts without the lines that lead to the other parts: from
+    the second part on the heading with the title and "(part k of n)" up to the line of links
+    to the part before and to part 1 and the empty line after it, and before the last part the
+    empty line and the link to the next part at its end."""
+    if not first:
+        at = data.find(b"Previous part (")
+        at = data.find(b"\n", at) + 1
+        if data[at:at + 1] == b"\n":
+            at += 1
+        data = data[at:]
+    if not last:
+        data = data[:data.rfind(b"\n", 0, len(data) - 1) + 1]
+        if data.endswith(b"\n\n"):
+            data = data[:-1]
+    return data
+
+
 def words(text):
     return collections.Counter(w.casefold() for w in WORD.findall(text))
 
@@ -184,7 +203,12 @@ def convert(folder, build, work, options, flat):
     output = run.stdout.decode("cp437")
     ids = {}
     redirects = {}
+    parts = collections.defaultdict(list)  # a page written as parts: the Ids of parts 2 to n
     for line in output.splitlines():
+        match = re.match(r"\s+- (\d+): (.*), part \d+ of \d+$", line)
+        if match:
+            parts[match.group(2)].append(int(match.group(1)))
+            continue
         match = re.match(r"\s+- (\d+): (.*)$", line)
         if match:
             ids[int(match.group(1))] = match.group(2)
@@ -194,9 +218,13 @@ def convert(folder, build, work, options, flat):
     pages = {}
     result = os.path.join(tarvo, "pagepak.res")
     if os.path.exists(result):
-        for ident, data in read_rz(result).items():
+        resources = read_rz(result)
+        for ident, data in resources.items():
             if ident in ids:
-                pages[ids[ident]] = page_text(data)
+                chain = [ident] + parts.get(ids[ident], [])
+                pages[ids[ident]] = "".join(
+                    page_text(without_navigation(resources[part], k == 0, k == len(chain) - 1))
+                    for k, part in enumerate(chain))
     warnings = [line for line in output.splitlines() if "warning" in line]
     return pages, redirects, warnings, run.returncode, output
 
