@@ -82,6 +82,13 @@ void Formatter::appendPreformatted(std::string_view text, bool word) {
     wrappedColumns_ += visibleColumns(currentLine);
     breakLine();
     firstPrefix = wrapPrefix();
+    if (!word && rules.codeSetApart) {
+      // Spaces where a line goes on begin no line that goes on: the mark stands for them.
+      std::size_t spaces = text.find_first_not_of(' ');
+      if (spaces == std::string_view::npos) spaces = text.size();
+      wrappedColumns_ += spaces;
+      text.remove_prefix(spaces);
+    }
   }
 }
 

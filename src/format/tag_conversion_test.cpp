@@ -368,7 +368,7 @@ TEST_F(TagConversionTest, ModernPreformattedTextKeepsItsLines) {
   // on on the next line after the mark: a word that fits on a line of its own begins it, a
   // longer one is split there, a link goes on.
   EXPECT_EQ(convertModern("<pre>" + std::string(65, 'a') + " <a href=b.htm>bbbbbbbb</a> c</pre>"),
-            "    " + std::string(65, 'a') + "\n  \xAF  \x11" "15001bbbbbbbb\x10 c\n");
+            "    " + std::string(65, 'a') + "\n  \xAF \x11" "15001bbbbbbbb\x10 c\n");
   EXPECT_EQ(convertModern("<pre>x <a href=b.htm>" + std::string(75, 'b') + "</a></pre>"),
             "    x \x11" "15001" + std::string(63, 'b') + "\x10\n  \xAF \x11" "15001" +
                 std::string(12, 'b') + "\x10\n");
