@@ -69,15 +69,17 @@ constexpr std::array<TextByte, 256> kModernTextBytes = [] {
 
 // The step every decoded byte of a page's text takes into the pending word: a code of page
 // text is dropped, a '[' gets its escape in front of it, and each byte is stored and its
-// width added up, until the word is full. The bytes go straight into the word's room and
-// join it at the end, already measured.
+// width added up. The bytes go straight into the word's room and join it at the end, already
+// measured. Where the word is full, the formatter places the word so far on lines and the
+// bytes go on in an empty word (where its rules keep text whole), or the rest is cut and the
+// word counts as one that lost text.
 class WordSink {
  public:
   // Bytes may already have been written at the start of the word's room, with that width.
-  WordSink(MeasuredText& word, const FontWidths& widths, std::size_t written = 0,
-           std::int32_t width = 0)
-      : word_(word), widths_(widths), out_(word.writeArea() + written),
-        outEnd_(word.writeArea() + word.room()), width_(width) {}
+  WordSink(Formatter& formatter, std::size_t written = 0, std::int32_t width = 0)
+      : formatter_(formatter), word_(formatter.pendingWord), widths_(formatter.fontWidths()),
+        out_(word_.writeArea() + written), outEnd_(word_.writeArea() + word_.room()),
+        width_(width) {}
   ~WordSink() { word_.appendWritten(static_cast<std::size_t>(out_ - word_.writeArea()), width_); }
 
   void put(unsigned char c) {
@@ -85,7 +87,12 @@ class WordSink {
       case TextByte::pageCode:
         return;
       case TextByte::bracket:
-        if (out_ != outEnd_) *out_++ = kBracketEscape;  // the escape has no width
+        // The escape and its '[' stay together, so that a line never parts them.
+        if (!makeRoom(2)) {
+          formatter_.noteWordLost();
+          if (out_ == outEnd_) return;
+        }
+        *out_++ = kBracketEscape;  // the escape has no width
         break;
       default:
         break;
@@ -116,7 +123,11 @@ class WordSink {
   template <class Decode>
   void putRawOf(const char* p, const char* end, const std::array<TextByte, 256>& kinds,
                 Decode decode) {
-    while (p != end && out_ != outEnd_) {
+    while (p != end) {
+      if (!makeRoom(1)) {
+        formatter_.noteWordLost();
+        return;
+      }
       // The stretch of plain bytes is copied and measured in the tightest loop there is; it
       // ends where the word is full.
       std::size_t room = static_cast<std::size_t>(outEnd_ - out_);
@@ -142,12 +153,28 @@ class WordSink {
   }
 
   void store(unsigned char c) {
-    if (out_ != outEnd_) {
+    if (makeRoom(1)) {
       *out_++ = static_cast<char>(c);
       width_ += widths_[c];
+    } else {
+      formatter_.noteWordLost();
     }
   }
 
+  // True when count more bytes fit in the word, after the word so far has gone on lines to
+  // make room where the rules keep text whole.
+  bool makeRoom(std::size_t count) {
+    if (static_cast<std::size_t>(outEnd_ - out_) >= count) return true;
+    if (!formatter_.rules.textKeptWhole) return false;
+    word_.appendWritten(static_cast<std::size_t>(out_ - word_.writeArea()), width_);
+    formatter_.spillWord();
+    out_ = word_.writeArea();
+    outEnd_ = out_ + word_.room();
+    width_ = 0;
+    return true;
+  }
+
+  Formatter& formatter_;
   MeasuredText& word_;
   const FontWidths& widths_;
   char* out_;
@@ -200,6 +227,10 @@ void Formatter::resetFormatter() {
   nextLineStart_ = LineStart::none;
   linkCarried_ = false;
   table.clear();
+  wordContinues_ = false;
+  wordLost_ = false;
+  lineLost_ = false;
+  lostTextPlaces_ = 0;
 }
 
 void Formatter::appendHtmlText(std::string_view raw) {
@@ -252,7 +283,9 @@ inline const char* Formatter::placeFlowingWord(const char* p, const char* end,
   // Only a word of plain bytes followed by white space, with no word pending before it, that
   // takes flushWord's short way: it is written behind the line, with its space in front when
   // the line has width, and joins the line once it is known to fit.
-  if (!pendingWord.empty() || !currentLine.closed() || !firstPrefix.closed()) return nullptr;
+  if (!pendingWord.empty() || wordContinues_ || !currentLine.closed() || !firstPrefix.closed()) {
+    return nullptr;
+  }
   std::size_t used = firstPrefix.size() + currentLine.size() + 1;
   if (used >= kMaxJoinedBytes) return nullptr;
   std::size_t left = static_cast<std::size_t>(end - p);
@@ -322,7 +355,10 @@ std::size_t Formatter::addFlowingTextOf(std::string_view bytes) {
         while (runEnd != end && (flow(*runEnd) >= 0 || flow(*runEnd) == kFlowSpecial)) ++runEnd;
         if (runEnd == end) return static_cast<std::size_t>(run - begin);
         std::size_t length = static_cast<std::size_t>(runEnd - run);
-        if (length > Text::capacity) length = Text::capacity;
+        if (length > Text::capacity && !rules.textKeptWhole) {
+          length = Text::capacity;  // as a token holds it
+          wordLost_ = true;
+        }
         if constexpr (modern) {
           appendRestOfModernText(std::string_view(run, length), i, width);
         } else {
@@ -339,13 +375,13 @@ std::size_t Formatter::addFlowingTextOf(std::string_view bytes) {
     const char* spaces = p;
     while (p != end && flow(*p) == kFlowSpace) ++p;
     if (p == end) return static_cast<std::size_t>(spaces - begin);
-    if (!pendingWord.empty()) flushFlowingWord();
+    if (!pendingWord.empty() || wordContinues_) flushFlowingWord();
   }
   return static_cast<std::size_t>(p - begin);
 }
 
 void Formatter::appendRestOfHtmlText(std::string_view raw, std::size_t done, std::int32_t width) {
-  WordSink sink(pendingWord, *widths_, done, width);
+  WordSink sink(*this, done, width);
   sink.putRaw(raw.data() + done, raw.data() + raw.size());
 }
 
@@ -371,13 +407,42 @@ void Formatter::appendModernHtmlText(std::string_view raw) {
 
 void Formatter::appendRestOfModernText(std::string_view raw, std::size_t done,
                                        std::int32_t width) {
-  WordSink sink(pendingWord, *widths_, done, width);
+  WordSink sink(*this, done, width);
   sink.putModernRaw(raw.data() + done, raw.data() + raw.size(), sourceEncoding);
 }
 
 void Formatter::appendDecodedText(std::string_view decoded) {
-  WordSink sink(pendingWord, *widths_);
+  WordSink sink(*this);
   for (char c : decoded) sink.put(static_cast<unsigned char>(c));
+}
+
+void Formatter::addDecodedWords(std::string_view decoded) {
+  constexpr std::string_view kWhitespace = "\t\r\n ";
+  for (;;) {
+    std::size_t start = decoded.find_first_not_of(kWhitespace);
+    if (start == std::string_view::npos) return;
+    decoded.remove_prefix(start);
+    std::size_t end = decoded.find_first_of(kWhitespace);
+    appendDecodedText(decoded.substr(0, end));
+    if (end == std::string_view::npos) return;
+    decoded.remove_prefix(end);
+    if (decoded.find_first_not_of(kWhitespace) == std::string_view::npos) return;
+    addWhitespace(" ");
+  }
+}
+
+void Formatter::appendPastRoom(std::string_view text) {
+  if (!rules.textKeptWhole) {
+    wordLost_ = true;
+    pendingWord.append(text);  // cut where the word is full
+    return;
+  }
+  while (!text.empty()) {
+    if (pendingWord.room() < text.size()) spillWord();
+    std::size_t count = text.size() < pendingWord.room() ? text.size() : pendingWord.room();
+    pendingWord.append(text.substr(0, count));
+    text.remove_prefix(count);
+  }
 }
 
 std::int32_t Formatter::lineAndWordWidth() const {
@@ -395,18 +460,23 @@ std::int32_t Formatter::joinedWidth(std::string_view more, std::string_view last
 }
 
 void Formatter::flushWord() {
-  if (pendingWord.empty()) return;
+  if (pendingWord.empty()) {
+    wordContinues_ = false;  // a word that went on lines whole ends here
+    return;
+  }
   // Most words join a line of text outside preformatted text, with room and width to spare:
   // they take this short way. Everything else takes the whole way.
   std::size_t joinedSize = firstPrefix.size() + currentLine.size() + 1 + pendingWord.size();
   if (joinedSize <= kMaxJoinedBytes && firstPrefix.closed() && currentLine.closed() &&
-      !preformatted() && !table.collecting()) {
+      !preformatted() && !table.collecting() && !wordContinues_) {
     std::int32_t spaceWidth = (*widths_)[' '];
     if (firstPrefix.width() + currentLine.width() + spaceWidth + pendingWord.width() <=
         kPageWidth) {
       if (currentLine.width() > 0) currentLine.appendPlainByte(' ');
       currentLine.append(pendingWord);
       pendingWord.clear();
+      lineLost_ |= wordLost_;
+      wordLost_ = false;
       return;
     }
   }
@@ -414,14 +484,19 @@ void Formatter::flushWord() {
 }
 
 void Formatter::flushFlowingWord() {
-  if (pendingWord.empty()) return;
+  if (pendingWord.empty()) {
+    wordContinues_ = false;
+    return;
+  }
   // flushWord's short way, in text known not to be preformatted.
   if (firstPrefix.size() + currentLine.size() + 1 + pendingWord.size() <= kMaxJoinedBytes &&
-      firstPrefix.closed() && currentLine.closed() &&
+      firstPrefix.closed() && currentLine.closed() && !wordContinues_ &&
       firstPrefix.width() + currentLine.width() + (*widths_)[' '] + pendingWord.width() <=
           kPageWidth) {
     currentLine.appendSpacedWord(pendingWord, currentLine.width() > 0);
     pendingWord.clear();
+    lineLost_ |= wordLost_;
+    wordLost_ = false;
     return;
   }
   placeWord();
@@ -429,8 +504,14 @@ void Formatter::flushFlowingWord() {
 
 void Formatter::placeWord() {
   if (table.collecting()) {
-    table.addWord(pendingWord, pendingWord.closed() ? pendingWord.width() : width(pendingWord));
+    table.addWord(pendingWord, pendingWord.closed() ? pendingWord.width() : width(pendingWord),
+                  wordContinues_);
     pendingWord.clear();
+    wordContinues_ = false;
+    return;
+  }
+  if (rules.textKeptWhole) {
+    placeWholeWord();
     return;
   }
   if (rules.preformattedAsShown && preformatted()) {
@@ -446,6 +527,9 @@ void Formatter::placeWord() {
     }
     if (currentLine.width() > 0) currentLine.appendPlainByte(' ');
   }
+  // What the word lost belongs to the line it joins.
+  lineLost_ |= wordLost_;
+  wordLost_ = false;
   if (pendingWord.size() > currentLine.room()) {
     placeCutWord();
   } else {
@@ -455,6 +539,7 @@ void Formatter::placeWord() {
 }
 
 void Formatter::placeCutWord() {
+  lineLost_ = true;
   currentLine.append(pendingWord);
   // The bytes beyond the line's limit are cut, and with them the end of a link that the word
   // closes. The end is never lost: the line's last byte gives way to it, so that the link does
@@ -511,16 +596,21 @@ void Formatter::breakLine() {
     // (link ends, links that have already ended) goes with the line, so an empty link is
     // never carried into text that does not belong to it.
     currentLine.clear();
+    if (lineLost_) ++lostTextPlaces_;
+    lineLost_ = false;
   }
   firstPrefix = continuationPrefix;
 }
 
 void Formatter::writeCurrentLine(std::string_view more, std::int32_t knownWidth) {
   std::size_t size = firstPrefix.size() + currentLine.size() + more.size();
+  bool lost = lineLost_;
+  lineLost_ = false;
   if (knownWidth < 0 || knownWidth > kPageWidth || size > kMaxLineText) {
-    writeLine(join(firstPrefix, currentLine, more));
+    writeLineCounting(join(firstPrefix, currentLine, more), lost);
     return;
   }
+  if (lost) ++lostTextPlaces_;
   // Known to fit the page and the line's bytes: written as it is, with its LF.
   char written[kMaxLineText + 1];
   std::memcpy(written, firstPrefix.data(), firstPrefix.size());
@@ -567,7 +657,9 @@ bool Formatter::onlyBlankPrefix() const {
   return true;
 }
 
-void Formatter::writeLine(std::string_view line) {
+void Formatter::writeLine(std::string_view line) { writeLineCounting(line, false); }
+
+void Formatter::writeLineCounting(std::string_view line, bool lost) {
   std::string_view kept = line;
   bool closeLink = false;
   std::size_t fit = widthFit(kept, *widths_, kPageWidth);
@@ -575,6 +667,7 @@ void Formatter::writeLine(std::string_view line) {
     kept = kept.substr(0, fit);
     // Only a line that was cut here gets a link end of its own.
     closeLink = hasOpenLink(kept);
+    lost = true;  // what is cut is wider than nothing
   }
   if (kept.size() + (closeLink ? 1 : 0) > kMaxLineText) {
     // Cut to kLineCut bytes, then further back to before a code the cut would split.
@@ -589,9 +682,11 @@ void Formatter::writeLine(std::string_view line) {
         i += length;
       }
     }
+    if (textWidth(kept.substr(cut), *widths_) > 0) lost = true;
     kept = kept.substr(0, cut);
     closeLink = hasOpenLink(kept);
   }
+  if (lost) ++lostTextPlaces_;
   ShortText<255> written;
   // An empty line may come as a view without bytes at all; copy only what there is.
   if (!kept.empty()) written.assign(kept);

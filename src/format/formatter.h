@@ -80,8 +80,30 @@ class Formatter {
   // counters keep their values: a list sets its own counter when it opens.
   void resetFormatter();
 
-  void appendWord(std::string_view text) { pendingWord.append(text); }
-  void appendToLine(std::string_view text) { currentLine.append(text); }
+  // Appends to the pending word. Where the rules keep text whole, a word too long for it goes
+  // on whole (its start is placed on lines already, see spillWord); else it is cut, and the
+  // cut counts as a place that lost text.
+  void appendWord(std::string_view text) {
+    if (text.size() > pendingWord.room()) {
+      appendPastRoom(text);
+      return;
+    }
+    pendingWord.append(text);
+  }
+  void appendToLine(std::string_view text) {
+    if (text.size() > currentLine.room()) lineLost_ = true;
+    currentLine.append(text);
+  }
+  // Counts the pending word as one that lost text (the tokenizer cut a run short).
+  void noteWordLost() { wordLost_ = true; }
+  // How many places of the page lost text so far: lines written shorter than their text, or
+  // that hold a word or a line that was cut where it was full. Always 0 where the rules keep
+  // text whole, however long its words and lines are.
+  std::int32_t lostTextPlaces() const { return lostTextPlaces_; }
+  // Where the rules keep text whole: places the start of the pending word on lines (breaking
+  // it over as many as it takes), so that a word too long for the pending word goes on with
+  // an empty one; the rest of it joins what was placed without a space.
+  void spillWord();
   // Appends the raw text of a text token of a classic page to the pending word: decoded
   // (character references and the bytes 128..255), without the codes of page text, with byte
   // 11 in front of every '[', and cut where the word is full.
@@ -95,6 +117,9 @@ class Formatter {
   // step every decoded byte takes; a reader that decodes pages of another kind hands its
   // decoded text here.
   void appendDecodedText(std::string_view decoded);
+  // Adds the words of decoded text as addText does, each taken as appendDecodedText takes
+  // it, however long the text is.
+  void addDecodedWords(std::string_view decoded);
 
   // Takes flowing text (outside preformatted text) straight from the raw bytes of the input,
   // with the same result as its text and white space tokens one by one: each text run goes
@@ -219,6 +244,20 @@ class Formatter {
   void prepareFlowWidths();
   // Puts the pending word on a line that has no room for all of it.
   void placeCutWord();
+  // appendWord for a text that does not fit in the pending word's room.
+  void appendPastRoom(std::string_view text);
+  // flushWord's placing of the pending word where the rules keep text whole: a word that fits
+  // nowhere on a line (wider than the page, or longer than a line holds) is broken over lines.
+  void placeWholeWord();
+  // Appends the text to the current line as far as it fits the page and the line's bytes,
+  // then goes on on new lines; the last part stays on the current line. Never breaks inside
+  // a code or between a '[' and its escape.
+  void fillLines(std::string_view text);
+  // The number of bytes of the longest start of text that fits behind the line's prefix and
+  // text, in whole units (a code with its bytes, an escaped '[').
+  std::size_t fittingStart(std::string_view text) const;
+  // writeLine, with lost set when the line already lost text before it came here.
+  void writeLineCounting(std::string_view line, bool lost);
   // Breaks the line because the pending word does not fit on it.
   void breakBeforeWord();
   void addPreformattedWhitespace(std::string_view whitespace);
@@ -260,4 +299,13 @@ class Formatter {
   LineSink* sink_ = nullptr;
   LineStart nextLineStart_ = LineStart::none;  // what the next written line begins
   bool linkCarried_ = false;  // the next written line goes on with a link carried over to it
+  // The start of the pending word is already on lines (spillWord): the rest joins it.
+  bool wordContinues_ = false;
+  bool wordLost_ = false;  // the pending word lost text
+  bool lineLost_ = false;  // the current line lost text
+  std::int32_t lostTextPlaces_ = 0;
 };
+
+// The number of bytes of the unit of page text that starts at position i: a code with the
+// bytes it carries, a byte 11 with the '[' it escapes, or one byte; never beyond the end.
+std::size_t pageTextUnit(std::string_view text, std::size_t i);

@@ -607,3 +607,21 @@ TEST_F(FormatterTest, TheEndOfALinkIsNeverCutOff) {
 }
 
 }  // namespace
+
+// A modern page's word that fits on no line is broken over lines at the last unit that fits:
+// never between a '[' and its escape, never inside a code, and codes without width that fill
+// a line's bytes go on the line with the text, which is never cut.
+TEST_F(FormatterTest, ModernWordsWiderThanThePageBreakBetweenUnits) {
+  formatter.rules = readingRules(Reading::modern);
+  formatter.appendDecodedText(std::string(69, 'a') + "[b");
+  formatter.flushWord();
+  formatter.startBlock("", "", false);
+  std::string marks;
+  for (int i = 1; i <= 80; ++i) marks += "\x01" + std::string(anchorCode(static_cast<std::int16_t>(i)).view());
+  formatter.appendWord(marks);
+  formatter.appendDecodedText(std::string(100, 'x'));
+  formatter.finishPage();
+  EXPECT_EQ(lines(), (std::vector<std::string>{std::string(69, 'a'), "\x0b[b",
+                                               marks + std::string(13, 'x'), std::string(69, 'x'),
+                                               std::string(18, 'x')}));
+}

@@ -4,6 +4,7 @@
 #include "format/formatter.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -59,9 +60,7 @@ void Formatter::appendPreformatted(std::string_view text, bool word) {
     // The longest start of the text that still fits, never cut inside a code.
     std::size_t fit = 0;
     while (fit < text.size()) {
-      std::size_t length = codeLength(text, fit);
-      if (length == 0) length = 1;
-      if (length > text.size() - fit) length = text.size() - fit;
+      std::size_t length = pageTextUnit(text, fit);
       std::int32_t unitWidth = width(text.substr(fit, length));
       if (used + unitWidth > kPageWidth || bytes + fit + length > kMaxLineBytes) break;
       used += unitWidth;
@@ -74,8 +73,7 @@ void Formatter::appendPreformatted(std::string_view text, bool word) {
     if (fit == 0 && visibleColumns(currentLine) == 0) {
       // Not even one character fits on an empty line (a prefix or a character wider than the
       // page): it takes the line alone, and writeLine cuts it.
-      std::size_t length = codeLength(text, 0);
-      fit = length == 0 ? 1 : std::min(length, text.size());
+      fit = pageTextUnit(text, 0);
     }
     appendToLine(text.substr(0, fit));
     text.remove_prefix(fit);
@@ -107,8 +105,9 @@ void Formatter::endPreformattedLine() {
 }
 
 void Formatter::addModernPreformattedWhitespace(std::string_view whitespace) {
-  // The spaces before an LF are dropped with it; the others are kept, TABs as spaces.
-  Text spaces;
+  // The spaces before an LF are dropped with it; the others are kept, TABs as spaces, however
+  // many there are.
+  std::string spaces;
   for (char c : whitespace) {
     if (c == '\r') continue;
     if (c == '\n') {
@@ -117,9 +116,9 @@ void Formatter::addModernPreformattedWhitespace(std::string_view whitespace) {
     } else if (c == '\t') {
       std::size_t column = preformattedColumn() + spaces.size();
       std::size_t stop = (column / kTabWidth + 1) * kTabWidth;
-      for (; column < stop && !spaces.full(); ++column) spaces.append(' ');
+      spaces.append(stop - column, ' ');
     } else {
-      spaces.append(' ');
+      spaces += ' ';
     }
   }
   appendPreformatted(spaces, false);

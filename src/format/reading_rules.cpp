@@ -22,5 +22,6 @@ ReadingRules readingRules(Reading reading) {
   rules.codeSetApart = true;
   rules.tableLayout = true;
   rules.bodyTagOptional = true;
+  rules.textKeptWhole = true;
   return rules;
 }

@@ -59,6 +59,10 @@ struct ReadingRules {
   // A table is laid out as rows of cells, aligned in columns where it fits the page
   // (format/table_layout.h); else its cells' texts only stay apart.
   bool tableLayout = false;
+  // Nothing of the text is cut: a word wider than the page is broken over lines, and text,
+  // white space and codes go on whole where a word or a line is full (else they are cut
+  // there, and each line that lost text counts).
+  bool textKeptWhole = false;
   // A page may leave out BODY: the first tag or text that is no head content begins it.
   bool bodyTagOptional = false;
 };

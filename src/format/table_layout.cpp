@@ -146,12 +146,15 @@ void TableLayout::endPreformatted() {
   }
 }
 
-void TableLayout::addWord(std::string_view word, std::int32_t width) {
+void TableLayout::addWord(std::string_view word, std::int32_t width, bool continues) {
   CellLine& line = openLine();
   std::string text = lead_;
   lead_.clear();
   text.append(word);
-  if (line.preformatted) {
+  if (continues && !line.preformatted && !line.words.empty()) {
+    line.words.back() += text;
+    line.width += width;
+  } else if (line.preformatted) {
     line.words[0] += text;
     line.width += width;
     column_ += visibleColumns(text);

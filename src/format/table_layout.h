@@ -50,8 +50,9 @@ class TableLayout {
   void beginPreformatted();
   void endPreformatted();
 
-  // A word (page text with its codes) of the cell's text, with its width.
-  void addWord(std::string_view word, std::int32_t width);
+  // A word (page text with its codes) of the cell's text, with its width; with continues, the
+  // rest of the word before it (a word too long for the formatter's pending word).
+  void addWord(std::string_view word, std::int32_t width, bool continues = false);
   // White space inside preformatted text of a cell: spaces, TABs to the next multiple of 8
   // columns, and line ends.
   void addPreformattedWhitespace(std::string_view whitespace);

@@ -171,7 +171,11 @@ Text singleByte(char c) { return Text(std::string_view(&c, 1)); }
 // room: a word that long is cut shorter when its line is written, so that byte would never be
 // written anyway.
 void appendLinkEnd(Formatter& formatter) {
-  if (formatter.pendingWord.full()) formatter.pendingWord.popBack();
+  // Where text is kept whole, the word goes on lines to make room instead.
+  if (!formatter.rules.textKeptWhole && formatter.pendingWord.full()) {
+    formatter.pendingWord.popBack();
+    formatter.noteWordLost();
+  }
   formatter.appendWord(std::string_view(&kLinkEnd, 1));
 }
 
@@ -337,6 +341,17 @@ Text attributeText(const HtmlTokenizer& tokenizer, const ReadingRules& rules,
   return dropPageCodes(decoded);
 }
 
+// The same, as long as the value is: decoded into Tarvo's character set, codes of page text
+// still in it (the formatter drops them as it takes the text).
+std::string longAttributeText(const HtmlTokenizer& tokenizer, const ReadingRules& rules,
+                              std::string_view name) {
+  if (!rules.html5Characters) return decodeText(tokenizer.getAttribute(name)).str();
+  std::string decoded;
+  appendModernText(findModernAttribute(tokenizer.tokenAttributes(), name),
+                   tokenizer.encoding(), TextContext::attribute, decoded);
+  return decoded;
+}
+
 // An HTML5 page's attribute value as UTF-8, as names on disk and anchor names are compared.
 std::string modernAttributeUtf8(const HtmlTokenizer& tokenizer, std::string_view name) {
   std::string decoded;
@@ -484,9 +499,9 @@ bool convertRuledStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
   } else if (rules.blockElementsEndLine && isModernBlock(tag)) {
     markBlockEdge(conversion);
   } else if (rules.imagesGiveAltText && tag == "IMG") {
-    // The alternative text stands for the image, so that an image link has a text.
-    Text alt = attributeText(tokenizer, formatter.rules, "ALT");
-    formatter.addText(escapeBrackets(alt));
+    // The alternative text stands for the image, so that an image link has a text: all of
+    // it, however long.
+    formatter.addDecodedWords(longAttributeText(tokenizer, rules, "ALT"));
   } else {
     return false;
   }
@@ -788,6 +803,7 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       } else {
         formatter.appendHtmlText(tokenizer.tokenView());
       }
+      if (tokenizer.tokenCut()) formatter.noteWordLost();
       break;
     case TokenSpace: {
       std::string_view whitespace = tokenizer.tokenView();
@@ -802,6 +818,7 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
         if (whitespace.empty()) break;
       }
       formatter.addWhitespace(whitespace);
+      if (tokenizer.tokenCut() && formatter.preformatted()) formatter.noteWordLost();
       break;
     }
     case TokenStartTag:

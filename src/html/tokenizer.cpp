@@ -64,8 +64,14 @@ bool isRawTextElement(std::string_view name) {
 void HtmlTokenizer::copyTokenText() const {
   tokenText_.assign(tokenView_);
   tokenTextCopied_ = true;
-  // The view now shows the copy: the buffer may change from here on.
-  tokenView_ = tokenText_.view();
+  // The view now shows the copy: the buffer may change from here on. A modern run longer
+  // than tokenText holds is kept whole beside it.
+  if (tokenView_.size() > Text::capacity) {
+    longRun_.assign(tokenView_);
+    tokenView_ = longRun_;
+  } else {
+    tokenView_ = tokenText_.view();
+  }
 }
 
 void HtmlTokenizer::copyAttributes() {
@@ -327,9 +333,11 @@ inline void HtmlTokenizer::readRun(const bool (&stops)[256]) {
     readRunPastBuffer(stops, start);
     return;
   }
-  // The whole run lies in the buffer: the token shows it there.
+  // The whole run lies in the buffer: the token shows it there. A classic token holds its
+  // first 255 bytes, a modern one all of them.
   std::size_t length = static_cast<std::size_t>(p - start);
-  tokenView_ = std::string_view(start, length < Text::capacity ? length : Text::capacity);
+  tokenCut_ = !modern_ && length > Text::capacity;
+  tokenView_ = std::string_view(start, tokenCut_ ? Text::capacity : length);
   tokenTextCopied_ = false;
   // The byte that stops the run is read as readChar reads it.
   unsigned char c = static_cast<unsigned char>(*p);
@@ -338,9 +346,12 @@ inline void HtmlTokenizer::readRun(const bool (&stops)[256]) {
 }
 
 void HtmlTokenizer::readRunPastBuffer(const bool (&stops)[256], const char* start) {
-  // The run is copied as the buffer is filled again.
+  // The run is copied as the buffer is filled again: into tokenText (cut at 255 bytes), and
+  // on a modern page whole into the long run beside it.
   const char* end = buffer_ + bufferEnd_;
-  tokenText_.assign(std::string_view(start, static_cast<std::size_t>(end - start)));
+  std::size_t length = static_cast<std::size_t>(end - start);
+  tokenText_.assign(std::string_view(start, length));
+  if (modern_) longRun_.assign(start, length);
   tokenTextCopied_ = true;
   bufferPosition_ = bufferEnd_;
   for (;;) {
@@ -351,14 +362,18 @@ void HtmlTokenizer::readRunPastBuffer(const bool (&stops)[256], const char* star
     start = buffer_ + bufferPosition_;
     const char* p = start;
     while (!stops[static_cast<unsigned char>(*p)]) ++p;
-    tokenText_.append(std::string_view(start, static_cast<std::size_t>(p - start)));
+    std::size_t more = static_cast<std::size_t>(p - start);
+    tokenText_.append(std::string_view(start, more));
+    if (modern_) longRun_.append(start, more);
+    length += more;
     bufferPosition_ = static_cast<std::size_t>(p - buffer_);
     if (p != buffer_ + bufferEnd_) {
       readChar();
       break;
     }
   }
-  tokenView_ = tokenText_.view();
+  tokenCut_ = !modern_ && length > Text::capacity;
+  tokenView_ = modern_ && length > Text::capacity ? std::string_view(longRun_) : tokenText_.view();
 }
 
 void HtmlTokenizer::readModernStartTag() {
@@ -434,12 +449,13 @@ void HtmlTokenizer::readModernEndTag() {
 void HtmlTokenizer::readTextAfterLessThan() {
   tokenKind_ = TokenText;
   tokenTextCopied_ = true;
-  tokenText_ = "<";
+  longRun_ = "<";
   while (!endsTextRun(currentChar_)) {
-    tokenText_.append(static_cast<char>(currentChar_));
+    longRun_ += static_cast<char>(currentChar_);
     readChar();
   }
-  tokenView_ = tokenText_.view();
+  tokenText_.assign(longRun_);
+  tokenView_ = longRun_;
 }
 
 bool HtmlTokenizer::skipRawText() {
@@ -472,6 +488,7 @@ bool HtmlTokenizer::skipRawText() {
 TokenKind HtmlTokenizer::nextToken() {
   tokenAttributes_ = {};
   attributesCopied_ = true;
+  tokenCut_ = false;
   if (!rawTextElement_.empty()) {
     bool ended = skipRawText();
     rawTextElement_.clear();

@@ -85,8 +85,13 @@ class HtmlTokenizer {
     if (!tokenTextCopied_) copyTokenText();
     return tokenText_;
   }
-  // The bytes of tokenText, without a copy; valid until the next nextToken.
+  // The bytes of the token, without a copy; valid until the next nextToken. A classic page's
+  // text and white space runs hold at most 255 bytes, as tokenText does; a modern page's hold
+  // the whole run, however long (tokenText then holds its first 255 bytes).
   std::string_view tokenView() const { return tokenView_; }
+  // True when the run of text or white space last read was longer than a classic token holds,
+  // so that its tail was lost.
+  bool tokenCut() const { return tokenCut_; }
   // The raw attribute text of the start tag last read (empty for any other token), cut to the
   // reading's limit; valid until the next nextToken.
   std::string_view tokenAttributes() const { return tokenAttributes_; }
@@ -172,6 +177,8 @@ class HtmlTokenizer {
   std::string_view tokenAttributes_;
   AttributeText attributeStorage_;
   bool attributesCopied_ = true;
+  mutable std::string longRun_;  // a modern run of more than 255 bytes, when the buffer moves on
+  bool tokenCut_ = false;
   bool modern_ = false;
   SourceEncoding encoding_ = SourceEncoding::windows1252;
   Text rawTextElement_;  // the SCRIPT, STYLE or TEMPLATE whose content comes next (modern)

@@ -493,6 +493,48 @@ TEST(HtmlTokenizer, AttributeTextIsWholeWhereverTheTagLies) {
   }
 }
 
+// A modern page's runs of text and white space are whole however long they are: in the read
+// buffer, past its end, and after a '<' that begins no tag. A classic run says it was cut.
+TEST(HtmlTokenizer, ModernRunsAreWholeAndClassicRunsSayTheyWereCut) {
+  const std::string longWord(300, 'w');
+  const std::string pastBuffer(HtmlTokenizer::bufferSize + 100, 'p');
+  const std::string spaces(300, ' ');
+  const std::string digits(300, '9');
+  const std::string document = longWord + spaces + "<b>" + pastBuffer + "<" + digits + "<i>x";
+  struct Expected {
+    TokenKind kind;
+    std::string modern;  // the view of the modern token
+    bool classicCut;     // the classic token of the same place was cut
+  };
+  const Expected expected[] = {
+      {TokenText, longWord, true},      {TokenSpace, spaces, true},
+      {TokenStartTag, "B", false},      {TokenText, pastBuffer, true},
+      {TokenText, "<" + digits, false},   {TokenStartTag, "I", false},
+      {TokenText, "x", false},
+  };
+  HtmlTokenizer modern;
+  modern.openHtmlBytes(document);
+  modern.setReading(Reading::modern);
+  for (const Expected& e : expected) {
+    ASSERT_EQ(modern.nextToken(), e.kind) << e.modern.substr(0, 10);
+    EXPECT_EQ(std::string(modern.tokenView()), e.modern);
+    EXPECT_EQ(modern.tokenText().str(), e.modern.substr(0, 255));
+    EXPECT_FALSE(modern.tokenCut());
+  }
+  EXPECT_EQ(modern.nextToken(), TokenEnd);
+
+  HtmlTokenizer classic;
+  classic.openHtmlBytes(longWord + spaces + "<b>" + pastBuffer + " x");
+  for (const Expected& e : {expected[0], expected[1], expected[2], expected[3]}) {
+    ASSERT_EQ(classic.nextToken(), e.kind);
+    EXPECT_EQ(classic.tokenView().size(), e.modern.size() < 255 ? e.modern.size() : 255u);
+    EXPECT_EQ(classic.tokenCut(), e.classicCut);
+  }
+  EXPECT_EQ(classic.nextToken(), TokenSpace);
+  EXPECT_EQ(classic.nextToken(), TokenText);
+  EXPECT_FALSE(classic.tokenCut());
+}
+
 TEST(HtmlTokenizer, SurveyReadsAsFarAsNeededAndStartsAgain) {
   std::string document = "<p>caf\xC3\xA9 " + std::string(3 * HtmlTokenizer::bufferSize, 'x');
   TempFile file(document);

@@ -229,6 +229,12 @@ void convertPage(Run& run, PageEntry& page, bool readerView) {
   PageParts& parts = run.parts;
   parts.beginTrial(run.options.partLimit, &page, page.id, page.title);
   convertBody(run, page, readerView);
+  if (std::int32_t places = run.formatter.lostTextPlaces(); places > 0) {
+    // The classic reading cuts what does not fit a line; the modern one keeps it all.
+    std::string message = "File " + page.fileName.str() + " lost text in " +
+                          std::to_string(places) + (places == 1 ? " place" : " places");
+    warning(run.console, message + (run.tokenizer.modern() ? "." : ": -m keeps all of it."));
+  }
   std::int32_t count = parts.finish();
   if (count == 1) {
     checkPageSize(run, "Page " + page.fileName.str());

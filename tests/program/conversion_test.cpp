@@ -379,19 +379,20 @@ TEST(Faults, OutputInAnotherDirectoryAndThroughALink) {
 
 // A line break never carries a link that has ended, and never loses the end of a link because
 // the line is full, so text after an A element never becomes link text. Every character is 8
-// pixels wide and b.htm is the page 15001.
+// pixels wide and b.htm is the page 15001. The text that a classic page cuts is counted.
 TEST(LineBreaks, LinksEndWhereTheirElementEnds) {
   const std::string ls(300, 'L');
   struct Case {
     const char* what;
     std::string body;
     std::string page;
+    const char* lost = "";
   };
   const Case cases[] = {
       // An empty link on a line without width goes with the line: the word that follows is
       // no link text.
       {"an empty link before a word too wide for the page",
-       "<a href=b.htm></a>" + std::string(80, 'x'), std::string(69, 'x') + "\n"},
+       "<a href=b.htm></a>" + std::string(80, 'x'), std::string(69, 'x') + "\n", "1 place"},
       {"a link that ended on an empty line of preformatted text",
        "<pre><a href=b.htm>one\n</a>\ntwo</pre>", "\x11" "15001one\x10\ntwo\n"},
       // An anchor mark, and a link that is still open, stay with the next line.
@@ -401,10 +402,10 @@ TEST(LineBreaks, LinksEndWhereTheirElementEnds) {
        "\x11" "15001one\x10\n"},
       // The end of a link whose text fills the line is kept: the line's last byte gives way.
       {"a full line of preformatted text", "<pre><a href=b.htm>" + ls + " </pre>after",
-       "\x11" "15001" + std::string(69, 'L') + "\x10\nafter\n"},
+       "\x11" "15001" + std::string(69, 'L') + "\x10\nafter\n", "1 place"},
       {"a full line that begins with the link carried over a break",
        "<a href=b.htm> " + ls + "</a> after",
-       "\x11" "15001" + std::string(69, 'L') + "\x10\nafter\n"},
+       "\x11" "15001" + std::string(69, 'L') + "\x10\nafter\n", "1 place"},
   };
   for (const Case& c : cases) {
     TarvoDirectory tarvo;
@@ -412,8 +413,10 @@ TEST(LineBreaks, LinksEndWhereTheirElementEnds) {
     tarvo.write("a.htm", "<body>" + c.body);
     fixtures::ProgramResult result = tarvo.run({"-np", "b.htm", "a.htm"});
     EXPECT_EQ(result.exitCode, 0) << c.what;
-    EXPECT_EQ(result.out, std::string(kBanner) + "\xFE Converting:\n  - b.htm\n  - a.htm\n"
-                              "\xFE Generating `section contents' page\n") << c.what;
+    std::string lost = *c.lost == 0 ? "" : "PAGEPAK: warning: File a.htm lost text in " +
+                                               std::string(c.lost) + ": -m keeps all of it.\n";
+    EXPECT_EQ(result.out, std::string(kBanner) + "\xFE Converting:\n  - b.htm\n  - a.htm\n" +
+                              lost + "\xFE Generating `section contents' page\n") << c.what;
     EXPECT_EQ(resource(tarvo, 15002), c.page) << c.what;
   }
 }

@@ -102,6 +102,8 @@ TEST(ModernPages, ClassicReadingKeepsTodaysBytes) {
   ASSERT_EQ(result.exitCode, 0) << result.out;
   EXPECT_EQ(result.out, std::string(kBanner) +
                             "\xFE Converting:\n  - index.htm\n"
+                            "PAGEPAK: warning: File index.htm lost text in 1 place: -m keeps "
+                            "all of it.\n"
                             "  - menu.htm\n"
                             "PAGEPAK: warning: File menu.htm ends before <body> tag -- skipping.\n"
                             "PAGEPAK: warning: There were undefined internal links (anchors).\n"
@@ -112,7 +114,7 @@ TEST(ModernPages, ClassicReadingKeepsTodaysBytes) {
                             "PAGEPAK: warning:   from index.htm\n");
   // Today's bytes: UTF-8 read byte by byte, names of references it does not know, a link only
   // where the href is in double quotes, cells run together, an image link without text (which
-  // leaves nothing), PRE cut.
+  // leaves nothing), PRE cut (the one place that lost text).
   EXPECT_EQ(resource(tarvo, 15000),
             "\x02" "CafAc & crA\"me\n"
             "\n"
