@@ -99,7 +99,7 @@ TEST(NothingCut, WordsWiderThanThePageAreBrokenOverLines) {
   expected += std::string(55, 'u') + " for more, or\n";
   expected += "\x11" "15001http://example.org/" + std::string(50, 'u') + "\x10\n";
   for (int i = 0; i < 4; ++i) expected += "\x11" "15001" + std::string(69, 'u') + "\x10\n";
-  expected += "\x11" "15001" + std::string(55, 'u') + "\x10.\n\n";
+  expected += "\x11" "15001" + std::string(55, 'u') + "\x10.\n";
   EXPECT_EQ(resource(tarvo, 15002), expected);
 }
 
@@ -123,9 +123,9 @@ TEST(NothingCut, LongTextsGoOnWhole) {
   const Case cases[] = {
       {"a preformatted line", "<pre>" + std::string(600, 'y') + "</pre>",
        filled(600, 'y') + "\n"},
-      {"an image's text", "<p><img src=x.png alt=\"" + alt + "\"></p>", altLines + "\n"},
+      {"an image's text", "<p><img src=x.png alt=\"" + alt + "\"></p>", altLines},
       {"a word longer than the read buffer", "<p>" + std::string(9000, 'w') + " end</p>",
-       filled(9000, 'w') + " end\n\n"},
+       filled(9000, 'w') + " end\n"},
   };
   for (const Case& c : cases) {
     TarvoDirectory tarvo;
