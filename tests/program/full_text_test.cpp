@@ -23,6 +23,18 @@ std::string filled(std::size_t n, char c) {
   return lines + std::string(n, c);
 }
 
+// The lines of a modern page's code block that n characters c fill: indented, and where a line
+// goes on, after the mark in the indent (65 characters a line). The caller ends the last.
+std::string codeLines(std::size_t n, char c) {
+  std::string lines = "    ";
+  for (std::size_t part = n < 65 ? n : 65; n > 0; part = n < 65 ? n : 65) {
+    if (lines.size() > 4) lines += "\n  \xAF ";
+    lines += std::string(part, c);
+    n -= part;
+  }
+  return lines;
+}
+
 // Converts b.htm (the page 15001) and a.htm with the arguments before them.
 fixtures::ProgramResult convert(TarvoDirectory& tarvo, const std::string& page,
                                 std::vector<std::string> arguments = {}) {
@@ -61,9 +73,9 @@ TEST(CodesNeverCut, LongPreformattedRunsKeepTheirLinksAndAnchors) {
   narrow.fill(2);
   const Case cases[] = {
       {"a link, modern", kModern + link, {}, fixtures::evenWidths(),
-       filled(252, 'x') + "\x11" "15001to b\x10 after\n", ""},
+       codeLines(252, 'x') + "\x11" "15001to b\x10 \n  \xAF after\n", ""},
       {"an anchor, modern", kModern + anchor, {}, fixtures::evenWidths(),
-       filled(254, 'x') + "\x01" "01 after\n", ""},
+       codeLines(254, 'x') + "\x01" "01 after\n", ""},
       // The classic reading cuts the line where it always did, and before the code it would
       // split: the written line never holds a code cut short.
       {"a link, classic", "<body>" + link, {"-c"}, fixtures::evenWidths(),
@@ -73,7 +85,7 @@ TEST(CodesNeverCut, LongPreformattedRunsKeepTheirLinksAndAnchors) {
       {"a link, classic, narrow characters", "<body>" + link, {"-c"}, narrow,
        std::string(252, 'x') + "\n", lostText("1 place")},
       {"a link, modern, narrow characters", kModern + link, {}, narrow,
-       std::string(252, 'x') + "\n\x11" "15001to b\x10 after\n", ""},
+       "    " + std::string(249, 'x') + "\n  \xAF xxx\x11" "15001to b\x10 after\n", ""},
   };
   for (const Case& c : cases) {
     TarvoDirectory tarvo(c.widths);
@@ -122,7 +134,7 @@ TEST(NothingCut, LongTextsGoOnWhole) {
   };
   const Case cases[] = {
       {"a preformatted line", "<pre>" + std::string(600, 'y') + "</pre>",
-       filled(600, 'y') + "\n"},
+       codeLines(600, 'y') + "\n"},
       {"an image's text", "<p><img src=x.png alt=\"" + alt + "\"></p>", altLines},
       {"a word longer than the read buffer", "<p>" + std::string(9000, 'w') + " end</p>",
        filled(9000, 'w') + " end\n"},
