@@ -136,6 +136,10 @@ TEST(NothingCut, LongTextsGoOnWhole) {
       {"a preformatted line", "<pre>" + std::string(600, 'y') + "</pre>",
        codeLines(600, 'y') + "\n"},
       {"an image's text", "<p><img src=x.png alt=\"" + alt + "\"></p>", altLines},
+      {"a word in a table's cell", "<table><tr><td>" + std::string(300, 'c') +
+                                       "</td><td>b</td></tr></table>",
+       std::string(69, 'c') + "\n  " + std::string(67, 'c') + "\n  " + std::string(67, 'c') +
+           "\n  " + std::string(67, 'c') + "\n  " + std::string(30, 'c') + " | b\n"},
       {"a word longer than the read buffer", "<p>" + std::string(9000, 'w') + " end</p>",
        filled(9000, 'w') + " end\n"},
   };
