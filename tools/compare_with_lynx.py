@@ -92,7 +92,7 @@ REDIRECT_LINE = re.compile(r"^  - (.*) redirects to (.*)$")
 PAGE_EXTENSIONS = (".htm", ".html")
 ID_ATTRIBUTE = re.compile(r"""\b(?:id|name)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+))""",
                           re.IGNORECASE)
-# An anchor name holds at most this many bytes; a longer id is known by its start.
+# A classic page's anchor name counts by this many bytes; a longer id is known by its start.
 ANCHOR_NAME_BYTES = 31
 
 
@@ -204,7 +204,11 @@ def convert(folder, build, work, options, flat):
     ids = {}
     redirects = {}
     parts = collections.defaultdict(list)  # a page written as parts: the Ids of parts 2 to n
+    modern = set()
     for line in output.splitlines():
+        match = re.match(r"  - (.*) \(modern HTML, ", line)
+        if match:
+            modern.add(match.group(1))
         match = re.match(r"\s+- (\d+): (.*), part \d+ of \d+$", line)
         if match:
             parts[match.group(2)].append(int(match.group(1)))
@@ -226,7 +230,7 @@ def convert(folder, build, work, options, flat):
                     page_text(without_navigation(resources[part], k == 0, k == len(chain) - 1))
                     for k, part in enumerate(chain))
     warnings = [line for line in output.splitlines() if "warning" in line]
-    return pages, redirects, warnings, run.returncode, output
+    return pages, redirects, modern, warnings, run.returncode, output
 
 
 def viewer_problems(build, work):
@@ -299,10 +303,15 @@ def href_target(href, holder, redirects, file_of):
     return (target, anchor) if target else None
 
 
-def anchor_exists(name, ids):
+def anchor_exists(name, ids, whole):
+    """Whether the ids hold the anchor: whole, or (a classic page's names) by the first bytes
+    that count."""
     if name in ids:
         return True
-    return len(name.encode()) >= ANCHOR_NAME_BYTES and any(i.startswith(name) for i in ids)
+    if whole:
+        return False
+    cut = name.encode()[:ANCHOR_NAME_BYTES]
+    return any(i.encode()[:ANCHOR_NAME_BYTES] == cut for i in ids)
 
 
 def main():
@@ -326,7 +335,7 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         work = os.path.abspath(args.work) if args.work else scratch
         os.makedirs(work, exist_ok=True)
-        pages, redirects, warnings, code, output = convert(folder, build, work, args.options,
+        pages, redirects, modern_names, warnings, code, output = convert(folder, build, work, args.options,
                                                             args.flat)
         problems = viewer_problems(build, work)
     if code != 0:
@@ -388,6 +397,7 @@ def main():
             if ord(c) >= 0x80 and c not in OWN_CHARACTERS and c not in seen:
                 mojibake[c] += 1
 
+    modern = {file_of(name) for name in modern_names}
     wrong_warnings, right_warnings, unresolved = [], 0, []
     for warning in warnings:
         match = ANCHOR_WARNING.search(warning)
@@ -397,7 +407,7 @@ def main():
         target = href_target(match.group(1), holder, redirects, file_of) if holder else None
         if target is None:
             unresolved.append(match.group(1))
-        elif anchor_exists(target[1], ids_of(target[0])):
+        elif anchor_exists(target[1], ids_of(target[0]), file_of(target[0]) in modern):
             wrong_warnings.append(os.path.relpath(target[0], folder) + "#" + target[1])
         else:
             right_warnings += 1

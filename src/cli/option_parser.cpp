@@ -31,22 +31,9 @@ std::int32_t parsePartLimit(std::string_view argument, platform::Console& consol
   return *value;
 }
 
-// Adds a file named on the command line to the pages. A page is known by its path, letter
-// case aside, so index.html and Index.html are one page; when two such names are two files on
-// disk, only the first is converted, and a warning names both.
-void addFileArgument(std::string_view name, PageList& pages, platform::Console& console) {
-  const PageEntry* page = pages.findPage(name);
-  if (page == nullptr) {
-    pages.addPage(name);
-    return;
-  }
-  std::string_view first = page->fileName.view();
-  if (first != name && platform::pathExists(first) && platform::pathExists(name) &&
-      !platform::sameFile(first, name)) {
-    warning(console, "File " + std::string(name) + " has the page name of " + std::string(first) +
-                         ": only " + std::string(first) + " is converted.");
-  }
-}
+// Adds a file named on the command line to the pages: every path is a page, one file named
+// twice is one page.
+void addFileArgument(std::string_view name, PageList& pages) { pages.addPage(name); }
 
 }  // namespace
 
@@ -76,10 +63,10 @@ void parseOptions(ArgumentList& arguments, Options& options, PageList& pages,
       // A folder without any is left as it stands: it cannot be opened, and the run says so.
       if (!argument.empty() && !arguments.isMatchedName(i) && platform::isDirectory(argument.view())) {
         std::vector<std::string> below = folderPages(argument.view());
-        for (const std::string& path : below) addFileArgument(path, pages, console);
+        for (const std::string& path : below) addFileArgument(path, pages);
         if (!below.empty()) continue;
       }
-      addFileArgument(argument.view(), pages, console);
+      addFileArgument(argument.view(), pages);
       continue;
     }
     for (std::size_t at = 1; at < argument.size(); ++at) {

@@ -33,17 +33,20 @@ void reportSharedIds(const PageList& pages, const PageEntry* indexPage, std::int
   }
 }
 
-// The page named index.htm or index.html in the fewest folders, the first given of those.
+// The page named index.htm or index.html in the fewest folders, the first given of those; a
+// name in small letters before one in other letters (Texinfo writes index.html beside the
+// Index.html of its index).
 PageEntry* topIndexPage(const PageList& pages) {
   PageEntry* top = nullptr;
-  std::size_t topDepth = 0;
+  std::size_t topRank = 0;
   for (PageEntry* page = pages.head(); page != nullptr; page = page->next) {
     std::string_view name = keyFileName(page->key);
-    if (name != "INDEX.HTM" && name != "INDEX.HTML") continue;
-    std::size_t depth = keyDepth(page->key);
-    if (top == nullptr || depth < topDepth) {
+    Text upper = upperCase(Text(name.substr(0, Text::capacity)));
+    if (upper != "INDEX.HTM" && upper != "INDEX.HTML") continue;
+    std::size_t rank = keyDepth(page->key) * 2 + (name == "index.htm" || name == "index.html" ? 0 : 1);
+    if (top == nullptr || rank < topRank) {
       top = page;
-      topDepth = depth;
+      topRank = rank;
     }
   }
   return top;

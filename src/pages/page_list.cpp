@@ -1,7 +1,6 @@
 #include "pages/page_list.h"
 
 #include "base/text_routines.h"
-#include "pages/page_path.h"
 
 FileNameKey fileNameKey(std::string_view path) {
   // The file part follows the last '\\', '/' or ':'.
@@ -49,11 +48,14 @@ PageList::~PageList() {
 }
 
 PageEntry* PageList::findPage(std::string_view path) const {
-  return findPageByKey(pagePathKey(path).view());
+  return findPageByKey(pagePathKey(path));
 }
 
-PageEntry* PageList::findPageByKey(std::string_view key) const {
-  auto found = byKey_.find(key);
+PageEntry* PageList::findPageByKey(PagePathKey key) const {
+  auto spelled = bySpelling_.find(key.view());
+  if (spelled != bySpelling_.end()) return spelled->second;
+  foldLetterCase(key);
+  auto found = byKey_.find(key.view());
   return found == byKey_.end() ? nullptr : found->second;
 }
 
@@ -78,23 +80,30 @@ PageEntry* PageList::findNamedPage(std::string_view path) const {
 }
 
 PageEntry* PageList::addPage(std::string_view name) {
-  PagePathKey key = pagePathKey(name);
-  if (PageEntry* page = findPageByKey(key.view())) return page;
+  PagePathKey spelled = pagePathKey(name);
+  auto known = bySpelling_.find(spelled.view());
+  if (known != bySpelling_.end()) return known->second;
+  PagePathKey key = spelled;
+  foldLetterCase(key);
   platform::FileIdentity identity;
   const bool onDisk = platform::fileIdentity(name, identity);
-  if (onDisk) {
-    auto found = byFile_.find(identity);
-    if (found != byFile_.end()) {
-      byKey_.emplace(key.str(), found->second);
-      return found->second;
-    }
+  // The same file under another path (a link on disk, an absolute path): the same page.
+  auto sameFile = onDisk ? byFile_.find(identity) : byFile_.end();
+  if (sameFile != byFile_.end()) {
+    bySpelling_.emplace(spelled.str(), sameFile->second);
+    byKey_.emplace(key.str(), sameFile->second);
+    return sameFile->second;
   }
+  // Another spelling of a page's path is that page, unless it is another file on disk.
+  auto sameKey = byKey_.find(key.view());
+  if (sameKey != byKey_.end() && !onDisk) return sameKey->second;
   auto* entry = new PageEntry;
   entry->fileName = name;
   entry->title = name;
-  entry->key = key.str();
+  entry->key = spelled.str();
   entry->position = size_++;
-  byKey_.emplace(entry->key, entry);
+  bySpelling_.emplace(entry->key, entry);
+  byKey_.emplace(key.str(), entry);  // the first page of the key keeps it
   NamedPages& named = byName_[normalizeFileName(name)];
   if (named.count++ == 0) named.first = entry;
   if (onDisk) byFile_.emplace(identity, entry);

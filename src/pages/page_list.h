@@ -1,7 +1,8 @@
 // The page set: one PageEntry per input file, in the order the files were named.
 //
 // A page is known by its path made whole (`pagePathKey`): a/x.htm and b/x.htm are two pages,
-// a.htm, ./a.htm and A.HTM one. A file named twice under paths that differ otherwise (a link
+// a.htm, ./a.htm and A.HTM one, unless A.HTM is another file on disk than a.htm (then the
+// spelling that is a page's own finds that page, any other the first of them). A file named twice under paths that differ otherwise (a link
 // on disk, an absolute and a relative path) is one page too: its other paths lead to it.
 // Beside the path, each page is found by the name that DOS gave it (`fileNameKey`: its file
 // name without folders, upper-cased, with the extension cut to 3 letters), for help sets whose
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "base/short_text.h"
+#include "pages/page_path.h"
 #include "platform/file.h"
 
 // A page identifier and resource id; 0 means not assigned yet.
@@ -57,7 +59,7 @@ struct PageEntry {
   // Each anchor by its name (a view of the entry's own name), so that finding one costs the
   // same however many anchors the page has.
   std::unordered_map<std::string_view, AnchorEntry*> anchorIndex;
-  std::string key;  // pagePathKey (fileName): the links of the page are read in its folder
+  std::string key;  // pagePathKey (fileName), as spelled: the page's links are read in its folder
   // A page that only sends the reader on has no page of its own: every link to it leads to
   // this page (never a redirect itself), and to this anchor of it when it is not empty.
   PageEntry* redirectTarget = nullptr;
@@ -91,8 +93,9 @@ class PageList {
 
   // The page of the path (read in the working directory), or null.
   PageEntry* findPage(std::string_view path) const;
-  // The page of a key made by pagePathKey, or null.
-  PageEntry* findPageByKey(std::string_view key) const;
+  // The page of a key made by pagePathKey: the one spelled so, else the first whose key is
+  // the same letter case aside; null when none.
+  PageEntry* findPageByKey(PagePathKey key) const;
   // The one page whose name key is the path's, else the one whose name key is its 8.3 form
   // (a help set copied from DOS, whose VERYLONG.HTM is linked as verylongname.htm); null when
   // none or several pages have that name.
@@ -133,7 +136,9 @@ class PageList {
   PageEntry* head_ = nullptr;
   PageEntry* tail_ = nullptr;
   std::uint32_t size_ = 0;
-  // Every path a page is known by: its own, and the other paths of its file.
+  // Every path a page is known by: its own, and the other paths of its file; as spelled, and
+  // letter case aside.
+  std::unordered_map<std::string, PageEntry*, KeyHash, std::equal_to<>> bySpelling_;
   std::unordered_map<std::string, PageEntry*, KeyHash, std::equal_to<>> byKey_;
   std::unordered_map<std::string, NamedPages, KeyHash, std::equal_to<>> byName_;
   std::unordered_map<platform::FileIdentity, PageEntry*, IdentityHash> byFile_;

@@ -36,28 +36,31 @@ TEST(PagePathKey, PathsAreMadeWhole) {
     const char* key;
   };
   const Case cases[] = {
-      {"", "a.htm", "A.HTM"},
-      {"", "./a.htm", "A.HTM"},
-      {"", "sub\\..\\A.Htm", "A.HTM"},
-      {"", "a//b/./c.html", "A/B/C.HTML"},
-      {"", "../x/index.html", "../X/INDEX.HTML"},
-      {"", "../../x.htm", "../../X.HTM"},
-      {"", "/doc/../x.htm", "/X.HTM"},
-      {"", "/../x.htm", "/X.HTM"},  // nothing is above the root
-      {"", "C:\\help\\x.htm", "C:/HELP/X.HTM"},
-      {"", "r-3.10.1.html", "R-3.10.1.HTML"},  // every dot and letter of a name counts
-      {"", "dir/", "DIR/"},                    // a folder keeps its separator
+      {"", "a.htm", "a.htm"},
+      {"", "./a.htm", "a.htm"},
+      {"", "sub\\..\\A.Htm", "A.Htm"},
+      {"", "a//b/./c.html", "a/b/c.html"},
+      {"", "../x/index.html", "../x/index.html"},
+      {"", "../../x.htm", "../../x.htm"},
+      {"", "/doc/../x.htm", "/x.htm"},
+      {"", "/../x.htm", "/x.htm"},  // nothing is above the root
+      {"", "C:\\help\\x.htm", "C:/help/x.htm"},
+      {"", "r-3.10.1.html", "r-3.10.1.html"},  // every dot of a name counts
+      {"", "dir/", "dir/"},                    // a folder keeps its separator
       {"", "dir/..", ""},
-      {"HOW-TO/", "../reference/fixtures.html", "REFERENCE/FIXTURES.HTML"},
-      {"HOW-TO/", "./assert.html", "HOW-TO/ASSERT.HTML"},
-      {"HOW-TO/", "../../up.html", "../UP.HTML"},
-      {"../A/", "../b.htm", "../B.HTM"},
-      {"/DOC/", "../../x.htm", "/X.HTM"},
-      {"HOW-TO/", "/abs/x.htm", "/ABS/X.HTM"},
+      {"how-to/", "../reference/fixtures.html", "reference/fixtures.html"},
+      {"how-to/", "./assert.html", "how-to/assert.html"},
+      {"how-to/", "../../up.html", "../up.html"},
+      {"../a/", "../b.htm", "../b.htm"},
+      {"/doc/", "../../x.htm", "/x.htm"},
+      {"how-to/", "/abs/x.htm", "/abs/x.htm"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pagePathKey(c.folder, c.path), c.key) << c.folder << " " << c.path;
   }
+  PagePathKey folded = pagePathKey("Help/Index.html");
+  foldLetterCase(folded);
+  EXPECT_EQ(folded, "HELP/INDEX.HTML");
   EXPECT_EQ(keyFolder("A/B/C.HTM"), "A/B/");
   EXPECT_EQ(keyFolder("C.HTM"), "");
   EXPECT_EQ(keyFileName("A/B/C.HTM"), "C.HTM");

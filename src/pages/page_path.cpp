@@ -51,13 +51,17 @@ PagePathKey pagePathKey(std::string_view folder, std::string_view path) {
       key.truncate(root + cut);
       continue;
     }
-    for (char c : component) key.append(upperCaseChar(c));
+    key.append(component);
     key.append('/');
     endsInName = !separatorAfter;
   }
   // A path that names a file has no separator at its end; one that names a folder keeps it.
   if (endsInName) key.popBack();
   return key;
+}
+
+void foldLetterCase(PagePathKey& key) {
+  for (std::size_t i = 0; i < key.size(); ++i) key[i] = upperCaseChar(key[i]);
 }
 
 std::string_view keyFolder(std::string_view key) {

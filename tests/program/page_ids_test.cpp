@@ -159,26 +159,29 @@ TEST(PageIds, APageWithoutResourceIsNotListed) {
 }
 
 TEST(PageIds, APageIsItsPath) {
-  // Two paths are two pages, whatever their names; one file named twice is one page. Only
-  // names that differ in letter case alone are one page for two files on disk, and a warning
-  // names both.
+  // Two paths are two pages, whatever their names, and so are two files whose names differ in
+  // letter case alone; one file named twice is one page.
+  if (fixtures::windowsProgram()) {
+    GTEST_SKIP() << "Windows names no two files whose names differ in letter case alone";
+  }
   TarvoDirectory tarvo;
-  tarvo.write("index.html", "<body>Lower");
-  tarvo.write("Index.html", "<body>Upper");
+  tarvo.write("index.html", "<body>Lower <a href=Index.html>upper</a> <a href=INDEX.HTML>first</a>");
+  tarvo.write("Index.html", "<body>Upper <a href=index.html>lower</a>");
   tarvo.write("a.htm", "<body>Page a");
   tarvo.write("sub/a.htm", "<body>Other a");
   fixtures::ProgramResult result = tarvo.run(
-      {"-n", "-p", "index.html", "Index.html", "a.htm", "./a.htm", "sub/a.htm", "sub/../A.HTM",
+      {"-n", "-p", "Index.html", "index.html", "a.htm", "./a.htm", "sub/a.htm", "sub/../A.HTM",
        tarvo.file("a.htm")});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, std::string(kBanner) +
-                            warning("File Index.html has the page name of index.html: only "
-                                    "index.html is converted.") +
                             "\xFE Converting:\n"
+                            "  - Index.html\n"
                             "  - index.html\n"
                             "  - a.htm\n"
                             "  - sub/a.htm\n");
-  EXPECT_EQ(resource(tarvo, 15000), "Lower\n");
-  EXPECT_EQ(resource(tarvo, 15001), "Page a\n");
-  EXPECT_EQ(resource(tarvo, 15002), "Other a\n");
+  // The index page is the one spelled in small letters; another spelling finds the first.
+  EXPECT_EQ(resource(tarvo, 15000), "Lower \x11" "15001upper\x10 \x11" "15001first\x10\n");
+  EXPECT_EQ(resource(tarvo, 15001), "Upper \x11" "15000lower\x10\n");
+  EXPECT_EQ(resource(tarvo, 15002), "Page a\n");
+  EXPECT_EQ(resource(tarvo, 15003), "Other a\n");
 }
