@@ -9,7 +9,10 @@
 namespace {
 
 std::string leftOut(std::string_view name, const std::string& reason) {
-  return "`" + std::string(name) + "' " + reason + ": it is left out of the chain";
+  // Appended in turn: GCC 12 sees an overlap that is not there in "`" + string.
+  std::string text(1, '`');
+  text.append(name).append("' ").append(reason).append(": it is left out of the chain");
+  return text;
 }
 
 }  // namespace
