@@ -1,0 +1,160 @@
+#include "format/page_parts.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The parts as resources in memory, in the order they were begun.
+class MemoryParts : public PartOutput {
+ public:
+  void beginPart(PageId id) override {
+    if (order.empty() || order.back() != id) order.push_back(id);
+    current = id;
+  }
+  void write(std::string_view bytes) override { parts[current] += bytes; }
+
+  std::map<PageId, std::string> parts;
+  std::vector<PageId> order;
+  PageId current = 0;
+};
+
+struct Line {
+  std::string text;  // without its LF
+  LineStart start = LineStart::none;
+  bool continuesLink = false;
+};
+
+// Twenty bytes: "line 7" and spaces, so that every line with its LF takes 21.
+Line plain(int n, LineStart start = LineStart::none, bool continuesLink = false) {
+  std::string text = "line " + std::to_string(n);
+  text.resize(20, ' ');
+  return Line{text, start, continuesLink};
+}
+
+// Lines 0 to count - 1, with the kinds given for some of them.
+std::vector<Line> numberedLines(int count, const std::map<int, Line>& special = {}) {
+  std::vector<Line> lines;
+  for (int n = 0; n < count; ++n) {
+    auto found = special.find(n);
+    lines.push_back(found != special.end() ? found->second : plain(n));
+  }
+  return lines;
+}
+
+// Writes the lines as a generated page (no anchors) of Id 100 with the limit: a trial, then,
+// when it does not fit, the parts under the Ids 100, 101, ...
+std::vector<std::string> writeParts(const std::vector<Line>& lines, std::int32_t limit) {
+  FontWidths widths;
+  PageParts parts(widths);
+  PartLinks links;
+  MemoryParts output;
+  parts.setOutput(output);
+  parts.setLinks(links);
+  output.beginPart(100);
+  parts.beginTrial(limit, nullptr, 100, "T");
+  for (const Line& line : lines) parts.takeLine(line.text + "\n", line.start, line.continuesLink);
+  std::int32_t count = parts.finish();
+  if (count > 1) {
+    std::vector<PageId> ids;
+    for (std::int32_t k = 0; k < count; ++k) ids.push_back(static_cast<PageId>(100 + k));
+    parts.beginWriting(limit, nullptr, ids, "T");
+    for (const Line& line : lines) parts.takeLine(line.text + "\n", line.start, line.continuesLink);
+    EXPECT_EQ(parts.finish(), count);
+  }
+  std::vector<std::string> written;
+  for (PageId id : output.order) written.push_back(output.parts[id]);
+  return written;
+}
+
+// The first line of a part's own text: after the links to the parts before it.
+std::string firstOwnLine(const std::string& part) {
+  std::size_t at = 0;
+  std::size_t links = part.find("Previous part (");
+  if (links != std::string::npos) at = part.find('\n', links) + 2;
+  return part.substr(at, part.find('\n', at) - at);
+}
+
+}  // namespace
+
+TEST(PagePartsTest, APageWithinTheLimitIsWrittenWholeAsItCame) {
+  std::vector<Line> lines = numberedLines(95);  // 1995 bytes
+  std::vector<std::string> parts = writeParts(lines, 2000);
+  ASSERT_EQ(parts.size(), 1u);
+  std::string whole;
+  for (const Line& line : lines) whole += line.text + "\n";
+  EXPECT_EQ(parts[0], whole);
+}
+
+TEST(PagePartsTest, WhereAPartEnds) {
+  // With 8 pixels a character, the link to the next part (and the empty line before it) takes
+  // 35 bytes of the 2000: part 1 holds at most 1965 bytes of its own, 93 lines of 21.
+  struct Case {
+    const char* what;
+    std::map<int, Line> special;
+    std::string secondPartBegins;
+  };
+  const Case cases[] = {
+      {"no heading nor block: the last line that fits", {}, plain(93).text},
+      {"the last heading that starts within the part",
+       {{40, plain(40, LineStart::heading)}, {60, plain(60, LineStart::heading)},
+        {80, plain(80, LineStart::block)}},
+       plain(60).text},
+      {"a heading before half the limit gives way to the last block",
+       {{30, plain(30, LineStart::heading)}, {70, plain(70, LineStart::block)}},
+       plain(70).text},
+      {"a block before half the limit gives way to the last line",
+       {{30, plain(30, LineStart::block)}},
+       plain(93).text},
+      {"a heading beyond the part's room is no place to end",
+       {{94, plain(94, LineStart::heading)}, {50, plain(50, LineStart::block)}},
+       plain(50).text},
+      {"never between two lines of one link",
+       {{91, plain(91, LineStart::none, true)}, {92, plain(92, LineStart::none, true)},
+        {93, plain(93, LineStart::none, true)}},
+       plain(90).text},
+      {"the line after an empty line begins a block", {{69, Line{"", LineStart::none}}},
+       plain(70).text},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> parts = writeParts(numberedLines(150, c.special), 2000);
+    ASSERT_GE(parts.size(), 2u) << c.what;
+    EXPECT_EQ(firstOwnLine(parts[1]), c.secondPartBegins) << c.what;
+    for (const std::string& part : parts) EXPECT_LE(part.size(), 2000u) << c.what;
+  }
+}
+
+TEST(PagePartsTest, TheNavigationLines) {
+  std::vector<std::string> parts = writeParts(numberedLines(200), 2000);
+  ASSERT_EQ(parts.size(), 3u);
+  const std::string next2 = "\n\x11" "00101Next part (2 of 3)\x10\n";
+  EXPECT_EQ(parts[0].substr(parts[0].size() - next2.size()), next2);
+  EXPECT_TRUE(parts[1].starts_with("\x02T (part 2 of 3)\n\n\x11" "00100Previous part (1 of 3)\x10\n\n" +
+                                   plain(93).text + "\n"))
+      << parts[1];
+  EXPECT_TRUE(parts[1].ends_with("\n\n\x11" "00102Next part (3 of 3)\x10\n")) << parts[1];
+  EXPECT_TRUE(parts[2].starts_with("\x02T (part 3 of 3)\n\n\x11" "00101Previous part (2 of 3)\x10 \x11"
+                                   "00100First part (1 of 3)\x10\n\n"))
+      << parts[2];
+  EXPECT_TRUE(parts[2].ends_with(plain(199).text + "\n")) << parts[2];
+}
+
+TEST(PartLinksTest, LinksToAnAnchorOfASplitPageReachItsPart) {
+  PartLinks links;
+  PageEntry page;
+  page.id = 15002;
+  page.anchorCount = 3;
+  SplitPage& split = links.beginSplit(page, {15002, 15010, 15011});
+  split.places[2] = AnchorPlace{15011, 1};  // anchor 2 of the page is the first of part 3
+  split.firstPartNumbers = 1;               // part 1 marks one anchor
+
+  // Anchor 2 of 15002, an anchor no part marks (3), a link without anchor, another page's.
+  std::string text = "\x11" "02:15002a\x10 \x11" "03:15002b\x10 \x11" "15002c\x10 \x11" "02:15003d\x10\n";
+  EXPECT_TRUE(links.relink(text.data(), text.size()));
+  EXPECT_EQ(text, "\x11" "01:15011a\x10 \x11" "02:15002b\x10 \x11" "15002c\x10 \x11" "02:15003d\x10\n");
+  std::string other = "\x11" "02:15003d\x10\n";
+  EXPECT_FALSE(links.relink(other.data(), other.size()));
+}
