@@ -224,6 +224,17 @@ TEST(PageParts, PartIdsPassOverTheListFileAndTarvosFiles) {
   EXPECT_NE(resource(tarvo, 15000).find(linkText("15004", "Next part (2 of 3)")), std::string::npos);
 }
 
+TEST(PageParts, PartsThatFindNoIdEndTheRun) {
+  // The section contents page takes 32766, the page 32767: no Id is left for its parts.
+  TarvoDirectory tarvo;
+  tarvo.write("big.htm", "<body>" + paragraphsHtml("Paragraph", 1, 99) + paragraphsHtml("Line", 100, 400));
+  fixtures::ProgramResult result = tarvo.run({"-np", "-s", "32766", "-b", "2000", "big.htm"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(result.out.ends_with("PAGEPAK: Argument to `-s' is too big for this file set.\n"))
+      << result.out;
+  EXPECT_FALSE(tarvo.exists("pagepak.res"));
+}
+
 TEST(PageParts, TheLimitOption) {
   TarvoDirectory tarvo;
   tarvo.write("a.htm", "<body>a");
