@@ -148,6 +148,9 @@ void TableLayout::endPreformatted() {
 
 void TableLayout::addWord(std::string_view word, std::int32_t width, bool continues) {
   CellLine& line = openLine();
+  // The end of a link that a cell before ended already (a link left open in a cell ends
+  // there) is no word.
+  if (word == std::string_view(&kLinkEnd, 1) && !hasOpenLink(joined(line.words))) return;
   std::string text = lead_;
   lead_.clear();
   text.append(word);

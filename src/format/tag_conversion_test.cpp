@@ -339,6 +339,24 @@ TEST_F(TagConversionTest, ModernBlockElementsEndTheLine) {
   EXPECT_EQ(convert("<div>one</div><div>two</div>"), "onetwo\n");
 }
 
+TEST_F(TagConversionTest, ModernTablesAreWrittenWhenTheyEnd) {
+  const ModernCase cases[] = {
+      {"a table left open at the end of the page is written as it stands",
+       "<p>x</p><table><tr><td>a<td>b<tr><td>cc", "x\n\na  b\ncc\n"},
+      {"a heading inside a cell ends the table before it",
+       "<table><tr><td>a</td><td>b<h1>Top</h1>c</td></tr></table>", "a  b\n\n\x02Top\n\nc\n"},
+      {"an anchor before a table marks its first line; a link open at a cell's end ends there",
+       "<span id=t></span><table><tr><td><a href=b.htm>x</td><td>y</td></tr></table>",
+       "\x01" "01\x11" "15001x\x10  y\n"},
+      {"a table inside a list item keeps the item's marker and indent",
+       "<ul><li><table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>"
+       "</li></ul>",
+       "\xFE a  b\n  c  d\n"},
+      {"an empty table writes nothing", "a<table><tr><td></td></tr></table>b", "a\n\nb\n"},
+  };
+  for (const ModernCase& c : cases) EXPECT_EQ(convertModern(c.body), c.text) << c.what;
+}
+
 TEST_F(TagConversionTest, ModernNumberedListsCountAsTheirTypeAndStartSay) {
   const ModernCase cases[] = {
       {"letters", "<ol type=a><li>x<li>y</ol>", "a. x\nb. y\n"},
