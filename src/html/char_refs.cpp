@@ -1,12 +1,59 @@
 #include "html/char_refs.h"
 
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string>
 #include <optional>
 
 #include "base/text_routines.h"
+#include "html/char_tables.h"
+#include "html/modern_text.h"
+
+namespace {
+
+// The hexadecimal number of a reference such as #x2019 (the text after the '#': an 'x' or 'X'
+// and hexadecimal digits, nothing else), beyond U+10FFFF as 0x110000.
+std::optional<char32_t> hexadecimalReference(std::string_view text) {
+  if (text.size() < 2 || (text[0] != 'x' && text[0] != 'X')) return std::nullopt;
+  char32_t value = 0;
+  for (char c : text.substr(1)) {
+    int digit = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
+    if (digit < 0) return std::nullopt;
+    value = value > 0x10FFFF ? 0x110000 : value * 16 + static_cast<char32_t>(digit);
+  }
+  return value > 0x10FFFF ? 0x110000 : value;
+}
+
+// Appends the code page 437 form of the code points, as the modern reading writes them, cut
+// to at most limit bytes.
+void appendModernForm(std::initializer_list<char32_t> codePoints, std::size_t limit,
+                      ReferenceText& result) {
+  std::string form;
+  for (char32_t c : codePoints) {
+    if (c != 0) codePointToCp437(c, form);
+  }
+  result.append(std::string_view(form).substr(0, limit));
+}
+
+// The HTML reference of this name (the text between '&' and ';'), or null.
+const NamedReference* namedReferenceWithSemicolon(std::string_view name) {
+  char withSemicolon[32];
+  if (name.empty() || name.size() + 1 > sizeof withSemicolon) return nullptr;
+  std::memcpy(withSemicolon, name.data(), name.size());
+  withSemicolon[name.size()] = ';';
+  return findNamedReference(std::string_view(withSemicolon, name.size() + 1));
+}
+
+}  // namespace
 
 ReferenceText decodeReference(std::string_view name) {
   ReferenceText result;
+  // A form is never longer than the reference it stands for, '&' and ';' included.
+  const std::size_t limit = name.size() + 2;
   if (name == "lt") {
     result.append('<');
   } else if (name == "gt") {
@@ -19,15 +66,24 @@ ReferenceText decodeReference(std::string_view name) {
     std::string_view digits = name.substr(1);
     std::optional<std::int32_t> number = parseWholeNumber(digits);
     if (!number) {
-      result.append(digits);  // not a number: the text after '#' stands as written
+      if (std::optional<char32_t> hex = hexadecimalReference(digits)) {
+        appendModernForm({*hex}, limit, result);
+      } else {
+        result.append(digits);  // not a number: the text after '#' stands as written
+      }
     } else if (*number >= 32 && *number <= 126) {
       result.append(static_cast<char>(*number));
     } else if (*number >= 128 && *number <= 255) {
       result.append(static_cast<char>(highCharOutput(static_cast<unsigned char>(*number))));
+    } else if (*number > 255) {
+      appendModernForm({static_cast<char32_t>(*number > 0x10FFFF ? 0x110000 : *number)}, limit,
+                       result);
     }
-    // Control characters, 127 and anything beyond a byte give nothing.
+    // Control characters, 127 and negative numbers give nothing.
   } else if (std::optional<unsigned char> byte = findEntityName(name)) {
     result.append(static_cast<char>(highCharOutput(*byte)));
+  } else if (const NamedReference* reference = namedReferenceWithSemicolon(name)) {
+    appendModernForm({reference->codePoints[0], reference->codePoints[1]}, limit, result);
   } else {
     result.append(name);  // an unknown name stands as written, without '&' and ';'
   }

@@ -2,7 +2,10 @@
 //
 // decodeText replaces character references (&lt; &gt; &amp; &quot;, numeric references and the
 // 96 Latin-1 entity names) and maps every byte from 128 to 255 through the HighCharTable.
-// Each call decodes one token or one attribute value; a reference never spans two calls.
+// Each call decodes one token or one attribute value; a reference never spans two calls. The
+// references that the 96 names and the numbers up to 255 do not cover, as pages of HTML 4
+// generators write them (&rsquo; &bull; &#8217; &#x2019;), are read as the modern reading
+// reads them: their characters become code page 437 bytes, or short ASCII forms.
 //
 // decodeTextInto is the same decoding, byte by byte into a sink of the caller's, so that the
 // caller can do its own work on each decoded byte in the same pass (the line builder drops,
@@ -22,7 +25,11 @@
 using ReferenceText = ShortText<15>;
 
 // The bytes that the reference called name (the text between '&' and ';', at most 15 bytes)
-// stands for: possibly none.
+// stands for: possibly none. lt, gt, amp, quot, the 96 Latin-1 names and the decimal and '$'
+// numbers up to 255 give the bytes they always gave; any other name that HTML defines, a
+// number over 255 and a hexadecimal number (#x2019) give their characters in code page 437
+// (cut to the length of the reference, so that decoding never lengthens a text); a name HTML
+// does not know stands as written.
 ReferenceText decodeReference(std::string_view name);
 
 // True for the bytes that decode to themselves: below 128 and not '&'.

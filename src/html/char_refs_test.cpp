@@ -32,13 +32,13 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"AT&amp;T", "AT&T"}, DecodeCase{"AT&T", "AT&T"}, DecodeCase{"AT&T;x", "ATTx"},
         DecodeCase{"&lt;b&gt;", "<b>"}, DecodeCase{"&quot;", "\""}, DecodeCase{"x&", "x&"},
         DecodeCase{"a&b&c;", "ab&c"}, DecodeCase{"&&amp;", "&amp"}, DecodeCase{"&;", ""},
-        DecodeCase{"&AMP;", "AMP"},
+        DecodeCase{"&Amp;", "Amp"},
         // Numeric references
         DecodeCase{"&#65;&#066;", "AB"}, DecodeCase{"&#$43;", "C"}, DecodeCase{"&#$4a;", "J"},
-        DecodeCase{"&#x41;", "x41"}, DecodeCase{"&#10;&#127;&#0;&#31;", ""},
+        DecodeCase{"&#x;&#xg1;", "xxg1"}, DecodeCase{"&#10;&#127;&#0;&#31;", ""},
         DecodeCase{"&#32;&#126;", " ~"}, DecodeCase{"&#160;", " "},
         DecodeCase{"&#233;", "\x82"}, DecodeCase{"&#128;&#145;", "\x80\""},
-        DecodeCase{"&#256;&#-65;&#$FFFFFFFF;", ""}, DecodeCase{"&#;", ""},
+        DecodeCase{"&#-65;&#$FFFFFFFF;", ""}, DecodeCase{"&#;", ""},
         DecodeCase{"&#  +65;", "A"}, DecodeCase{"&#65 ;", "65 "}, DecodeCase{"&# ;", " "},
         DecodeCase{"&#2147483648;", "2147483648"}, DecodeCase{"&#$100000000;", "$100000000"},
         // Only the first 15 bytes of a name count: this one is read as "#0000000000000"
@@ -48,6 +48,15 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"a&nbsp;b", "a b"}, DecodeCase{"&copy;2000", "c2000"},
         DecodeCase{"&abcdefghijklmnopq;!", "abcdefghijklmno!"},
         DecodeCase{"&yuml;&THORN;&AElig;", "\x98\xde\x92"},
+        // What HTML defines beyond the 96 names and the numbers up to 255 is read as the
+        // modern reading reads it: names of HTML 4 and 5, numbers over 255, hexadecimal ones
+        DecodeCase{"Don&rsquo;t &bull; &hellip;", "Don't * ..."},
+        DecodeCase{"&#8217;&#x2019;&#X2019;&#$2019;", "''''"},
+        DecodeCase{"&#x41;&#x10;&#xE9;&#256;&#x2265;", "A\x82" "A\xF2"},
+        DecodeCase{"&AMP;&LT;&mdash;&trade;&alpha;", "&<--(TM)\xE0"},
+        DecodeCase{"&#x110000;&#1114112;&#x10FFFF;", "???"},
+        // A character without a code page 437 form or an ASCII one gives '?'
+        DecodeCase{"&#x2122;&ne;", "(TM)?"},
         // Raw 8-bit bytes go through the table, control bytes pass unchanged
         DecodeCase{"\xe4\xf6\xfc\xdf", "\x84\x94\x81\xe1"}, DecodeCase{"\x91x\x92", "\"x\""},
         DecodeCase{"\x80\x9f", "\x80\x9f"}, DecodeCase{"a\x01\x10\x11" "b", "a\x01\x10\x11" "b"},

@@ -112,7 +112,8 @@ TEST(ModernPages, ClassicReadingKeepsTodaysBytes) {
                             "PAGEPAK: warning: File menu.htm was skipped (no <body> tag); links to it "
                             "lead nowhere:\n"
                             "PAGEPAK: warning:   from index.htm\n");
-  // Today's bytes: UTF-8 read byte by byte, names of references it does not know, a link only
+  // Today's bytes: UTF-8 read byte by byte, the references HTML defines (&rsquo; and &#x2265;
+  // as the modern reading reads them) but not an unknown name or a name without ';', a link only
   // where the href is in double quotes, cells run together, an image link without text (which
   // leaves nothing), PRE cut (the one place that lost text).
   EXPECT_EQ(resource(tarvo, 15000),
@@ -121,7 +122,7 @@ TEST(ModernPages, ClassicReadingKeepsTodaysBytes) {
             "It\x83\x80\x99s \x83\x80\x9Cthe\x83\x80\x9D place \x83\x80\x93 open 7\x83\x80\x93"
             "22 \x83\x80\x94 really\x83\x80| A\xA3" "2 each.\n"
             "\n"
-            "\x82t\x82 rsquos &copy 2026 \x82 x2265 \xAB NotAName x<y.\n"
+            "\x82t\x82 's &copy 2026 \x82 \xF2 \xAB NotAName x<y.\n"
             "\n"
             "\x11" "01:15000Top\x10 : see the \x11" "01:15001prices\x10 , the cafAc list or the "
             "top.\n"
@@ -157,7 +158,7 @@ TEST(ModernPages, EachPageGetsTheReadingItsStartShows) {
       << result.out;
   // The classic page keeps its bytes: UTF-8 read byte by byte, the name of the reference, no
   // anchor for the id.
-  EXPECT_EQ(resource(tarvo, 15001), "CafAc rsquo \x11" "01:15001x\x10\n");
+  EXPECT_EQ(resource(tarvo, 15001), "CafAc ' \x11" "01:15001x\x10\n");
   EXPECT_EQ(resource(tarvo, 15002), "Caf\x82 ' \x01" "01\x11" "01:15002x\x10\n");
   EXPECT_EQ(resource(tarvo, 15003), "Caf\x82 ' \x01" "01\x11" "01:15003x\x10\n");
   EXPECT_EQ(resource(tarvo, 15004), "Caf\x82 \"q\"\n");
