@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   PageSet set;
   set.add(page);
-  std::string document = pageDocument(*set.find(15000), set);
+  std::string document = pageDocument(*set.find(15000), set, widths);
   FUZZ_REQUIRE(cleanUtf8(document, "\t\n"));
   FUZZ_REQUIRE(count(document, "<div class=\"line") == page.lines.size());
   FUZZ_REQUIRE(count(document, "<a ") == count(document, "</a>"));

@@ -1,27 +1,50 @@
 #include "view/page_problems.h"
 
 #include "format/page_text.h"
+#include "view/utf8_text.h"
 
 namespace {
 
 std::string linePlace(std::size_t index) { return "line " + std::to_string(index + 1) + ": "; }
 
+// The longest link text a problem quotes, in bytes of the page.
+constexpr std::size_t kQuotedTextLimit = 40;
+
+// "link "the keys" " for the link that starts at pieces[start]: its text on this line, as far
+// as the next link code.
+std::string linkNamed(const std::vector<PagePiece>& pieces, std::size_t start) {
+  std::string text;
+  for (std::size_t i = start + 1; i < pieces.size(); ++i) {
+    if (pieces[i].kind == PagePiece::Kind::LinkStart || pieces[i].kind == PagePiece::Kind::LinkEnd) break;
+    if (pieces[i].kind == PagePiece::Kind::Text) text += pieces[i].text;
+  }
+  if (text.empty()) return "link ";
+  std::string quoted = text.size() > kQuotedTextLimit
+                           ? utf8FromCodePage437(text.substr(0, kQuotedTextLimit)) + "..."
+                           : utf8FromCodePage437(text);
+  return "link \"" + quoted + "\" ";
+}
+
 void checkLinks(const PageSet& set, const ViewedPage& page, std::vector<PageProblem>& problems) {
   for (std::size_t index = 0; index < page.lines.size(); ++index) {
-    for (const PagePiece& piece : page.lines[index].pieces) {
+    const std::vector<PagePiece>& pieces = page.lines[index].pieces;
+    for (std::size_t at = 0; at < pieces.size(); ++at) {
+      const PagePiece& piece = pieces[at];
       if (piece.kind != PagePiece::Kind::LinkStart) continue;
-      std::string place = linePlace(index);
+      std::string link = linePlace(index) + linkNamed(pieces, at);
       if (piece.page < 0) {
-        problems.push_back({page.id, place + "a link code without a page number"});
+        problems.push_back({page.id, page.file, link + "with a code that holds no page number"});
         continue;
       }
       std::string target = "page " + std::to_string(piece.page);
       const ViewedPage* found = set.find(piece.page);
       if (found == nullptr) {
-        problems.push_back({page.id, place + "link to " + target + ", which no resource file holds"});
+        problems.push_back(
+            {page.id, page.file, link + "to " + target + ", which no resource file holds"});
       } else if (piece.anchor != 0 && !found->anchors.contains(piece.anchor)) {
-        problems.push_back({page.id, place + "link to anchor " + std::to_string(piece.anchor) +
-                                         " of " + target + ", which that page does not mark"});
+        problems.push_back({page.id, page.file,
+                            link + "to anchor " + std::to_string(piece.anchor) + " of " + target +
+                                ", which that page does not mark"});
       }
     }
   }
@@ -30,13 +53,13 @@ void checkLinks(const PageSet& set, const ViewedPage& page, std::vector<PageProb
 void checkSize(const ViewedPage& page, std::vector<PageProblem>& problems) {
   std::string size = std::to_string(page.size) + " bytes";
   if (!page.whole) {
-    problems.push_back({page.id, "the file ends inside the page (" + size + " in its directory)"});
+    problems.push_back({page.id, page.file, "the file ends inside the page (" + size + " in its directory)"});
   }
   if (page.size > kPageSizeLimit) {
-    problems.push_back({page.id, size + ", too large for Tarvo (at most " +
+    problems.push_back({page.id, page.file, size + ", too large for Tarvo (at most " +
                                      std::to_string(kPageSizeLimit) + ")"});
   } else if (page.size > kOldPageSizeLimit) {
-    problems.push_back({page.id, size + ", too large for Tarvo 1.0.2.3 and before (at most " +
+    problems.push_back({page.id, page.file, size + ", too large for Tarvo 1.0.2.3 and before (at most " +
                                      std::to_string(kOldPageSizeLimit) + ")"});
   }
 }
@@ -45,11 +68,11 @@ void checkLines(const ViewedPage& page, std::vector<PageProblem>& problems) {
   for (std::size_t index = 0; index < page.lines.size(); ++index) {
     const PageLine& line = page.lines[index];
     if (line.length > kLineLengthLimit) {
-      problems.push_back({page.id, linePlace(index) + std::to_string(line.length) +
+      problems.push_back({page.id, page.file, linePlace(index) + std::to_string(line.length) +
                                        " bytes long, more than " + std::to_string(kLineLengthLimit)});
     }
     if (line.width > kPageWidth) {
-      problems.push_back({page.id, linePlace(index) + std::to_string(line.width) +
+      problems.push_back({page.id, page.file, linePlace(index) + std::to_string(line.width) +
                                        " pixels wide, more than " + std::to_string(kPageWidth)});
     }
   }
@@ -68,5 +91,7 @@ std::vector<PageProblem> findProblems(const PageSet& set) {
 }
 
 std::string describe(const PageProblem& problem) {
-  return "page " + std::to_string(problem.page) + ", " + problem.message;
+  std::string page = "page " + std::to_string(problem.page);
+  if (!problem.file.empty()) page += " (" + problem.file + ")";
+  return page + ", " + problem.message;
 }

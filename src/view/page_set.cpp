@@ -90,8 +90,19 @@ bool readPage(ResourceReader& chain, std::int16_t id, const FontWidths& widths, 
   return true;
 }
 
+namespace {
+
+std::string holderOf(const std::vector<ChainFile>& files, std::int16_t id) {
+  for (const ChainFile& file : files) {
+    if (file.reader != nullptr && file.reader->holdsResource(id)) return file.name;
+  }
+  return {};
+}
+
+}  // namespace
+
 PageSet collectPages(ResourceReader& chain, const std::vector<std::int16_t>& ownIds,
-                     const FontWidths& widths) {
+                     const FontWidths& widths, const std::vector<ChainFile>& files) {
   PageSet set;
   std::set<std::int32_t> seen;
   std::deque<std::int32_t> reached;
@@ -107,6 +118,7 @@ PageSet collectPages(ResourceReader& chain, const std::vector<std::int16_t>& own
     ViewedPage page;
     readPage(chain, id, widths, page);
     page.ownPage = true;
+    page.file = holderOf(files, id);
     follow(page);
     set.add(std::move(page));
   }
@@ -116,6 +128,7 @@ PageSet collectPages(ResourceReader& chain, const std::vector<std::int16_t>& own
     ViewedPage contents;
     if (readPage(chain, kContentsPageId, widths, contents)) {
       seen.insert(kContentsPageId);
+      contents.file = holderOf(files, kContentsPageId);
       follow(contents);
       set.add(std::move(contents));
     }
@@ -130,6 +143,7 @@ PageSet collectPages(ResourceReader& chain, const std::vector<std::int16_t>& own
       set.missing.insert(id);
       continue;
     }
+    page.file = holderOf(files, static_cast<std::int16_t>(id));
     follow(page);
     set.add(std::move(page));
   }

@@ -22,6 +22,7 @@ inline constexpr std::int16_t kFontResourceId = 3903;
 struct ViewedPage {
   std::int16_t id = 0;
   bool ownPage = false;  // a page of the viewed file, not one of Tarvo's reached through a link
+  std::string file;      // the name of the file of the chain that holds it ("QX.RES")
   std::int32_t size = 0;
   std::vector<PageLine> lines;
   std::set<std::int32_t> anchors;  // the anchor numbers the page marks
@@ -55,12 +56,19 @@ class PageSet {
   std::map<std::int32_t, std::size_t> byId_;  // where each Id's page is in pages_
 };
 
+// A file of the chain: the name it is shown by, and its reader (owned by the chain).
+struct ChainFile {
+  std::string name;
+  const ResourceReader* reader = nullptr;
+};
+
 // Reads one page whole through the chain: its lines, anchors and first heading. False when no
 // file of the chain holds the id.
 bool readPage(ResourceReader& chain, std::int16_t id, const FontWidths& widths, ViewedPage& page);
 
 // The pages of the file (ownIds, in order; the font resource is no page and left out), then
 // the contents page and every page that links reach, read through the chain whose head is the
-// file's own reader.
+// file's own reader. Each page's file is the first of files (the chain's, in its order) that
+// holds its Id.
 PageSet collectPages(ResourceReader& chain, const std::vector<std::int16_t>& ownIds,
-                     const FontWidths& widths);
+                     const FontWidths& widths, const std::vector<ChainFile>& files = {});

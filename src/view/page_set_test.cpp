@@ -38,12 +38,14 @@ TEST_F(PageSetTest, FollowsLinksFromTheFileThroughTheChain) {
                              {15001, "a second 15001, which no reader finds\n"},
                              {11111, "\x02New contents\n\x11" "00101x\x10\n"}});
   // QX.RES: its own contents page is hidden behind the file's, its page 100 links on to 102.
-  chainReader(*file, reader("qx.res", {{3903, "font"},
+  std::unique_ptr<ResourceReader> qxRes = reader("qx.res", {{3903, "font"},
                                        {11111, "\x02Old contents\n"},
                                        {100, "\x02Tarvo start\n\x01" "01\x11" "00102on\x10\n"},
                                        {101, "\x02Keys\n"},
-                                       {102, "\x02More\n\x11" "00103gone\x10\n"}}));
-  PageSet set = collectPages(*file, resourceIds(*file), FontWidths());
+                                       {102, "\x02More\n\x11" "00103gone\x10\n"}});
+  std::vector<ChainFile> files = {{"pagepak.res", file.get()}, {"QX.RES", qxRes.get()}};
+  chainReader(*file, std::move(qxRes));
+  PageSet set = collectPages(*file, resourceIds(*file), FontWidths(), files);
   EXPECT_EQ(ids(set), (std::vector<std::int16_t>{15001, 15000, 11111, 100, 101, 102}));
   EXPECT_EQ(set.missing, (std::set<std::int32_t>{103}));
   EXPECT_TRUE(set.find(15000)->ownPage);
@@ -52,6 +54,9 @@ TEST_F(PageSetTest, FollowsLinksFromTheFileThroughTheChain) {
   EXPECT_EQ(set.find(11111)->heading, "New contents");
   EXPECT_EQ(set.find(100)->anchors, (std::set<std::int32_t>{1}));
   EXPECT_EQ(set.find(15001)->heading, "One");
+  // Each page is known by the first file of the chain that holds it.
+  for (std::int16_t id : {15000, 15001, 11111}) EXPECT_EQ(set.find(id)->file, "pagepak.res") << id;
+  for (std::int16_t id : {100, 101, 102}) EXPECT_EQ(set.find(id)->file, "QX.RES") << id;
 }
 
 TEST_F(PageSetTest, ShowsTarvosContentsPageUnlinkedAndLeavesTheFontOut) {

@@ -1,5 +1,10 @@
 #include "view/site_export.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "format/page_text.h"
 #include "platform/file.h"
 #include "platform/temporary_files.h"
 #include "view/utf8_text.h"
@@ -12,6 +17,8 @@ constexpr const char* kStyle = R"(body { font-family: "DejaVu Sans", Verdana, Ar
 nav { margin-bottom: 8px; }
 .page { width: 555px; background: #fcfcf4; border: 1px solid #888; padding: 8px 10px; }
 .line { white-space: pre; line-height: 16px; min-height: 16px; }
+.line span { display: inline-block; text-align: center; }
+.wide { background: #f6dcdc; }
 .h1 { font-weight: bold; font-size: 14px; color: #14286e; }
 .h2 { font-weight: bold; text-align: center; color: #14286e; }
 .centred { text-align: center; }
@@ -48,9 +55,37 @@ std::string escaped(std::string_view text) {
 
 std::string shownText(std::string_view cp437) { return escaped(utf8FromCodePage437(cp437)); }
 
-std::string documentStart(std::string_view title) {
+std::string documentStart(std::string_view title, std::string_view moreStyle = {}) {
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-         std::string(title) + "</title>\n<style>\n" + kStyle + "</style>\n</head>\n<body>\n";
+         std::string(title) + "</title>\n<style>\n" + kStyle + std::string(moreStyle) +
+         "</style>\n</head>\n<body>\n";
+}
+
+std::string widthClass(unsigned width) { return "w" + std::to_string(width); }
+
+// A rule for the box of every width the page's characters have.
+std::string widthRules(const ViewedPage& page, const FontWidths& widths) {
+  std::set<unsigned> used;
+  for (const PageLine& line : page.lines) {
+    for (const PagePiece& piece : line.pieces) {
+      for (char c : piece.text) used.insert(widths[static_cast<unsigned char>(c)]);
+    }
+  }
+  std::string rules;
+  for (unsigned width : used) {
+    rules += "." + widthClass(width) + " { width: " + std::to_string(width) + "px; }\n";
+  }
+  return rules;
+}
+
+// Each character in a box of its width in Tarvo's font. A tab, which Tarvo draws as one
+// character of its width, is a space here.
+void appendDrawn(std::string& html, std::string_view cp437, const FontWidths& widths) {
+  for (char c : cp437) {
+    html += "<span class=\"" + widthClass(widths[static_cast<unsigned char>(c)]) + "\">";
+    html += c == '\t' ? std::string(" ") : shownText(std::string_view(&c, 1));
+    html += "</span>";
+  }
 }
 
 const char* lineClass(LineStyle style) {
@@ -99,29 +134,37 @@ std::string pageRow(const ViewedPage& page) {
                                       : headingCell(page);
   if (page.part == 1) heading += " (part 1 of " + std::to_string(page.parts) + ")";
   return "<tr><td><a href=\"" + pageFileName(page.id) + "\">" + id + "</a></td><td>" + heading +
-         "</td><td>" + std::to_string(page.size) + " bytes, " +
+         "</td><td>" + escaped(page.file) + "</td><td>" + std::to_string(page.size) + " bytes, " +
          std::to_string(page.lines.size()) + " lines</td></tr>\n";
 }
 
-// The rows of the file's own pages: each page written as parts with its parts after it, in
-// their order.
-std::string ownPageRows(const PageSet& set) {
-  std::string rows;
-  auto underItsPage = [&set](const ViewedPage& page) {
-    const ViewedPage* first = set.find(page.firstPart);
-    return page.part > 1 && first != nullptr && first->ownPage && first->part == 1;
-  };
+// The table of the pages that are (or are not) the viewed file's own, sorted by Id; a page
+// written as parts has its parts after it, in their order.
+std::string pageTable(const PageSet& set, bool ownPages) {
+  std::vector<const ViewedPage*> rows;
+  std::map<std::int32_t, std::vector<const ViewedPage*>> partsOf;  // by the Id of part 1
   for (const ViewedPage& page : set.pages()) {
-    if (!page.ownPage || underItsPage(page)) continue;
-    rows += pageRow(page);
-    if (page.part != 1) continue;
-    for (std::int32_t k = 2; k <= page.parts; ++k) {
-      for (const ViewedPage& part : set.pages()) {
-        if (part.ownPage && part.firstPart == page.id && part.part == k) rows += pageRow(part);
-      }
+    if (page.ownPage != ownPages) continue;
+    const ViewedPage* first = page.part > 1 ? set.find(page.firstPart) : nullptr;
+    if (first != nullptr && first->ownPage == ownPages && first->part == 1) {
+      partsOf[first->id].push_back(&page);
+    } else {
+      rows.push_back(&page);
     }
   }
-  return rows;
+  auto byId = [](const ViewedPage* a, const ViewedPage* b) { return a->id < b->id; };
+  std::sort(rows.begin(), rows.end(), byId);
+  std::string html =
+      "<table>\n<tr><th>Id</th><th>First heading</th><th>File</th><th>Size</th></tr>\n";
+  for (const ViewedPage* page : rows) {
+    html += pageRow(*page);
+    auto parts = partsOf.find(page->id);
+    if (parts == partsOf.end()) continue;
+    std::stable_sort(parts->second.begin(), parts->second.end(),
+                     [](const ViewedPage* a, const ViewedPage* b) { return a->part < b->part; });
+    for (const ViewedPage* part : parts->second) html += pageRow(*part);
+  }
+  return html + "</table>\n";
 }
 
 std::string joinedPath(std::string_view directory, std::string_view name) {
@@ -134,8 +177,8 @@ std::string joinedPath(std::string_view directory, std::string_view name) {
 
 std::string pageFileName(std::int32_t id) { return std::to_string(id) + ".html"; }
 
-std::string pageDocument(const ViewedPage& page, const PageSet& set) {
-  std::string html = documentStart(pageTitle(page));
+std::string pageDocument(const ViewedPage& page, const PageSet& set, const FontWidths& widths) {
+  std::string html = documentStart(pageTitle(page), widthRules(page, widths));
   html += "<nav><a href=\"index.html\">All pages</a>";
   if (page.id != kContentsPageId && set.find(kContentsPageId) != nullptr) {
     html += " \xC2\xB7 <a href=\"" + pageFileName(kContentsPageId) + "\">Tarvo's contents</a>";
@@ -145,12 +188,13 @@ std::string pageDocument(const ViewedPage& page, const PageSet& set) {
   for (const PageLine& line : page.lines) {
     html += "<div class=\"";
     html += lineClass(line.style);
+    if (line.width > kPageWidth) html += " wide";
     html += "\">";
     bool open = false;
     for (const PagePiece& piece : line.pieces) {
       switch (piece.kind) {
         case PagePiece::Kind::Text:
-          html += shownText(piece.text);
+          appendDrawn(html, piece.text, widths);
           break;
         case PagePiece::Kind::LinkStart:
           if (open) html += "</a>";  // links do not nest: a new one ends the last
@@ -180,21 +224,11 @@ std::string indexDocument(std::string_view sourceName, const PageSet& set,
                           const std::vector<PageProblem>& problems) {
   std::string source = escaped(sourceName);
   std::string html = documentStart("The pages of " + source);
-  html += "<h1>The pages of " + source + "</h1>\n<table>\n";
-  html += "<tr><th>Id</th><th>First heading</th><th>Size</th></tr>\n";
-  html += ownPageRows(set);
+  html += "<h1>The pages of " + source + "</h1>\n" + pageTable(set, true);
   bool tarvoPages = false;
-  for (const ViewedPage& page : set.pages()) {
-    if (!page.ownPage) tarvoPages = true;
-  }
-  html += "</table>\n";
+  for (const ViewedPage& page : set.pages()) tarvoPages = tarvoPages || !page.ownPage;
   if (tarvoPages) {
-    html += "<h2>Tarvo's own pages that they reach</h2>\n<table>\n";
-    html += "<tr><th>Id</th><th>First heading</th><th>Size</th></tr>\n";
-    for (const ViewedPage& page : set.pages()) {
-      if (!page.ownPage) html += pageRow(page);
-    }
-    html += "</table>\n";
+    html += "<h2>Tarvo's own pages that they reach</h2>\n" + pageTable(set, false);
   }
   html += "<h2>Problems</h2>\n";
   if (problems.empty()) {
@@ -203,7 +237,9 @@ std::string indexDocument(std::string_view sourceName, const PageSet& set,
     html += "<ul class=\"problems\">\n";
     for (const PageProblem& problem : problems) {
       html += "<li><a href=\"" + pageFileName(problem.page) + "\">page " +
-              std::to_string(problem.page) + "</a>, " + escaped(problem.message) + "</li>\n";
+              std::to_string(problem.page) + "</a>";
+      if (!problem.file.empty()) html += " (" + escaped(problem.file) + ")";
+      html += ", " + escaped(problem.message) + "</li>\n";
     }
     html += "</ul>\n";
   }
@@ -212,7 +248,8 @@ std::string indexDocument(std::string_view sourceName, const PageSet& set,
 }
 
 bool exportSite(std::string_view directory, std::string_view sourceName, const PageSet& set,
-                const std::vector<PageProblem>& problems, std::string& failed) {
+                const std::vector<PageProblem>& problems, const FontWidths& widths,
+                std::string& failed) {
   if (platform::makeDirectories(directory) != 0) {
     failed = std::string(directory);
     return false;
@@ -229,7 +266,7 @@ bool exportSite(std::string_view directory, std::string_view sourceName, const P
   };
   if (!write("index.html", indexDocument(sourceName, set, problems))) return false;
   for (const ViewedPage& page : set.pages()) {
-    if (!write(pageFileName(page.id), pageDocument(page, set))) return false;
+    if (!write(pageFileName(page.id), pageDocument(page, set, widths))) return false;
   }
   return true;
 }

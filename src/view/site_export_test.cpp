@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace {
 
-ViewedPage page(std::int16_t id, std::string_view bytes) {
+ViewedPage page(std::int16_t id, std::string_view bytes, const FontWidths& widths = FontWidths()) {
   ViewedPage viewed;
   viewed.id = id;
   viewed.ownPage = id >= 15000;
   viewed.size = static_cast<std::int32_t>(bytes.size());
-  viewed.lines = decodePage(bytes, FontWidths());
+  viewed.lines = decodePage(bytes, widths);
   for (const PageLine& line : viewed.lines) {
     for (const PagePiece& piece : line.pieces) {
       if (piece.kind == PagePiece::Kind::Anchor) viewed.anchors.insert(piece.anchor);
@@ -19,10 +21,16 @@ ViewedPage page(std::int16_t id, std::string_view bytes) {
 }
 
 // The lines of the page's column, one element each.
-std::string column(const std::string& document) {
+std::string drawnColumn(const std::string& document) {
   std::size_t start = document.find("<div class=\"page\">\n");
   std::size_t end = document.find("</div>\n</body>");
   return document.substr(start + 19, end - start - 19);
+}
+
+// The same with the characters out of their boxes.
+std::string column(const std::string& document) {
+  static const std::regex box("<span class=\"w[0-9]+\">([^<]*)</span>");
+  return std::regex_replace(drawnColumn(document), box, "$1");
 }
 
 }  // namespace
@@ -33,7 +41,7 @@ TEST(SiteExport, WritesEveryStoredLineWithItsLinksAndAnchors) {
                                   "\x11" "02:15001y\x10 \x11" "15009z\x10 \x11" "00001w\n"
                                   "\x11" "15001 open\x11" "15001 again\x10\n"));
   set.add(page(15001, "\x03<<< T >>>\n\x01" "01one\x01" "01\n"));
-  EXPECT_EQ(column(pageDocument(*set.find(15000), set)),
+  EXPECT_EQ(column(pageDocument(*set.find(15000), set, FontWidths())),
             "<div class=\"line h1\">A &amp; B</div>\n"
             "<div class=\"line\"></div>\n"
             "<div class=\"line\">  ■ &lt;<a href=\"15001.html#a1\">x</a>&gt;</div>\n"
@@ -43,7 +51,35 @@ TEST(SiteExport, WritesEveryStoredLineWithItsLinksAndAnchors) {
             "<a class=\"missing\" title=\"no resource file holds page 15009\">z</a> "
             "<a class=\"missing\" title=\"no resource file holds page 1\">w</a></div>\n"
             "<div class=\"line\"><a href=\"15001.html\"> open</a><a href=\"15001.html\"> again</a></div>\n");
-  EXPECT_EQ(column(pageDocument(*set.find(15001), set)),
+  EXPECT_EQ(column(pageDocument(*set.find(15001), set, FontWidths())),
             "<div class=\"line h2\">&lt;&lt;&lt; T &gt;&gt;&gt;</div>\n"
             "<div class=\"line\"><span id=\"a1\"></span>one</div>\n");
+}
+
+TEST(SiteExport, DrawsEachCharacterInABoxOfItsWidthInTarvosFont) {
+  FontWidths widths;
+  widths.widths['A'] = 5;
+  widths.widths['B'] = 9;
+  widths.widths[' '] = 3;
+  widths.widths['\t'] = 4;
+  widths.widths['x'] = 111;  // five of them are 555 pixels
+  PageSet set;
+  set.add(page(15000, "\x02" "A B\n\x11" "15000A\x10\tB\nxxxxx\nxxxxxA\n", widths));
+  std::string document = pageDocument(*set.find(15000), set, widths);
+  std::string x = "<span class=\"w111\">x</span>";
+  EXPECT_EQ(drawnColumn(document),
+            "<div class=\"line h1\"><span class=\"w5\">A</span><span class=\"w3\"> </span>"
+            "<span class=\"w9\">B</span></div>\n"
+            // A tab is one character of its width.
+            "<div class=\"line\"><a href=\"15000.html\"><span class=\"w5\">A</span></a>"
+            "<span class=\"w4\"> </span><span class=\"w9\">B</span></div>\n"
+            // 555 pixels fit the column; 560 do not, and the line is marked.
+            "<div class=\"line\">" + x + x + x + x + x + "</div>\n"
+            "<div class=\"line wide\">" + x + x + x + x + x + "<span class=\"w5\">A</span></div>\n");
+  // A rule for each width the page draws, and none for the others.
+  for (const char* rule : {".w3 { width: 3px; }", ".w4 { width: 4px; }", ".w5 { width: 5px; }",
+                           ".w9 { width: 9px; }", ".w111 { width: 111px; }"}) {
+    EXPECT_NE(document.find(rule), std::string::npos) << rule;
+  }
+  EXPECT_EQ(document.find(".w8 {"), std::string::npos);
 }

@@ -17,27 +17,31 @@ std::string leftOut(std::string_view name, const std::string& reason) {
 
 }  // namespace
 
-std::vector<std::string> chainTarvoFiles(ResourceReader& viewed, std::string_view hostDirectory,
-                                         std::string_view viewedName) {
-  std::vector<std::string> warnings;
+TarvoChain chainTarvoFiles(ResourceReader& viewed, std::string_view hostDirectory,
+                           std::string_view viewedName) {
+  TarvoChain chain;
   std::string reason;
   std::string qxRes = std::string(hostDirectory) + "qx.res";
   std::unique_ptr<ResourceReader> head = openRzFile(qxRes, reason);
   if (!head) {
-    if (reason == kCannotBeOpened) return warnings;  // the font's reading said so already
-    warnings.push_back(leftOut("QX.RES", reason));
+    if (reason == kCannotBeOpened) return chain;  // the font's reading said so already
+    chain.warnings.push_back(leftOut("QX.RES", reason));
+  } else {
+    chain.files.push_back({"QX.RES", head.get()});
   }
   for (const AdditionalResourceFile& file : additionalResourceFiles(hostDirectory, viewedName)) {
     std::unique_ptr<ResourceReader> reader = openRzFile(file.path, reason);
     if (!reader) {
-      warnings.push_back(reason == kCannotBeOpened
-                             ? "Can't open additional resource file `" + file.name + "'"
-                             : leftOut(file.name, reason));
+      chain.warnings.push_back(reason == kCannotBeOpened
+                                   ? "Can't open additional resource file `" + file.name + "'"
+                                   : leftOut(file.name, reason));
       continue;
     }
+    // The file listed last is searched first.
+    chain.files.insert(chain.files.begin(), {file.name, reader.get()});
     if (head) chainReader(*reader, std::move(head));
     head = std::move(reader);
   }
   if (head) chainReader(viewed, std::move(head));
-  return warnings;
+  return chain;
 }

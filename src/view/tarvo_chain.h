@@ -9,9 +9,15 @@
 #include <vector>
 
 #include "res/resource_reader.h"
+#include "view/page_set.h"
+
+struct TarvoChain {
+  std::vector<ChainFile> files;       // the files put behind the viewed one, in search order
+  std::vector<std::string> warnings;  // one message each
+};
 
 // Puts Tarvo's files of the directory (empty, or ending in a separator) behind the viewed
 // file's reader. The viewed file, viewedName in the directory, is never read a second time.
-// Without QX.RES no further file is read. Returns the warnings, one message each.
-std::vector<std::string> chainTarvoFiles(ResourceReader& viewed, std::string_view hostDirectory,
-                                         std::string_view viewedName);
+// Without QX.RES no further file is read.
+TarvoChain chainTarvoFiles(ResourceReader& viewed, std::string_view hostDirectory,
+                           std::string_view viewedName);

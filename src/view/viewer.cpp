@@ -53,6 +53,7 @@ struct ViewedFile {
   std::unique_ptr<ResourceReader> chain;  // the file's own reader first
   std::vector<std::int16_t> ownIds;
   FontWidths widths;
+  std::vector<ChainFile> files;  // the chain's files in search order, the viewed one first
 };
 
 bool openViewedFile(ViewerOptions& options, ViewedFile& viewed, platform::Console& console) {
@@ -78,10 +79,10 @@ bool openViewedFile(ViewerOptions& options, ViewedFile& viewed, platform::Consol
   releaseHostResources(host);
   relayMessages(messages, console);
   // A file of qx-res.cfg under the viewed file's name is the viewed file, which comes first.
-  for (const std::string& warning :
-       chainTarvoFiles(*viewed.chain, options.hostDirectory, fileName(options.file))) {
-    report(console, warning);
-  }
+  TarvoChain tarvo = chainTarvoFiles(*viewed.chain, options.hostDirectory, fileName(options.file));
+  for (const std::string& warning : tarvo.warnings) report(console, warning);
+  viewed.files.push_back({std::string(fileName(options.file)), viewed.chain.get()});
+  viewed.files.insert(viewed.files.end(), tarvo.files.begin(), tarvo.files.end());
   return true;
 }
 
@@ -119,11 +120,12 @@ int listPages(ViewedFile& viewed, platform::Console& console) {
 }
 
 int exportPages(const ViewerOptions& options, ViewedFile& viewed, platform::Console& console) {
-  PageSet set = collectPages(*viewed.chain, viewed.ownIds, viewed.widths);
+  PageSet set = collectPages(*viewed.chain, viewed.ownIds, viewed.widths, viewed.files);
   std::vector<PageProblem> problems = findProblems(set);
   for (const PageProblem& problem : problems) report(console, "problem: " + describe(problem));
   std::string failed;
-  if (!exportSite(options.siteDirectory, fileName(options.file), set, problems, failed)) {
+  if (!exportSite(options.siteDirectory, fileName(options.file), set, problems, viewed.widths,
+                  failed)) {
     report(console, "cannot write `" + failed + "'");
     return 1;
   }

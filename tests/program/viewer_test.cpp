@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "fixtures/tarvo_directory.h"
 
@@ -20,8 +21,13 @@ class Viewer : public ::testing::Test {
   fixtures::ProgramResult view(const std::vector<std::string>& arguments) {
     return fixtures::runViewer(tarvo.path(), arguments);
   }
-  // The site goes into a directory that the viewer makes, with its parent.
-  std::string site(const std::string& name) { return tarvo.read("out/site/" + name); }
+  // The site goes into a directory that the viewer makes, with its parent. Each character of
+  // a page is drawn in a box of its width; site() takes them out of their boxes.
+  std::string drawnSite(const std::string& name) { return tarvo.read("out/site/" + name); }
+  std::string site(const std::string& name) {
+    static const std::regex box("<span class=\"w[0-9]+\">([^<]*)</span>");
+    return std::regex_replace(drawnSite(name), box, "$1");
+  }
 
   TarvoDirectory tarvo;
 };
@@ -94,9 +100,19 @@ TEST_F(Viewer, ExportsTheConvertedSetAndTarvosPagesItReaches) {
   EXPECT_TRUE(contains(site("11111.html"), "<a href=\"15000.html\">Guide</a>"));
 
   std::string list = site("index.html");
-  EXPECT_TRUE(contains(list, "<tr><td><a href=\"15000.html\">15000</a></td><td>The guide</td>")) << list;
-  EXPECT_TRUE(contains(list, "<tr><td><a href=\"20.html\">20</a></td><td>&lt;&lt;&lt; Keys &gt;&gt;&gt;</td>"))
+  // Sorted by Id, each page with the file of the chain that holds it.
+  EXPECT_TRUE(contains(list, "<tr><td><a href=\"15000.html\">15000</a></td><td>The guide</td>"
+                             "<td>pagepak.res</td>")) << list;
+  EXPECT_TRUE(contains(list, "<tr><td><a href=\"20.html\">20</a></td><td>&lt;&lt;&lt; Keys &gt;&gt;&gt;</td>"
+                             "<td>extra.res</td>"))
       << list;
+  // The file holds its pages in the order 15000, 15001, 11111 (the new contents page).
+  std::vector<std::size_t> rows;
+  for (const char* id : {"11111", "15000", "15001", "10", "20"}) {
+    rows.push_back(list.find("\">" + std::string(id) + "</a></td>"));
+    EXPECT_NE(rows.back(), std::string::npos) << id;
+  }
+  EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end())) << list;
   EXPECT_TRUE(contains(list, "<p>None found.</p>"));
 }
 
@@ -174,37 +190,52 @@ TEST_F(Viewer, RefusesFilesThatAreNotRzFiles) {
 TEST_F(Viewer, ReportsProblemsOnStandardErrorAndTheIndex) {
   std::string wide(70, 'w');  // 70 characters of 8 pixels: 560 pixels
   std::string page = "\x02Start\n" + std::string(300, 'x') + "\n" + wide + "\n" +
-                     "\x11" "15009gone\x10 and \x11" "05:15001no anchor\x10 and \x11" "01:15001fine\x10\n";
+                     "\x11" "15009gone\x10 and \x11" "05:15001no anchor\x10 and \x11" "01:15001fine\x10\n"
+                     // A long link text is cut; a link ends at the next link code.
+                     "\x11" "15010" "12345678901234567890123456789012345678901234"
+                     "\x10\x11" "15011\xFE and\x11" "15012\x10\n";
   tarvo.write("pages.res", fixtures::buildRz({{15000, page},
                                               {15001, "\x01" "01" "Anchored\n" + longPage(520)},
                                               {15002, longPage(1020)}}));
   fixtures::ProgramResult result = view({"-o", "out/site", "pages.res"});
   EXPECT_EQ(result.exitCode, 0);
   const std::string problems[] = {
-      "page 15000, line 2: 301 bytes long, more than 255",
-      "page 15000, line 2: 2400 pixels wide, more than 555",
-      "page 15000, line 3: 560 pixels wide, more than 555",
-      "page 15000, line 4: link to page 15009, which no resource file holds",
-      "page 15000, line 4: link to anchor 5 of page 15001, which that page does not mark",
-      "page 15001, 33303 bytes, too large for Tarvo 1.0.2.3 and before (at most 32000)",
-      "page 15002, 65291 bytes, too large for Tarvo (at most 65000)",
+      "page 15000 (pages.res), line 2: 301 bytes long, more than 255",
+      "page 15000 (pages.res), line 2: 2400 pixels wide, more than 555",
+      "page 15000 (pages.res), line 3: 560 pixels wide, more than 555",
+      // A link is named by its text: the page holds no more of its href than the target.
+      "page 15000 (pages.res), line 4: link \"gone\" to page 15009, which no resource file holds",
+      "page 15000 (pages.res), line 4: link \"no anchor\" to anchor 5 of page 15001, which that "
+      "page does not mark",
+      "page 15000 (pages.res), line 5: link \"1234567890123456789012345678901234567890...\" to "
+      "page 15010, which no resource file holds",
+      "page 15000 (pages.res), line 5: link \"\xE2\x96\xA0 and\" to page 15011, which no resource "
+      "file holds",
+      "page 15000 (pages.res), line 5: link to page 15012, which no resource file holds",
+      "page 15001 (pages.res), 33303 bytes, too large for Tarvo 1.0.2.3 and before (at most 32000)",
+      "page 15002 (pages.res), 65291 bytes, too large for Tarvo (at most 65000)",
       // Tarvo's contents page links to pages that the test's QX.RES does not hold.
-      "page 11111, line 3: link to page 10, which no resource file holds",
-      "page 11111, line 4: link to page 20, which no resource file holds",
+      "page 11111 (QX.RES), line 3: link \"Getting started\" to page 10, which no resource file holds",
+      "page 11111 (QX.RES), line 4: link \"Commands and keys\" to page 20, which no resource file "
+      "holds",
   };
   std::string expected;
   for (const std::string& problem : problems) expected += "pagepak-view: problem: " + problem + "\n";
   EXPECT_EQ(result.err, expected);
-  EXPECT_EQ(result.out, "Wrote out/site/index.html: 3 pages of pages.res, 1 of Tarvo's own, 9 problems.\n");
+  EXPECT_EQ(result.out, "Wrote out/site/index.html: 3 pages of pages.res, 1 of Tarvo's own, 12 problems.\n");
 
   std::string index = site("index.html");
-  EXPECT_TRUE(contains(index, "<li><a href=\"15000.html\">page 15000</a>, line 4: link to page 15009, "
-                              "which no resource file holds</li>"))
+  EXPECT_TRUE(contains(index, "<li><a href=\"15000.html\">page 15000</a> (pages.res), line 4: link "
+                              "&quot;gone&quot; to page 15009, which no resource file holds</li>"))
       << index;
   std::string start = site("15000.html");
   EXPECT_TRUE(contains(start, "<a class=\"missing\" title=\"no resource file holds page 15009\">gone</a>"));
   EXPECT_TRUE(contains(start, "<a href=\"15001.html\">no anchor</a>"));
   EXPECT_TRUE(contains(start, "<a href=\"15001.html#a1\">fine</a>"));
+  // Drawn in the widths of QX.RES's font (8 pixels each here): the line of 560 is marked.
+  std::string drawn = drawnSite("15000.html");
+  EXPECT_TRUE(contains(drawn, "<div class=\"line wide\"><span class=\"w8\">w</span>")) << drawn;
+  EXPECT_TRUE(contains(drawn, ".w8 { width: 8px; }")) << drawn;
 }
 
 TEST_F(Viewer, AnswersHelpAndVersionAndRefusesAWrongCommandLine) {
