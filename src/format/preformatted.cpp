@@ -31,6 +31,23 @@ std::size_t visibleColumns(std::string_view text) {
   return columns;
 }
 
+// Whether the text shows at least one character (visibleColumns(text) > 0), found at the
+// first one.
+bool showsAColumn(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = codeLength(text, i);
+    if (length > 0) {
+      i += length;
+      continue;
+    }
+    char c = text[i++];
+    if (c != kHeading1Marker && c != kHeading2Marker && c != kBracketEscape && c != kLinkEnd) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::size_t Formatter::preformattedColumn() const {
@@ -38,25 +55,48 @@ std::size_t Formatter::preformattedColumn() const {
 }
 
 void Formatter::appendPreformatted(std::string_view text, bool word) {
-  if (word && visibleColumns(currentLine) > 0) {
+  // The prefix and the line know their widths: joined with more text, their widths and the
+  // text's add up as long as no code at their ends claims bytes beyond them.
+  auto lineClosed = [this] { return firstPrefix.closed() && currentLine.closed(); };
+  std::int32_t textWidth = width(text);
+  if (word && showsAColumn(currentLine)) {
     // A word that does not fit behind the line's text but fits on a line of its own begins
     // the next line, so that it is not split.
-    ShortText<3 * 255> joined(firstPrefix.view());
-    joined.append(currentLine.view()).append(text);
-    ShortText<2 * 255> alone(wrapPrefix());
-    alone.append(text);
-    bool fitsBehind = width(joined) <= kPageWidth && joined.size() <= kMaxLineBytes;
-    if (!fitsBehind && width(alone) <= kPageWidth && alone.size() <= kMaxLineBytes) {
-      wrappedColumns_ += visibleColumns(currentLine);
-      breakLine();
-      firstPrefix = wrapPrefix();
+    bool fitsBehind;
+    if (lineClosed()) {
+      fitsBehind = firstPrefix.width() + currentLine.width() + textWidth <= kPageWidth &&
+                   firstPrefix.size() + currentLine.size() + text.size() <= kMaxLineBytes;
+    } else {
+      ShortText<3 * 255> joined(firstPrefix.view());
+      joined.append(currentLine.view()).append(text);
+      fitsBehind = width(joined) <= kPageWidth && joined.size() <= kMaxLineBytes;
+    }
+    if (!fitsBehind) {
+      ShortText<2 * 255> alone(wrapPrefix());
+      alone.append(text);
+      if (width(alone) <= kPageWidth && alone.size() <= kMaxLineBytes) {
+        wrappedColumns_ += visibleColumns(currentLine);
+        breakLine();
+        firstPrefix = wrapPrefix();
+      }
     }
   }
   while (!text.empty()) {
-    ShortText<2 * 255> line(firstPrefix.view());
-    line.append(currentLine.view());
-    std::int32_t used = width(line);
-    std::size_t bytes = line.size();
+    std::int32_t used;
+    std::size_t bytes = firstPrefix.size() + currentLine.size();
+    if (lineClosed()) {
+      used = firstPrefix.width() + currentLine.width();
+      // Text that fits whole joins the line as it is: its width is what its parts add up to,
+      // and no start of it is wider or longer than all of it.
+      if (used + textWidth <= kPageWidth && bytes + text.size() <= kMaxLineBytes) {
+        appendToLine(text);
+        return;
+      }
+    } else {
+      ShortText<2 * 255> line(firstPrefix.view());
+      line.append(currentLine.view());
+      used = width(line);
+    }
     // The longest start of the text that still fits, never cut inside a code.
     std::size_t fit = 0;
     while (fit < text.size()) {
@@ -77,6 +117,7 @@ void Formatter::appendPreformatted(std::string_view text, bool word) {
     }
     appendToLine(text.substr(0, fit));
     text.remove_prefix(fit);
+    textWidth = width(text);
     wrappedColumns_ += visibleColumns(currentLine);
     breakLine();
     firstPrefix = wrapPrefix();
