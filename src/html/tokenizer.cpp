@@ -44,6 +44,23 @@ struct AttributeStopTable {
 };
 constexpr AttributeStopTable stopsAttributeText;
 
+// Tables of the bytes that a scan of a modern tag in the read buffer stops at, the end marks
+// (0, Ctrl-Z and the byte 0 behind the buffer's bytes) always among them: what ends a tag name,
+// what matters in attribute text outside a value (a '=' or the closing '>'), and the quote
+// that closes a value.
+struct ByteSet {
+  constexpr explicit ByteSet(std::string_view bytes) : has{} {
+    has[endMark] = has[ctrlZ] = true;
+    for (char c : bytes) has[static_cast<unsigned char>(c)] = true;
+  }
+  bool has[256];
+};
+constexpr ByteSet endsModernName(" \t\n\r>/");
+constexpr ByteSet stopsOutsideValues("=>");
+constexpr ByteSet endsDoubleQuoted("\"");
+constexpr ByteSet endsSingleQuoted("'");
+constexpr ByteSet endsTag(">");
+
 inline bool isAsciiLetter(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -376,13 +393,31 @@ void HtmlTokenizer::readRunPastBuffer(const bool (&stops)[256], const char* star
   tokenView_ = modern_ && length > Text::capacity ? std::string_view(longRun_) : tokenText_.view();
 }
 
-void HtmlTokenizer::readModernStartTag() {
-  tokenKind_ = TokenStartTag;
+void HtmlTokenizer::readModernName() {
   tokenTextCopied_ = true;  // the name is built in tokenText_ itself
   tokenText_.clear();
-  tokenText_.append(upperByte(currentChar_));
-  while (!endsModernTagName(readChar())) tokenText_.append(upperByte(currentChar_));
+  // The name is scanned in the buffer and copied upper-cased; one that reaches the buffer's
+  // end goes on byte by byte.
+  const char* const start = buffer_ + bufferPosition_ - 1;  // currentChar_, a letter
+  const char* p = start + 1;
+  while (!endsModernName.has[static_cast<unsigned char>(*p)]) ++p;
+  std::size_t length = static_cast<std::size_t>(p - start);
+  if (length > Text::capacity) length = Text::capacity;
+  for (std::size_t i = 0; i < length; ++i) tokenText_.append(upperByte(start[i]));
+  const bool goesOn = p == buffer_ + bufferEnd_;
+  moveTo(p);
+  if (goesOn) {
+    while (!endsModernTagName(currentChar_)) {
+      tokenText_.append(upperByte(currentChar_));
+      readChar();
+    }
+  }
   tokenView_ = tokenText_.view();
+}
+
+void HtmlTokenizer::readModernStartTag() {
+  tokenKind_ = TokenStartTag;
+  readModernName();
   while (isHtmlSpace(currentChar_)) readChar();
   // A quote protects a '>' only where it opens a value, right after '=' and white space.
   enum class State { outside, afterEquals, quoted } state = State::outside;
@@ -408,6 +443,13 @@ void HtmlTokenizer::readModernStartTag() {
     const char* const end = buffer_ + bufferEnd_;
     const char* p = start;
     for (;; ++p) {
+      // Outside values and inside quotes only a few bytes matter: the scan skips to them.
+      if (state == State::outside) {
+        while (!stopsOutsideValues.has[static_cast<unsigned char>(*p)]) ++p;
+      } else if (state == State::quoted) {
+        const bool* closes = quote == '"' ? endsDoubleQuoted.has : endsSingleQuoted.has;
+        while (!closes[static_cast<unsigned char>(*p)]) ++p;
+      }
       unsigned char c = static_cast<unsigned char>(*p);
       if (c == endMark || c == ctrlZ || (c == '>' && state != State::quoted)) break;
       step(c);
@@ -437,11 +479,13 @@ void HtmlTokenizer::readModernStartTag() {
 void HtmlTokenizer::readModernEndTag() {
   // currentChar_ is the first letter of the name.
   tokenKind_ = TokenEndTag;
-  tokenTextCopied_ = true;
-  tokenText_.clear();
-  tokenText_.append(upperByte(currentChar_));
-  while (!endsModernTagName(readChar())) tokenText_.append(upperByte(currentChar_));
-  tokenView_ = tokenText_.view();
+  readModernName();
+  // The rest up to '>' is dropped: skipped in the buffer, byte by byte past its end.
+  if (currentChar_ != endMark && currentChar_ != '>') {
+    const char* p = buffer_ + bufferPosition_ - 1;
+    while (!endsTag.has[static_cast<unsigned char>(*p)]) ++p;
+    moveTo(p);
+  }
   while (currentChar_ != '>' && currentChar_ != endMark) readChar();
   readChar();
 }

@@ -150,6 +150,8 @@ class HtmlTokenizer {
   // tag's name ends at white space and the rest up to '>' is dropped, a '<' that begins no tag
   // is text, and the content of SCRIPT, STYLE and TEMPLATE is skipped.
   void readModernStartTag();
+  // Reads a modern tag's name from currentChar (a letter) on into the token, upper-cased.
+  void readModernName();
   void readModernEndTag();
   void readTextAfterLessThan();
   // Skips the content of the raw-text element just opened up to its end tag, which becomes

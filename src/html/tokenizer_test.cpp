@@ -461,10 +461,10 @@ TEST(HtmlTokenizer, ModernAttributeTextHoldsMoreThan255Bytes) {
   EXPECT_EQ(tokenizer.getAttribute("CLASS").size(), 255u);
 }
 
-// The attribute text of a start tag is shown where it lies in the read buffer: a tag that
-// crosses the buffer's end, or whose '>' is the buffer's last byte (the buffer is filled again
-// right after it), still gives its whole attribute text, in both readings, and the last one
-// stays after closing.
+// The name and the attribute text of a start tag are read where they lie in the read buffer:
+// a tag that crosses the buffer's end (into a full buffer or the short last one), or whose '>'
+// is the buffer's last byte (the buffer is filled again right after it), still gives its whole
+// name and attribute text, in both readings, and the last ones stay after closing.
 TEST(HtmlTokenizer, AttributeTextIsWholeWhereverTheTagLies) {
   const std::string longValue(300, 'v');
   for (Reading reading : {Reading::classic, Reading::modern}) {
@@ -472,22 +472,25 @@ TEST(HtmlTokenizer, AttributeTextIsWholeWhereverTheTagLies) {
                                                          : HtmlTokenizer::classicAttributeLimit;
     for (const std::string& attributes :
          {std::string("href=\"x>y.htm\" title='t' id=q"), "class=\"" + longValue + "\" id=w"}) {
-      const std::string tag = "<a " + attributes + ">";
+      const std::string tag = "<section " + attributes + ">";
       const std::string kept = attributes.substr(0, limit);
       for (std::size_t before = HtmlTokenizer::bufferSize - tag.size() - 2;
            before <= HtmlTokenizer::bufferSize + 1; ++before) {
-        HtmlTokenizer tokenizer;
-        tokenizer.openHtmlBytes(std::string(before, 'f') + tag + std::string(9000, 't'));
-        tokenizer.setReading(reading);
-        ASSERT_EQ(tokenizer.nextToken(), TokenText);
-        ASSERT_EQ(tokenizer.nextToken(), TokenStartTag) << before;
-        EXPECT_EQ(std::string(tokenizer.tokenAttributes()), kept) << before;
-        // The id comes last: a classic page's cut drops it from the long text.
-        EXPECT_EQ(tokenizer.getAttribute("ID").str(),
-                  kept == attributes ? attributes.substr(attributes.size() - 1) : "")
-            << before;
-        tokenizer.closeHtml();
-        EXPECT_EQ(std::string(tokenizer.tokenAttributes()), kept) << before;
+        for (const std::string& after : {std::string(9000, 't'), std::string("t")}) {
+          HtmlTokenizer tokenizer;
+          tokenizer.openHtmlBytes(std::string(before, 'f') + tag + after);
+          tokenizer.setReading(reading);
+          ASSERT_EQ(tokenizer.nextToken(), TokenText);
+          ASSERT_EQ(tokenizer.nextToken(), TokenStartTag) << before;
+          EXPECT_EQ(tokenizer.tokenText().str(), "SECTION") << before;
+          EXPECT_EQ(std::string(tokenizer.tokenAttributes()), kept) << before;
+          // The id comes last: a classic page's cut drops it from the long text.
+          EXPECT_EQ(tokenizer.getAttribute("ID").str(),
+                    kept == attributes ? attributes.substr(attributes.size() - 1) : "")
+              << before;
+          tokenizer.closeHtml();
+          EXPECT_EQ(std::string(tokenizer.tokenAttributes()), kept) << before;
+        }
       }
     }
   }
@@ -533,6 +536,24 @@ TEST(HtmlTokenizer, ModernRunsAreWholeAndClassicRunsSayTheyWereCut) {
   EXPECT_EQ(classic.nextToken(), TokenSpace);
   EXPECT_EQ(classic.nextToken(), TokenText);
   EXPECT_FALSE(classic.tokenCut());
+}
+
+// An end tag's name is read in the buffer too, wherever it lies.
+TEST(HtmlTokenizer, EndTagNamesAreWholeWhereverTheTagLies) {
+  const std::string tag = "</section class=x>";
+  for (std::size_t before = HtmlTokenizer::bufferSize - tag.size() - 2;
+       before <= HtmlTokenizer::bufferSize + 1; ++before) {
+    for (const std::string& after : {std::string(9000, 't'), std::string("t")}) {
+      HtmlTokenizer tokenizer;
+      tokenizer.openHtmlBytes(std::string(before, 'f') + tag + after);
+      tokenizer.setReading(Reading::modern);
+      ASSERT_EQ(tokenizer.nextToken(), TokenText);
+      ASSERT_EQ(tokenizer.nextToken(), TokenEndTag) << before;
+      EXPECT_EQ(tokenizer.tokenText().str(), "SECTION") << before;
+      ASSERT_EQ(tokenizer.nextToken(), TokenText) << before;
+      EXPECT_EQ(tokenizer.tokenText().str(), after.substr(0, 255)) << before;
+    }
+  }
 }
 
 TEST(HtmlTokenizer, SurveyReadsAsFarAsNeededAndStartsAgain) {
