@@ -255,6 +255,10 @@ void Formatter::appendHtmlText(std::string_view raw) {
 }
 
 void Formatter::prepareFlowWidths() {
+  // The widths rarely change between pages (never in a run): the tables stay as they are.
+  if (flowWidthsReady_ && preparedWidths_ == widths_->widths) return;
+  preparedWidths_ = widths_->widths;
+  flowWidthsReady_ = true;
   auto fill = [this](std::array<std::int16_t, 256>& table,
                      const std::array<FlowByte, 256>& kinds) {
     for (int c = 0; c < 256; ++c) {

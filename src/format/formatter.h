@@ -240,7 +240,8 @@ class Formatter {
   // the word needs more than that (then nothing has changed). table is the reading's
   // flowWidths_ or modernFlowWidths_.
   const char* placeFlowingWord(const char* p, const char* end, const std::int16_t* table);
-  // Fills flowWidths_ from the font's widths.
+  // Fills flowWidths_ and modernFlowWidths_ from the font's widths, unless they were filled
+  // from the same widths before.
   void prepareFlowWidths();
   // Puts the pending word on a line that has no room for all of it.
   void placeCutWord();
@@ -290,6 +291,8 @@ class Formatter {
   static constexpr std::int16_t kFlowSpecial = -3;  // needs decoding, is a code or a '['
   std::array<std::int16_t, 256> flowWidths_{};
   std::array<std::int16_t, 256> modernFlowWidths_{};  // the same for a modern page's bytes
+  std::array<std::uint8_t, 256> preparedWidths_{};  // the widths the two tables were filled from
+  bool flowWidthsReady_ = false;
   Stream* output_;
   std::size_t wrappedColumns_ = 0;  // columns of the source line already on written lines
   bool gapWaiting_ = false;  // an empty line between blocks waits for the next line

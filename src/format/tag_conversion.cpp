@@ -539,11 +539,13 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
   Formatter& formatter = conversion.formatter;
   const ReadingRules& rules = formatter.rules;
   std::string_view tag = tokenizer.tokenView();
+  // Most tags have no id: it is looked for once.
+  const bool hasId = (rules.idsAreAnchors || rules.blockElementsEndLine) &&
+                     !tokenizer.getAttribute("ID").empty();
   if (rules.blockElementsEndLine) {
     if (beginsOwnBlock(tag)) {
       conversion.blockEdge = false;
-    } else if (tag == "A" || tag == "IMG" || tag == "FRAME" ||
-               (!isModernBlock(tag) && !tokenizer.getAttribute("ID").empty())) {
+    } else if (tag == "A" || tag == "IMG" || tag == "FRAME" || (hasId && !isModernBlock(tag))) {
       // What it writes (a link, the image's text, an anchor) belongs to the next line. Any
       // other tag (a list, a table, SPAN) leaves the edge to what follows it.
       breakAtBlockEdge(conversion);
@@ -552,7 +554,7 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
   if (formatter.table.collecting()) noteTableCell(tokenizer, formatter);
   if (!convertRuledStartTag(tokenizer, conversion)) convertTableStartTag(tokenizer, conversion);
   // An id on any element is a named anchor at that place (A marks its own, before its link).
-  if (rules.idsAreAnchors && tag != "A") {
+  if (rules.idsAreAnchors && hasId && tag != "A") {
     markAnchor(conversion, anchorName(tokenizer, rules, "ID"), rules.anchorNames);
   }
   if (rules.preformattedAsShown && tag == "PRE") conversion.preformattedStart = true;

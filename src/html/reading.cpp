@@ -25,6 +25,24 @@ bool equalsUpper(std::string_view text, std::string_view word) {
   return text.size() == word.size() && startsWithUpper(text, word);
 }
 
+// What the bytes of attribute text are to findModernAttribute: white space (TAB, LF, FF, CR,
+// space), what comes before a name (white space and '/'), what ends a name (white space, '/',
+// '=', '>') and what ends an unquoted value (white space, '>').
+struct AttributeBytes {
+  constexpr AttributeBytes() : space{}, beforeName{}, endsName{}, endsUnquoted{} {
+    for (char c : {' ', '\t', '\n', '\f', '\r'}) {
+      auto b = static_cast<unsigned char>(c);
+      space[b] = beforeName[b] = endsName[b] = endsUnquoted[b] = true;
+    }
+    beforeName['/'] = endsName['/'] = endsName['='] = endsName['>'] = endsUnquoted['>'] = true;
+  }
+  bool space[256];
+  bool beforeName[256];
+  bool endsName[256];
+  bool endsUnquoted[256];
+};
+constexpr AttributeBytes attributeBytes;
+
 std::string_view trimSpaces(std::string_view text) {
   while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
@@ -189,29 +207,33 @@ void Utf8Check::feed(std::string_view bytes) {
 
 std::string_view findModernAttribute(std::string_view s, std::string_view upperName, bool* found) {
   if (found != nullptr) *found = false;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && (isSpace(s[i]) || s[i] == '/')) ++i;
-    if (i >= s.size()) break;
+  auto is = [](const bool (&set)[256], const char* p) {
+    return set[static_cast<unsigned char>(*p)];
+  };
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  while (p != end) {
+    while (p != end && is(attributeBytes.beforeName, p)) ++p;
+    if (p == end) break;
     // A name runs to white space, '/', '=' or '>'; a '=' at its start belongs to it.
-    std::size_t nameStart = i++;
-    while (i < s.size() && !isSpace(s[i]) && s[i] != '/' && s[i] != '=' && s[i] != '>') ++i;
-    std::string_view name = s.substr(nameStart, i - nameStart);
-    while (i < s.size() && isSpace(s[i])) ++i;
+    const char* nameStart = p++;
+    while (p != end && !is(attributeBytes.endsName, p)) ++p;
+    std::string_view name(nameStart, static_cast<std::size_t>(p - nameStart));
+    while (p != end && is(attributeBytes.space, p)) ++p;
     std::string_view value;
-    if (i < s.size() && s[i] == '=') {
-      ++i;
-      while (i < s.size() && isSpace(s[i])) ++i;
-      if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
-        char quote = s[i++];
-        std::size_t end = s.find(quote, i);
-        if (end == std::string_view::npos) end = s.size();
-        value = s.substr(i, end - i);
-        i = end < s.size() ? end + 1 : end;
+    if (p != end && *p == '=') {
+      ++p;
+      while (p != end && is(attributeBytes.space, p)) ++p;
+      if (p != end && (*p == '"' || *p == '\'')) {
+        char quote = *p++;
+        const void* closing = std::memchr(p, quote, static_cast<std::size_t>(end - p));
+        const char* close = closing != nullptr ? static_cast<const char*>(closing) : end;
+        value = std::string_view(p, static_cast<std::size_t>(close - p));
+        p = close != end ? close + 1 : end;
       } else {
-        std::size_t valueStart = i;
-        while (i < s.size() && !isSpace(s[i]) && s[i] != '>') ++i;
-        value = s.substr(valueStart, i - valueStart);
+        const char* valueStart = p;
+        while (p != end && !is(attributeBytes.endsUnquoted, p)) ++p;
+        value = std::string_view(valueStart, static_cast<std::size_t>(p - valueStart));
       }
     }
     if (equalsUpper(name, upperName)) {

@@ -395,15 +395,15 @@ void HtmlTokenizer::readRunPastBuffer(const bool (&stops)[256], const char* star
 
 void HtmlTokenizer::readModernName() {
   tokenTextCopied_ = true;  // the name is built in tokenText_ itself
-  tokenText_.clear();
-  // The name is scanned in the buffer and copied upper-cased; one that reaches the buffer's
+  // The name is scanned in the buffer, copied and upper-cased; one that reaches the buffer's
   // end goes on byte by byte.
   const char* const start = buffer_ + bufferPosition_ - 1;  // currentChar_, a letter
   const char* p = start + 1;
   while (!endsModernName.has[static_cast<unsigned char>(*p)]) ++p;
-  std::size_t length = static_cast<std::size_t>(p - start);
-  if (length > Text::capacity) length = Text::capacity;
-  for (std::size_t i = 0; i < length; ++i) tokenText_.append(upperByte(start[i]));
+  tokenText_.assign(std::string_view(start, static_cast<std::size_t>(p - start)));
+  for (std::size_t i = 0; i < tokenText_.size(); ++i) {
+    tokenText_[i] = upperByte(static_cast<unsigned char>(tokenText_[i]));
+  }
   const bool goesOn = p == buffer_ + bufferEnd_;
   moveTo(p);
   if (goesOn) {
