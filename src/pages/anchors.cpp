@@ -138,9 +138,10 @@ HrefParts readHref(std::string_view href, HrefReading reading, bool namedAnchors
   if (!namedAnchors) anchorPart = {};
   // A query is no part of the file's name.
   parts.path = percentDecoded(filePart.substr(0, filePart.find('?')));
-  // A modern page's path from the root names a file outside the set when no page has it
-  // (another manual on the same disk): its file name alone says nothing.
-  parts.byName = !modern || (!parts.path.empty() && parts.path[0] != '/' && parts.path[0] != '\\');
+  // A modern page's path with folders names a file outside the set when no page has it (a
+  // folder the manual does not ship, another manual on the same disk): its file name alone
+  // says nothing. A bare file name may still mean a page in another folder.
+  parts.byName = !modern || parts.path.find_first_of("/\\") == std::string::npos;
   parts.anchor = modern ? percentDecoded(anchorPart) : std::string(anchorPart);
   return parts;
 }

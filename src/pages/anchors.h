@@ -42,7 +42,7 @@ struct LinkTarget {
 // http://host/intro.htm still names intro.htm by the name rule). Modern: the href decoded
 // (references first, by the caller), %XX also in the anchor part, names whole, and an href
 // with a scheme (http:, mailto: ...) or beginning with "//" leads out of the set, as does a
-// path from the root that no page has (the name rule is for relative paths only).
+// path with folders that no page has (the name rule is for a bare file name only).
 enum class HrefReading { classic, modern };
 
 // The target of an href met in the current page, read as a browser reads it: the part before

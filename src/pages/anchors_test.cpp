@@ -211,9 +211,11 @@ TEST(LinkPaths, LinksAreReadInTheFolderOfTheirPage) {
       {"mailto:someone@example.org", modern, 0},
       {"http://host/help/intro.htm", modern, 0},
       {"c:/index.html", modern, 0},  // a drive, not a scheme
-      // A path from the root that no page has: the name decides in a classic page only.
+      // A path with folders that no page has: the name decides in a classic page only.
       {"/usr/share/doc/other/help/intro.htm", classic, 15012},
       {"/usr/share/doc/other/help/intro.htm", modern, 0},
+      {"../matrix/intro.htm", classic, 15012},
+      {"../matrix/intro.htm", modern, 0},
       {"QX-12.htm", modern, 12},
       {"QX-12.htm?x#y", classic, 12},
   };
