@@ -174,6 +174,8 @@ void TableLayout::addWord(std::string_view word, std::int32_t width, bool contin
 }
 
 void TableLayout::addPreformattedWhitespace(std::string_view whitespace) {
+  // Preformatted text that began in a cell before goes on as preformatted text here.
+  preformatted_ = true;
   for (char c : whitespace) {
     if (c == '\r') continue;
     if (c == '\n') {

@@ -353,6 +353,9 @@ TEST_F(TagConversionTest, ModernTablesAreWrittenWhenTheyEnd) {
        "</li></ul>",
        "\xFE a  b\n  c  d\n"},
       {"an empty table writes nothing", "a<table><tr><td></td></tr></table>b", "a\n\nb\n"},
+      {"preformatted text that goes on into the next cell keeps its lines there",
+       "<table><tr><td><pre>x</td><td> \n\ty</pre>z</td></tr></table>",
+       "x    \n           y\n   z\n"},
   };
   for (const ModernCase& c : cases) EXPECT_EQ(convertModern(c.body), c.text) << c.what;
 }
