@@ -94,6 +94,15 @@ std::optional<std::string_view> tagAttributes(std::string_view text) {
   return std::nullopt;
 }
 
+// Notes what a declared character set says, when it names one.
+void noteCharset(std::string_view label, PageDeclaration& declaration) {
+  if (isUtf8Label(label)) {
+    declaration.declaresUtf8 = true;
+  } else if (!trimSpaces(label).empty()) {
+    declaration.declaresOther = true;
+  }
+}
+
 bool isDoctypeHtml(std::string_view declaration) {
   // declaration is what follows "<!": DOCTYPE, white space, html, white space, '>'.
   if (!startsWithUpper(declaration, "DOCTYPE")) return false;
@@ -139,7 +148,7 @@ PageDeclaration readDeclaration(std::string_view start) {
       if (!whole) continue;
       std::string_view attributes = *whole;
       if (!attributes.empty() && attributes.back() == '?') attributes.remove_suffix(1);
-      if (isUtf8Label(findModernAttribute(attributes, "ENCODING"))) declaration.declaresUtf8 = true;
+      noteCharset(findModernAttribute(attributes, "ENCODING"), declaration);
       continue;
     }
     if (!startsWithUpper(tag, "META") || tag.size() < 5 || !(isSpace(tag[4]) || tag[4] == '/')) {
@@ -154,7 +163,7 @@ PageDeclaration readDeclaration(std::string_view start) {
                                    "CONTENT-TYPE")) {
       charset = charsetOfContentType(findModernAttribute(attributes, "CONTENT"));
     }
-    if (isUtf8Label(charset)) declaration.declaresUtf8 = true;
+    noteCharset(charset, declaration);
   }
   return declaration;
 }

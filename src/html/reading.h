@@ -22,6 +22,7 @@ struct PageDeclaration {
   bool byteOrderMark = false;  // it begins with the bytes EF BB BF
   bool html5Doctype = false;   // <!DOCTYPE html> with nothing else in it, in any letter case
   bool declaresUtf8 = false;   // a meta charset, Content-Type meta or XML declaration of UTF-8
+  bool declaresOther = false;  // one of another character set (ISO-8859-1, windows-1252 ...)
   bool modern() const { return byteOrderMark || html5Doctype || declaresUtf8; }
 };
 

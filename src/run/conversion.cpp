@@ -151,15 +151,15 @@ PageReadingChoice choosePageReading(HtmlTokenizer& tokenizer, ReadingChoice choi
   if (choice == ReadingChoice::classic) return chosen;
   InputSurvey survey = tokenizer.surveyInput();
   PageDeclaration declaration = readDeclaration(survey.start);
-  if (choice == ReadingChoice::modern || declaration.modern()) {
+  // Letters beyond ASCII that are valid UTF-8 are UTF-8 (Latin-1 letters hardly ever are),
+  // unless the page says it is in another character set.
+  const bool undeclaredUtf8 = survey.validUtf8 && !declaration.declaresOther;
+  if (choice == ReadingChoice::modern || declaration.modern() ||
+      (undeclaredUtf8 && survey.multiByte)) {
     chosen.reading = Reading::modern;
     chosen.skipByteOrderMark = declaration.byteOrderMark;
-    // What is valid UTF-8 is read as UTF-8 (a page of Latin-1 letters is never valid UTF-8);
-    // what is not, as windows-1252, unless it says it is UTF-8.
-    bool utf8 = declaration.byteOrderMark || declaration.declaresUtf8 || survey.validUtf8;
+    bool utf8 = declaration.byteOrderMark || declaration.declaresUtf8 || undeclaredUtf8;
     chosen.encoding = utf8 ? SourceEncoding::utf8 : SourceEncoding::windows1252;
-  } else {
-    chosen.looksLikeUtf8 = survey.validUtf8 && survey.multiByte;
   }
   return chosen;
 }
@@ -198,10 +198,6 @@ void convertAll(Run& run) {
                                                       : " (modern HTML, windows-1252)";
     }
     run.console.line(line);
-    if (chosen.looksLikeUtf8) {
-      warning(run.console,
-              "File " + page->fileName.str() + " looks like UTF-8: -m reads it as UTF-8.");
-    }
     convertPage(run, *page, readerView);
     endUnlessReadWhole(run, *page);
     if (page->converted && !tokenizer.modern()) ++run.classicPages;

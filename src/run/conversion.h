@@ -16,13 +16,14 @@ struct PageReadingChoice {
   Reading reading = Reading::classic;
   SourceEncoding encoding = SourceEncoding::windows1252;
   bool skipByteOrderMark = false;
-  // A classic page whose bytes are valid UTF-8 with a sequence of more than one byte.
-  bool looksLikeUtf8 = false;
 };
 
 // Chooses the reading of the page just opened in the tokenizer: the one the choice forces, or
-// the one the page's start shows. A modern page is read as UTF-8 when it says so (or begins
-// with a byte order mark) or when its bytes are valid UTF-8, else as windows-1252.
+// the one the page's start shows. A page that declares no character set and whose bytes are
+// valid UTF-8 with a sequence of more than one byte is UTF-8 that says nothing of itself: it
+// is modern too, as a browser's detector reads it. A modern page is read as UTF-8 when it says
+// so (or begins with a byte order mark), or when it declares no other character set and its
+// bytes are valid UTF-8; else as windows-1252.
 PageReadingChoice choosePageReading(HtmlTokenizer& tokenizer, ReadingChoice choice);
 
 // The tags that may stand in the head of a modern page; any other tag, and any text outside

@@ -146,9 +146,7 @@ TEST(ModernPages, EachPageGetsTheReadingItsStartShows) {
   fixtures::ProgramResult result =
       tarvo.run({"-v", "-n", "-p", "old.htm", "bom.htm", "meta.htm", "latin.htm"});
   ASSERT_EQ(result.exitCode, 0) << result.out;
-  EXPECT_NE(result.out.find("  - old.htm\n"
-                            "PAGEPAK: warning: File old.htm looks like UTF-8: -m reads it as "
-                            "UTF-8.\n"
+  EXPECT_NE(result.out.find("  - old.htm (modern HTML, UTF-8)\n"
                             "    Title: Old\n"
                             "  - bom.htm (modern HTML, UTF-8)\n"
                             "    Title: BOM\n"
@@ -156,21 +154,62 @@ TEST(ModernPages, EachPageGetsTheReadingItsStartShows) {
                             "  - latin.htm (modern HTML, windows-1252)\n"),
             std::string::npos)
       << result.out;
-  // The classic page keeps its bytes: UTF-8 read byte by byte, the name of the reference, no
-  // anchor for the id.
-  EXPECT_EQ(resource(tarvo, 15001), "CafAc ' \x11" "01:15001x\x10\n");
+  // The page that declares nothing is UTF-8 all the same (before: read byte by byte as a
+  // classic page, "CafAc", with a warning).
+  EXPECT_EQ(resource(tarvo, 15001), "Caf\x82 ' \x01" "01\x11" "01:15001x\x10\n");
   EXPECT_EQ(resource(tarvo, 15002), "Caf\x82 ' \x01" "01\x11" "01:15002x\x10\n");
   EXPECT_EQ(resource(tarvo, 15003), "Caf\x82 ' \x01" "01\x11" "01:15003x\x10\n");
   EXPECT_EQ(resource(tarvo, 15004), "Caf\x82 \"q\"\n");
 
-  // -m reads the old page as UTF-8, -c reads every page as classic and warns of nothing.
+  // -m reads the old page as UTF-8 too, -c reads every page as classic.
   result = tarvo.run({"-v", "-n", "-p", "-m", "old.htm"});
   EXPECT_NE(result.out.find("  - old.htm (modern HTML, UTF-8)\n"), std::string::npos) << result.out;
   EXPECT_EQ(resource(tarvo, 15001), "Caf\x82 ' \x01" "01\x11" "01:15001x\x10\n");
   result = tarvo.run({"-v", "-n", "-p", "-c", "old.htm", "bom.htm"});
-  EXPECT_EQ(result.out.find("looks like UTF-8"), std::string::npos) << result.out;
+  EXPECT_EQ(resource(tarvo, 15001), "CafAc ' \x11" "01:15001x\x10\n");
   EXPECT_NE(result.out.find("  - old.htm\n    Title: Old\n  - bom.htm\n"), std::string::npos)
       << result.out;
 }
 
 }  // namespace
+
+// A page that declares no character set and whose bytes are valid UTF-8 with a letter beyond
+// ASCII is read as UTF-8 in the modern reading, as a browser's detector reads it; a page that
+// declares another character set keeps it (with -m too), and one of plain ASCII or of Latin-1
+// letters stays classic.
+TEST(ModernPages, UndeclaredUtf8IsReadAsUtf8) {
+  struct Case {
+    const char* what;
+    std::string start;
+    std::string body;
+    std::vector<std::string> options;
+    std::string line;
+    std::string text;
+  };
+  const std::string utf8 = "<body><p>ge\xC3\xA4ndert &rsquo;";
+  const Case cases[] = {
+      // Before: a classic page, "geA\xA4ndert", with the warning that -m reads it as UTF-8.
+      {"no declaration", "<html><title>T</title>", utf8, {}, "  - a.htm (modern HTML, UTF-8)\n",
+       "ge\x84ndert '\n"},
+      {"ISO-8859-1 declared", "<meta http-equiv=\"Content-Type\" content=\"text/html; "
+       "charset=ISO-8859-1\">", utf8, {}, "  - a.htm\n", "geA\xA4ndert '\n"},
+      {"ISO-8859-1 declared, -m", "<meta charset=\"iso-8859-1\">", utf8, {"-m"},
+       "  - a.htm (modern HTML, windows-1252)\n", "geA$?ndert '\n"},
+      {"windows-1252 declared in XML", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>", utf8,
+       {}, "  - a.htm\n", "geA\xA4ndert '\n"},
+      {"plain ASCII", "<html>", "<body><p>changed &rsquo;", {}, "  - a.htm\n",
+       "changed '\n"},
+      {"Latin-1 letters", "<html>", "<body><p>ge\xE4ndert", {}, "  - a.htm\n", "ge\x84ndert\n"},
+  };
+  for (const Case& c : cases) {
+    TarvoDirectory tarvo;
+    tarvo.write("a.htm", c.start + c.body);
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {"-v", "-n", "-p", "a.htm"});
+    fixtures::ProgramResult result = tarvo.run(arguments);
+    ASSERT_EQ(result.exitCode, 0) << c.what << result.out;
+    EXPECT_NE(result.out.find(c.line), std::string::npos) << c.what << result.out;
+    EXPECT_EQ(result.out.find("warning"), std::string::npos) << c.what << result.out;
+    EXPECT_EQ(resource(tarvo, 15001), c.text) << c.what;
+  }
+}
