@@ -143,3 +143,25 @@ TEST(FindModernAttribute, ReadsEveryQuotingHtmlAllows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A declaration of another character set than UTF-8 is noted too: such a page keeps it.
+TEST(ReadDeclaration, NotesADeclarationOfAnotherCharacterSet) {
+  const std::pair<std::string, bool> cases[] = {
+      {"<meta charset=\"iso-8859-1\">", true},
+      {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">", true},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", true},
+      {"<meta charset=\"utf-8\">", false},
+      {"<meta charset=\"  \">", false},
+      {"<meta http-equiv=\"Content-Type\" content=\"text/html\">", false},
+      {"<html><title>x</title>", false},
+      {"<!-- <meta charset=\"iso-8859-1\"> -->", false},
+  };
+  for (const auto& [start, other] : cases) {
+    EXPECT_EQ(readDeclaration(start).declaresOther, other) << start;
+    EXPECT_FALSE(readDeclaration(start).declaresOther && readDeclaration(start).declaresUtf8);
+  }
+}
+
+}  // namespace
