@@ -19,7 +19,7 @@ nav { margin-bottom: 8px; }
 .line { white-space: pre; line-height: 16px; min-height: 16px; }
 .line span { display: inline-block; text-align: center; }
 .wide { background: #f6dcdc; }
-.h1 { font-weight: bold; font-size: 14px; color: #14286e; }
+.h1 { font-weight: bold; color: #14286e; }
 .h2 { font-weight: bold; text-align: center; color: #14286e; }
 .centred { text-align: center; }
 a { color: #0645ad; }

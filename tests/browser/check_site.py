@@ -6,13 +6,18 @@
 Every HTML file of SITE_DIR is loaded in headless Chromium, and the DOM that Chromium builds
 (--dump-dom) is read back: every link must lead to a file of the site, and a link with a
 fragment to an element id that the target's DOM holds; every page must be reached from
-index.html. With --screenshot, one page is also drawn into a PNG file the same way.
+index.html. Every line of a page must be drawn as wide as Tarvo draws it: each character
+lies in a box of its width in Tarvo's font (class "w" + the width), and the width Chromium
+lays the line's boxes out in, measured by a script added to a copy of the page, must be the
+sum of their widths, and at most the page's 555 pixels unless the line is marked "wide". With
+--screenshot, one page is also drawn into a PNG file the same way.
 
 Chromium is taken from $PAGEPAK_CHROMIUM, else from PATH (chromium, chromium-browser); when
 there is none, Debian's package `chromium` is installed with apt-get.
 """
 import html.parser
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -70,14 +75,37 @@ class Browser:
             sys.exit(f"check_site: no screenshot of {page}:\n" + result.stderr.decode(errors="replace"))
 
 
+# Added to the copy of each page that Chromium loads: writes the width each line is laid out
+# in (from the left edge of its first character's box to the right edge of its last) into the
+# line's element, where the dumped DOM shows it.
+MEASURE = """<script>
+for (const line of document.querySelectorAll('div.line')) {
+  let left = Infinity, right = -Infinity;
+  for (const box of line.querySelectorAll('span[class]')) {
+    const rect = box.getBoundingClientRect();
+    left = Math.min(left, rect.left);
+    right = Math.max(right, rect.right);
+  }
+  line.setAttribute('data-drawn', String(right > left ? right - left : 0));
+}
+</script>
+"""
+
+PAGE_WIDTH = 555
+
+
 class DomReader(html.parser.HTMLParser):
-    """The element ids of a DOM and its links: (href or None, link text)."""
+    """The element ids of a DOM, its links: (href or None, link text), and its lines:
+    [width Chromium drew, sum of the character boxes, marked wide, text outside the boxes]."""
 
     def __init__(self):
         super().__init__()
         self.ids = set()
         self.links = []
+        self.lines = []
         self.in_link = False
+        self.divs = []  # for each open div: whether it is a line
+        self.boxes = 0  # the character boxes open
 
     def handle_starttag(self, tag, attributes):
         values = dict(attributes)
@@ -86,12 +114,29 @@ class DomReader(html.parser.HTMLParser):
         if tag == "a":
             self.links.append([values.get("href"), ""])
             self.in_link = True
+        classes = (values.get("class") or "").split()
+        if tag == "div":
+            is_line = "line" in classes
+            self.divs.append(is_line)
+            if is_line:
+                self.lines.append([float(values.get("data-drawn", "nan")), 0, "wide" in classes, ""])
+        if tag == "span" and self.divs and self.divs[-1]:
+            for name in classes:
+                if re.fullmatch(r"w[0-9]+", name):
+                    self.lines[-1][1] += int(name[1:])
+                    self.boxes += 1
 
     def handle_endtag(self, tag):
         if tag == "a":
             self.in_link = False
+        if tag == "div" and self.divs:
+            self.divs.pop()
+        if tag == "span" and self.boxes:
+            self.boxes -= 1
 
     def handle_data(self, data):
+        if self.divs and self.divs[-1] and not self.boxes:
+            self.lines[-1][3] += data
         if self.in_link and self.links:
             self.links[-1][1] += data
 
@@ -101,11 +146,24 @@ def check(site: Path, browser: Browser) -> list:
     if not any(page.name == "index.html" for page in pages):
         return [f"{site} holds no index.html"]
     doms = {}
-    for page in pages:
-        reader = DomReader()
-        reader.feed(browser.dom(page))
-        doms[page.name] = reader
     faults = []
+    with tempfile.TemporaryDirectory(prefix="pagepak-measured-") as measured:
+        for page in pages:
+            copy = Path(measured) / page.name
+            copy.write_text(page.read_text(encoding="utf-8").replace("</body>", MEASURE + "</body>"),
+                            encoding="utf-8")
+            reader = DomReader()
+            reader.feed(browser.dom(copy))
+            doms[page.name] = reader
+    for name, dom in doms.items():
+        for number, (drawn, boxes, wide, loose) in enumerate(dom.lines, 1):
+            where = f"{name}: line {number}"
+            if loose:
+                faults.append(f"{where} holds text outside the boxes of Tarvo's widths: {loose!r}")
+            elif not abs(drawn - boxes) <= 1:
+                faults.append(f"{where} is drawn {drawn} pixels wide, its characters' boxes {boxes}")
+            elif drawn > PAGE_WIDTH + 1 and not wide:
+                faults.append(f"{where} is drawn {drawn} pixels wide, past the page, unmarked")
     reached = {"index.html"}
     for name, dom in doms.items():
         for href, text in dom.links:
