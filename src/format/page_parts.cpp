@@ -106,6 +106,7 @@ void PageParts::begin(std::int32_t limit, const PageEntry* page, std::string_vie
   afterEmptyLine_ = false;
   split_ = nullptr;
   roomsKnown_ = false;
+  overran_ = false;
 }
 
 void PageParts::measureRooms() {
@@ -139,6 +140,7 @@ std::size_t PageParts::lastRoom() const {
 std::size_t PageParts::middleRoom() const { return lastRoom() - footRoom_; }
 
 void PageParts::takeLine(std::string_view line, LineStart start, bool continuesLink) {
+  if (overran_) return;
   // The line after an empty one begins a block, whatever began it.
   if (start == LineStart::none && afterEmptyLine_) start = LineStart::block;
   afterEmptyLine_ = line.size() == 1;
@@ -172,6 +174,13 @@ std::size_t PageParts::chooseCut() {
 void PageParts::cutPart() {
   std::size_t at = chooseCut();
   std::size_t size = lines_[at].offset;
+  if (mode_ == Mode::writing && static_cast<std::size_t>(part_) >= partIds_.size()) {
+    // More parts than the trial counted: the page is not what it was. Nothing more goes out.
+    overran_ = true;
+    size_ = 0;
+    lines_.clear();
+    return;
+  }
   emitPart(size, false);
   dropHeld(at, size);
   ++part_;
@@ -212,9 +221,6 @@ void PageParts::numberMarks(std::string& text) {
 
 void PageParts::emitPart(std::size_t size, bool last) {
   if (mode_ == Mode::trial) return;  // the trial only counts
-  if (static_cast<std::size_t>(part_) > partIds_.size()) {
-    throw std::logic_error("PageParts: more parts than the trial counted");
-  }
   const std::int32_t n = static_cast<std::int32_t>(partIds_.size());
   const std::size_t index = static_cast<std::size_t>(part_ - 1);
   output_->beginPart(partIds_[index]);
@@ -241,6 +247,8 @@ std::int32_t PageParts::finish() {
       // The page fits: written whole, as the formatter wrote it.
       output_->write(held());
     }
+  } else if (overran_) {
+    ++parts;
   } else {
     emitPart(size_, true);
   }

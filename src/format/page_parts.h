@@ -62,7 +62,9 @@ class PageParts : public LineSink {
   void takeLine(std::string_view line, LineStart start, bool continuesLink) override;
 
   // Ends the page. After a trial whose page fits, the page is written whole; after writing,
-  // the last part goes out. Returns the number of parts (1 for a page written whole).
+  // the last part goes out. Returns the number of parts (1 for a page written whole); after
+  // writing, a number other than the trial's means that the lines were not those of the
+  // trial (more parts than it counted are not written).
   std::int32_t finish();
 
   // The output and the book of links; both must be set before a page is written.
@@ -123,4 +125,5 @@ class PageParts : public LineSink {
   std::size_t size_ = 0;
   std::vector<Line> lines_;
   bool afterEmptyLine_ = false;
+  bool overran_ = false;  // writing needed more parts than the trial counted
 };

@@ -158,3 +158,25 @@ TEST(PartLinksTest, LinksToAnAnchorOfASplitPageReachItsPart) {
   std::string other = "\x11" "02:15003d\x10\n";
   EXPECT_FALSE(links.relink(other.data(), other.size()));
 }
+
+TEST(PagePartsTest, LinesOtherThanTheTrialsAreFoundAtTheEnd) {
+  // The second reading of a file that changed: more lines than the trial counted parts for
+  // make no part beyond those (their Ids are all there is), fewer make fewer; either way the
+  // count that finish gives differs from the trial's.
+  for (int second : {400, 100}) {
+    FontWidths widths;
+    PageParts parts(widths);
+    PartLinks links;
+    MemoryParts output;
+    parts.setOutput(output);
+    parts.setLinks(links);
+    parts.beginTrial(2000, nullptr, 100, "T");
+    for (const Line& line : numberedLines(200)) parts.takeLine(line.text + "\n", line.start, false);
+    ASSERT_EQ(parts.finish(), 3);
+    parts.beginWriting(2000, nullptr, {100, 101, 102}, "T");
+    for (const Line& line : numberedLines(second)) parts.takeLine(line.text + "\n", line.start, false);
+    EXPECT_NE(parts.finish(), 3) << second;
+    EXPECT_LE(output.order.size(), 3u) << second;
+    for (const auto& [id, part] : output.parts) EXPECT_LE(part.size(), 2000u) << second;
+  }
+}

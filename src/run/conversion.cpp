@@ -243,7 +243,10 @@ void convertPage(Run& run, PageEntry& page, bool readerView) {
   run.formatter.listCounters = listCounters;
   parts.beginWriting(run.options.partLimit, &page, std::move(ids), page.title);
   convertBody(run, page, readerView);
-  parts.finish();
+  // The second reading makes the parts that the first counted, unless the file changed.
+  if (parts.finish() != count) {
+    fatalError(run.console, "File " + page.fileName.str() + " changed while it was converted.");
+  }
 }
 
 bool scanHead(Run& run, PageEntry& page) {
