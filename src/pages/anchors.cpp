@@ -91,16 +91,15 @@ std::int16_t anchorNumber(PageEntry& page, std::string_view name, AnchorMark mar
   return entry.number;
 }
 
-std::string percentDecoded(std::string_view text) {
-  std::string decoded;
-  decoded.reserve(text.size());
+Text percentDecoded(std::string_view text) {
+  Text decoded;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() &&
-        hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
-      decoded += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+    if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 &&
+        hexDigit(text[i + 2]) >= 0) {
+      decoded.append(static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2])));
       i += 2;
     } else {
-      decoded += text[i];
+      decoded.append(text[i]);
     }
   }
   return decoded;
@@ -141,8 +140,8 @@ HrefParts readHref(std::string_view href, HrefReading reading, bool namedAnchors
   // A modern page's path with folders names a file outside the set when no page has it (a
   // folder the manual does not ship, another manual on the same disk): its file name alone
   // says nothing. A bare file name may still mean a page in another folder.
-  parts.byName = !modern || parts.path.find_first_of("/\\") == std::string::npos;
-  parts.anchor = modern ? percentDecoded(anchorPart) : std::string(anchorPart);
+  parts.byName = !modern || parts.path.view().find_first_of("/\\") == std::string_view::npos;
+  parts.anchor = modern ? percentDecoded(anchorPart) : Text(anchorPart);
   return parts;
 }
 

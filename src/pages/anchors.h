@@ -58,9 +58,11 @@ LinkTarget resolveHref(std::string_view href, std::string_view written, HrefRead
 
 // An href taken apart as its reading says: the path (%XX decoded, without a query) and the
 // anchor part; leavesTheSet when it leads out of the set.
+// Both are held in texts of their own (an href holds at most 255 bytes), so that reading the
+// links of a page allocates nothing.
 struct HrefParts {
-  std::string path;
-  std::string anchor;
+  Text path;
+  Text anchor;
   bool leavesTheSet = false;
   bool byName = true;  // the name rule may find its page when no page has the path
 };
@@ -78,7 +80,7 @@ inline LinkTarget resolveLink(std::string_view href, PageEntry& currentPage,
 
 // The text with every %XX replaced by the byte XX; a '%' not followed by two hexadecimal
 // digits stays.
-std::string percentDecoded(std::string_view text);
+Text percentDecoded(std::string_view text);
 
 // True when the href begins with a scheme (letters, digits, '+', '-' and '.' after a first
 // letter, then ':'; a single letter is a drive) or with "//": it leads out of the set.
