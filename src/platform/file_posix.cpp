@@ -315,7 +315,11 @@ std::string replacementTarget(std::string_view target, int* error) {
       return {};
     }
     content.resize(static_cast<std::size_t>(length));
-    name = content.front() == '/' ? content : directoryOfHostPath(name) + "/" + content;
+    // Relative to the link's own directory; one in the working directory is relative already.
+    if (content.front() != '/' && name.find('/') != std::string::npos) {
+      content = directoryOfHostPath(name) + "/" + content;
+    }
+    name = content;
   }
   if (error != nullptr) *error = ELOOP;
   return {};  // a loop of links

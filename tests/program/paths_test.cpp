@@ -390,7 +390,7 @@ TEST(Paths, LinksOutOfTarvosDirectoryAreRefused) {
   EXPECT_EQ(result.exitCode, 0) << result.out;
   EXPECT_TRUE(result.out.ends_with(
       "\xFE Registering file with Tarvo\n" +
-      warning("Can't create file `qx-res.cfg': it is a link to ./" +
+      warning("Can't create file `qx-res.cfg': it is a link to " +
               fs::relative(profile, tarvo.path()).string() + ", outside Tarvo's directory.")))
       << result.out;
   EXPECT_FALSE(result.out.find("PATH") != std::string::npos) << result.out;
