@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs one small conversion again and again under strace, each time with one system call made
-to fail, or the program killed on it: every read, write, open, rename and fsync call in turn.
+to fail, or the program killed on it: every read, write, open, rename and fsync call in turn,
+and every read of a directory's entries.
 
 The run converts a help set (the demo's pages and a page of more than three read buffers)
 into pagepak.res of a Tarvo directory whose QX-RES.CFG is in capitals, so that the run
@@ -32,6 +33,8 @@ SYSTEM_CALLS = [
     ("openat", "EMFILE"),
     ("rename", "EIO"),
     ("fsync", "EIO"),
+    # Listing a directory, as finding QX-RES.CFG under the name qx-res.cfg takes.
+    ("getdents64", "EIO"),
 ]
 
 
