@@ -493,7 +493,7 @@ void HtmlTokenizer::readModernEndTag() {
 void HtmlTokenizer::readTextAfterLessThan() {
   tokenKind_ = TokenText;
   tokenTextCopied_ = true;
-  longRun_ = "<";
+  longRun_.assign(1, '<');  // (GCC 12 takes an assignment of "<" for an overlapping copy)
   while (!endsTextRun(currentChar_)) {
     longRun_ += static_cast<char>(currentChar_);
     readChar();

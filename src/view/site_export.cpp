@@ -61,7 +61,8 @@ std::string documentStart(std::string_view title, std::string_view moreStyle = {
          "</style>\n</head>\n<body>\n";
 }
 
-std::string widthClass(unsigned width) { return "w" + std::to_string(width); }
+// (Appended, not added to a literal: GCC 12 takes "w" + text for an overlapping copy.)
+std::string widthClass(unsigned width) { return std::string(1, 'w').append(std::to_string(width)); }
 
 // A rule for the box of every width the page's characters have.
 std::string widthRules(const ViewedPage& page, const FontWidths& widths) {
@@ -73,7 +74,8 @@ std::string widthRules(const ViewedPage& page, const FontWidths& widths) {
   }
   std::string rules;
   for (unsigned width : used) {
-    rules += "." + widthClass(width) + " { width: " + std::to_string(width) + "px; }\n";
+    rules.append(".").append(widthClass(width)).append(" { width: ");
+    rules.append(std::to_string(width)).append("px; }\n");
   }
   return rules;
 }
