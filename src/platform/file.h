@@ -118,8 +118,9 @@ int removeFile(std::string_view path);
 
 // True when a file or directory of this name exists.
 bool pathExists(std::string_view path);
-// True when the path names a directory whose entries can be reached.
-bool isSearchableDirectory(std::string_view path);
+// True when the path names a directory whose entries can be reached; otherwise error, when
+// given, receives the system's reason (no such file, not a directory, no permission).
+bool isSearchableDirectory(std::string_view path, int* error = nullptr);
 // True when the path names an existing entry that is not a regular file (a directory, a
 // device such as /dev/full).
 bool isSpecialFile(std::string_view path);

@@ -266,10 +266,19 @@ bool isDirectory(std::string_view path) {
   return stat(hostPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool isSearchableDirectory(std::string_view path) {
+bool isSearchableDirectory(std::string_view path, int* error) {
   std::string name = hostPath(path);
   struct stat info;
-  return stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && access(name.c_str(), X_OK) == 0;
+  int failure = 0;
+  if (stat(name.c_str(), &info) != 0) {
+    failure = errno;
+  } else if (!S_ISDIR(info.st_mode)) {
+    failure = ENOTDIR;
+  } else if (access(name.c_str(), X_OK) != 0) {
+    failure = errno;
+  }
+  if (error != nullptr) *error = failure;
+  return failure == 0;
 }
 
 bool isSpecialFile(std::string_view path) {

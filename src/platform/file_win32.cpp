@@ -255,7 +255,11 @@ bool isDirectory(std::string_view path) {
 }
 
 // Windows has no search permission of its own: a directory can be searched.
-bool isSearchableDirectory(std::string_view path) { return isDirectory(path); }
+bool isSearchableDirectory(std::string_view path, int* error) {
+  bool searchable = isDirectory(path);
+  if (error != nullptr) *error = searchable ? 0 : ERROR_PATH_NOT_FOUND;
+  return searchable;
+}
 
 bool isSpecialFile(std::string_view path) {
   HANDLE handle = openForQuery(hostPath(path));

@@ -87,13 +87,20 @@ void createOutput(Run& run) {
 void closeOutput(Run& run) {
   OutputFile& output = run.output;
   const char* failed = "Error writing output file -- abort (file will be unusable)";
-  if (output.writer->status != 0) fatalError(run.console, failed);
-  if (!output.writer->close()) fatalError(run.console, failed);
+  // The file that failed: the temporary one (named as the output it was to replace), or the
+  // device written directly.
+  const std::string shown = output.targetName.empty()
+                                ? platform::hostPath(run.options.hostDirectory.str() + run.options.outputName.str())
+                                : output.targetName;
+  auto fail = [&](int error) {
+    fatalFileError(run.console, failed, shown,
+                   error != 0 ? platform::errorDescription(error) : std::string("Write failed"));
+  };
+  if (output.writer->status != 0) fail(output.writer->errorInfo);
+  if (!output.writer->close()) fail(output.writer->errorInfo);
   output.writer.reset();
   if (!output.temporaryName.empty()) {
-    if (platform::replaceWith(output.temporaryName, output.targetName) != 0) {
-      fatalError(run.console, failed);
-    }
+    if (int error = platform::replaceWith(output.temporaryName, output.targetName); error != 0) fail(error);
     output.temporaryName.clear();
   }
 }

@@ -16,8 +16,12 @@ void claimTarvoDirectory(Run& run) {
   const std::string directory = tarvoDirectoryOf(run.options.hostDirectory);
   // A directory that is not there would only be found missing later, as a missing QX.RES or
   // an output that cannot be created.
-  if (!directory.empty() && !platform::isSearchableDirectory(directory)) {
-    fatalError(run.console, "Can't open directory `" + run.options.directoryArgument.str() + "'");
+  int error = 0;
+  if (!directory.empty() && !platform::isSearchableDirectory(directory, &error)) {
+    std::string shown = platform::hostPath(directory);
+    while (shown.size() > 1 && shown.back() == '/') shown.pop_back();  // the directory itself
+    fatalFileError(run.console, "Can't open directory `" + run.options.directoryArgument.str() + "'",
+                   shown, platform::errorDescription(error));
   }
   if (run.tarvoLock.lock(directory) == platform::DirectoryLock::Result::heldByAnother) {
     fatalError(run.console, "Tarvo's directory is in use by another run.");

@@ -300,8 +300,9 @@ TEST(Faults, WritesThatFail) {
   tarvo.write("a.htm", "<body>a");
   fixtures::ProgramResult result = tarvo.run({"-o", "/dev/full", "a.htm"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.out.substr(result.out.size() - 68),
-            "PAGEPAK: Error writing output file -- abort (file will be unusable)\n");
+  EXPECT_TRUE(result.out.ends_with("PAGEPAK: Error writing output file -- abort (file will be unusable)\n"
+                                   "PAGEPAK: /dev/full: No space left on device\n"))
+      << result.out;
   EXPECT_FALSE(tarvo.exists("qx-res.cfg"));
 
   result = tarvo.run({"-n", "-o", "/dev/null", "a.htm"});
@@ -374,7 +375,8 @@ TEST(Faults, OutputInAnotherDirectoryAndThroughALink) {
 
   result = tarvo.run({"-d", "missing", "-f", "a.htm"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.out, std::string(fixtures::kBanner) + "PAGEPAK: Can't open directory `missing'\n");
+  EXPECT_EQ(result.out, std::string(fixtures::kBanner) + "PAGEPAK: Can't open directory `missing'\n"
+                                                         "PAGEPAK: missing: No such file or directory\n");
 }
 
 // A line break never carries a link that has ended, and never loses the end of a link because

@@ -93,7 +93,8 @@ TEST(Hardening, AFileThatCannotBeUsedEndsTheRunAndKeepsThePreviousOutput) {
       {"a device that takes no bytes as the output",
        [](const TarvoDirectory&) {},
        {"-o", "/dev/full", "a.htm", "b.htm"},
-       "PAGEPAK: Error writing output file -- abort (file will be unusable)"},
+       "PAGEPAK: Error writing output file -- abort (file will be unusable)\n"
+       "PAGEPAK: /dev/full: No space left on device"},
   };
   for (const FatalFault& fault : faults) {
     SCOPED_TRACE(fault.what);
@@ -275,7 +276,8 @@ TEST(Hardening, ArgumentsLongerThanEveryLimit) {
   result = tarvo.run({"-d", std::string(4095, 'd'), "a.htm"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, std::string(fixtures::kBanner) + "PAGEPAK: Can't open directory `" +
-                            std::string(255 - 22, 'd') + "\n");
+                            std::string(255 - 22, 'd') + "\nPAGEPAK: ..." + std::string(232, 'd') +
+                            ": File name too long\n");
   EXPECT_EQ(result.err, "");
   previous.expectUndamaged({"QX.RES", "a.htm", "b.htm", "pagepak.res", "qx-res.cfg"});
 }

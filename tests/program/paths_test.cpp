@@ -42,19 +42,22 @@ bool makeSocket(const std::string& path) {
 }  // namespace
 
 TEST(Paths, ATarvoDirectoryThatIsNotThereEndsTheRun) {
+  const std::string kMissing = fatal("missing: No such file or directory");
   struct Case {
     std::vector<std::string> arguments;
     std::string out;  // after the banner
   };
   const Case cases[] = {
-      {{"-d", "missing", "a.htm"}, fatal("Can't open directory `missing'")},
-      {{"-f", "-d", "missing/", "a.htm"}, fatal("Can't open directory `missing/'")},
-      {{"-d", "a.htm", "a.htm"}, fatal("Can't open directory `a.htm'")},
+      // The second line names the directory looked at and the system's reason.
+      {{"-d", "missing", "a.htm"}, fatal("Can't open directory `missing'") + kMissing},
+      {{"-f", "-d", "missing/", "a.htm"}, fatal("Can't open directory `missing/'") + kMissing},
+      {{"-d", "a.htm", "a.htm"}, fatal("Can't open directory `a.htm'") + fatal("a.htm: Not a directory")},
       // The last -d counts, and it is looked at before the list file and the page list.
-      {{"-d", ".", "-d", "missing", "-l", "missing.lst"}, fatal("Can't open directory `missing'")},
-      {{"-d", "missing"}, fatal("Can't open directory `missing'")},
+      {{"-d", ".", "-d", "missing", "-l", "missing.lst"}, fatal("Can't open directory `missing'") + kMissing},
+      {{"-d", "missing"}, fatal("Can't open directory `missing'") + kMissing},
       // The files of -d help/c: are help/c:qx.res and so on: help must be there, c: need not.
-      {{"-d", "help/c:", "a.htm"}, fatal("Can't open directory `help/c:'")},
+      {{"-d", "help/c:", "a.htm"},
+       fatal("Can't open directory `help/c:'") + fatal("help: No such file or directory")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[1]);
@@ -133,7 +136,9 @@ TEST(Paths, ArgumentsHold4095Bytes) {
   const std::string missing = dots + "/" + std::string(44, 'm');
   result = tarvo.run({"-d", missing, "a.htm"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.out, kBanner + fatal(("Can't open directory `" + missing + "'").substr(0, 255)));
+  // The reason's line keeps the end of the path.
+  EXPECT_EQ(result.out, kBanner + fatal(("Can't open directory `" + missing + "'").substr(0, 255)) +
+                            fatal("..." + missing.substr(missing.size() - 225) + ": No such file or directory"));
   EXPECT_EQ(tarvo.entries(), (std::vector<std::string>{"QX.RES", "a.htm", std::string(200, 'h')}));
 }
 
