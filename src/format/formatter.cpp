@@ -217,6 +217,7 @@ void Formatter::resetFormatter() {
   preformattedWrapPrefix.clear();
   contextStack.clear();
   listDepth = 0;
+  quoteDepth = 0;
   rules = readingRules(Reading::classic);
   sourceEncoding = SourceEncoding::windows1252;
   wrappedColumns_ = 0;
@@ -765,8 +766,14 @@ void Formatter::startHeading(std::int16_t level) {
   nextLineStart_ = LineStart::heading;
 }
 
-Text Formatter::listIndent() const {
+Text Formatter::quoteIndent() const {
   Text indent;
+  for (std::int32_t n = 0; n < quoteDepth && !indent.full(); ++n) indent.append("  ");
+  return indent;
+}
+
+Text Formatter::listIndent() const {
+  Text indent = quoteIndent();
   for (std::int32_t n = 1; n < listDepth && !indent.full(); ++n) indent.append("  ");
   return indent;
 }

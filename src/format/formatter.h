@@ -147,8 +147,10 @@ class Formatter {
   void blockGap();
   // Begins a heading block of level 1, 2, or no heading prefix for any other level.
   void startHeading(std::int16_t level);
-  // Two spaces for every open list above the first.
+  // Two spaces for every open list above the first (after the indent of open quotes).
   Text listIndent() const;
+  // Two spaces for every open quote (BLOCKQUOTE, where the reading indents them).
+  Text quoteIndent() const;
   // Moves the first word of the text (without the white space around it) out of the text.
   static Text nextWord(Text& text);
   // Adds the words of the text, separated as white space separates them; the last word stays
@@ -203,6 +205,7 @@ class Formatter {
   // underlines them), 0 for none.
   char headingRule = 0;
   std::int16_t listDepth = 0;
+  std::int16_t quoteDepth = 0;  // open quotes that are indented
   // Per depth 1 to 10 (index depth - 1): -1 for a bulleted list, else the last item number.
   std::array<std::int16_t, countedListDepths> listCounters{};
 

@@ -9,6 +9,9 @@ ReadingRules readingRules(Reading reading) {
   rules.hrefsDecoded = true;
   rules.linkEndGluedToText = true;
   rules.imagesGiveAltText = true;
+  rules.superscriptsMarked = true;
+  rules.emptyLinksDropped = true;
+  rules.quotesIndented = true;
   rules.cellsStayApart = true;
   rules.ruleEndsBlock = true;
   rules.blockElementsEndLine = true;

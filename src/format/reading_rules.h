@@ -24,8 +24,14 @@ struct ReadingRules {
   bool hrefsDecoded = false;
   // Text glued to the end of a link stays glued to it (and wraps with it).
   bool linkEndGluedToText = false;
-  // An IMG gives its ALT text.
+  // An IMG gives its ALT text, parted by a space from the text of an IMG right before it.
   bool imagesGiveAltText = false;
+  // SUP right after a letter or a digit writes '^' in front of its text (2^32).
+  bool superscriptsMarked = false;
+  // A link without any visible text (a permalink whose sign has no form) writes no link codes.
+  bool emptyLinksDropped = false;
+  // A BLOCKQUOTE is indented by two spaces more than the text around it.
+  bool quotesIndented = false;
   // TD, TH and BUTTON keep their texts apart.
   bool cellsStayApart = false;
   // HR ends the block, with an empty line.
@@ -35,7 +41,9 @@ struct ReadingRules {
   // A paragraph or PRE block that begins before anything visible is on the line keeps the
   // line's first prefix, so that <li><p> keeps the item's bullet or number.
   bool blockKeepsItemMarker = false;
-  // A numbered list counts as its TYPE (1, a, A, i, I) and START say.
+  // A numbered list counts as its TYPE (1, a, A, i, I) and START say, and as a browser's
+  // style would: a list-style-type in its STYLE, or a class loweralpha, upperalpha, lowerroman
+  // or upperroman (docutils' lists), goes before TYPE.
   bool listsCountAsTypeSays = false;
   // Preformatted text drops the line end right after its start tag, keeps its empty lines,
   // turns TABs into spaces to the next multiple of 8 columns, and goes on on the next line

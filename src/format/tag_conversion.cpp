@@ -272,6 +272,64 @@ void openList(Formatter& formatter, std::int16_t counterStart) {
   if (std::int16_t* counter = formatter.listCounter(formatter.listDepth)) *counter = counterStart;
 }
 
+// Whether a CLASS attribute's value names the class (one of its words).
+bool hasClass(std::string_view classes, std::string_view name) {
+  std::size_t start = 0;
+  while (start < classes.size()) {
+    std::size_t end = classes.find_first_of(" \t\n\r\f", start);
+    if (end == std::string_view::npos) end = classes.size();
+    if (classes.substr(start, end - start) == name) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// The style of a numbered list's numbers (1, a, A, i, I) that a browser's style gives it: a
+// list-style-type (or the list-style shorthand) in its STYLE, else a class that docutils'
+// style sheet numbers (loweralpha, upperalpha, lowerroman, upperroman, arabic); 0 for none.
+char styledListNumbers(const HtmlTokenizer& tokenizer) {
+  struct Keyword {
+    std::string_view name;
+    char style;
+  };
+  static constexpr Keyword kTypes[] = {
+      {"decimal", '1'},     {"lower-alpha", 'a'}, {"lower-latin", 'a'}, {"upper-alpha", 'A'},
+      {"upper-latin", 'A'}, {"lower-roman", 'i'}, {"upper-roman", 'I'},
+  };
+  static constexpr Keyword kClasses[] = {
+      {"arabic", '1'},     {"loweralpha", 'a'}, {"upperalpha", 'A'},
+      {"lowerroman", 'i'}, {"upperroman", 'I'},
+  };
+  std::string css(findModernAttribute(tokenizer.tokenAttributes(), "STYLE"));
+  for (char& c : css) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  for (std::size_t at = css.find("list-style"); at != std::string::npos;
+       at = css.find("list-style", at + 1)) {
+    std::size_t colon = css.find(':', at);
+    if (colon == std::string::npos) break;
+    std::string_view property = std::string_view(css).substr(at, colon - at);
+    while (!property.empty() && (property.back() == ' ' || property.back() == '\t')) {
+      property.remove_suffix(1);
+    }
+    if (property != "list-style" && property != "list-style-type") continue;
+    std::string_view value = std::string_view(css).substr(colon + 1);
+    value = value.substr(0, value.find(';'));
+    // The value's words: a keyword among them is the style (list-style may name more).
+    for (std::size_t start = 0; start < value.size();) {
+      std::size_t end = value.find_first_of(" \t\n\r\f!", start);
+      if (end == std::string_view::npos) end = value.size();
+      for (const Keyword& keyword : kTypes) {
+        if (value.substr(start, end - start) == keyword.name) return keyword.style;
+      }
+      start = end + 1;
+    }
+  }
+  std::string_view classes = findModernAttribute(tokenizer.tokenAttributes(), "CLASS");
+  for (const Keyword& keyword : kClasses) {
+    if (hasClass(classes, keyword.name)) return keyword.style;
+  }
+  return 0;
+}
+
 // A numbered list. Where lists count as their TYPE and START say, TYPE gives the style of its
 // numbers (1, a, A, i or I) and START the first number (1 to 32000; any other is 1).
 void openNumberedList(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
@@ -296,6 +354,8 @@ void openNumberedList(const HtmlTokenizer& tokenizer, PageConversion& conversion
   char style = type.size() == 1 && std::string_view("aAiI").find(type[0]) != std::string_view::npos
                    ? type[0]
                    : '1';
+  // A browser's style goes before TYPE: the list's own STYLE, then its class.
+  if (char styled = styledListNumbers(tokenizer)) style = styled;
   if (formatter.listDepth >= 1 && formatter.listDepth <= Formatter::countedListDepths) {
     conversion.listStyles[static_cast<std::size_t>(formatter.listDepth - 1)] = style;
   }
@@ -391,6 +451,9 @@ void startLink(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   // Links do not nest: an open one ends here (a frame's link, which has no context, ends when
   // the new link opens).
   if (hasContext(formatter, 'A')) closeUntil(formatter, 'A');
+  // A link right after an image's text is parted from it, as the image's own text would be.
+  if (conversion.afterImageText && !formatter.preformatted()) formatter.addWhitespace(" ");
+  conversion.afterImageText = false;
   const ReadingRules& rules = formatter.rules;
   if (rules.idsAreAnchors) {
     // An id and a name of the same text are one anchor.
@@ -486,6 +549,59 @@ bool beginsOwnBlock(std::string_view tag) {
   }
 }
 
+// Whether the last visible character of the word is an ASCII letter or digit.
+bool endsWithLetterOrDigit(std::string_view word) {
+  char last = 0;
+  for (std::size_t i = 0; i < word.size(); i += pageTextUnit(word, i)) {
+    char c = word[i];
+    if (pageTextUnit(word, i) == 1 && c != kLinkEnd && c != kHeading1Marker &&
+        c != kHeading2Marker) {
+      last = c;
+    }
+  }
+  return (last >= '0' && last <= '9') || (last >= 'a' && last <= 'z') ||
+         (last >= 'A' && last <= 'Z');
+}
+
+// The prefix of the lines that follow, with the indent of one quote more or less: the quote
+// indent stands in front of a list's indent.
+Text quotedPrefix(std::string_view prefix, bool more) {
+  Text shifted;
+  if (more) {
+    shifted.append("  ").append(prefix);
+  } else {
+    shifted.assign(prefix.starts_with("  ") ? prefix.substr(2) : prefix);
+  }
+  return shifted;
+}
+
+// A quote begins: the line ends, and the lines after it are indented two spaces more (a list
+// item's marker that waits for its text stays in front of them).
+void startQuote(PageConversion& conversion) {
+  Formatter& formatter = conversion.formatter;
+  conversion.blockEdge = false;
+  Text continuation = quotedPrefix(formatter.continuationPrefix.view(), true);
+  Text first = formatter.lineAndWordWidth() == 0 &&
+                       formatter.firstPrefix.view() != formatter.continuationPrefix.view()
+                   ? Text(formatter.firstPrefix.view())
+                   : continuation;
+  formatter.startBlock(first, continuation, false);
+  formatter.quoteDepth = static_cast<std::int16_t>(formatter.quoteDepth + 1);
+}
+
+// A quote ends: the line ends, and the indent of the quote goes.
+void endQuote(PageConversion& conversion) {
+  Formatter& formatter = conversion.formatter;
+  if (formatter.quoteDepth == 0) {
+    markBlockEdge(conversion);
+    return;
+  }
+  conversion.blockEdge = false;
+  formatter.quoteDepth = static_cast<std::int16_t>(formatter.quoteDepth - 1);
+  Text continuation = quotedPrefix(formatter.continuationPrefix.view(), false);
+  formatter.startBlock(continuation, continuation, false);
+}
+
 // The tags that have a meaning only where a rule of the reading gives them one; true when the
 // tag was one of them.
 bool convertRuledStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
@@ -496,29 +612,28 @@ bool convertRuledStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
     formatter.addWhitespace(" ");
   } else if (rules.ruleEndsBlock && tag == "HR") {
     formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, true);
+  } else if (rules.quotesIndented && tag == "BLOCKQUOTE") {
+    startQuote(conversion);
   } else if (rules.blockElementsEndLine && isModernBlock(tag)) {
     markBlockEdge(conversion);
   } else if (rules.imagesGiveAltText && tag == "IMG") {
     // The alternative text stands for the image, so that an image link has a text: all of
-    // it, however long.
-    formatter.addDecodedWords(longAttributeText(tokenizer, rules, "ALT"));
+    // it, however long. The texts of two images side by side stay apart.
+    std::string alt = longAttributeText(tokenizer, rules, "ALT");
+    if (alt.find_first_not_of(" \t\r\n\f") != std::string::npos) {
+      if (conversion.afterImageText && !formatter.preformatted()) formatter.addWhitespace(" ");
+      formatter.addDecodedWords(alt);
+      conversion.afterImageText = true;
+    }
+  } else if (rules.superscriptsMarked && tag == "SUP") {
+    // 2<sup>32</sup> is a power: 2^32, not 232.
+    if (endsWithLetterOrDigit(formatter.pendingWord)) formatter.appendWord("^");
   } else {
     return false;
   }
   return true;
 }
 
-// Whether a CLASS attribute's value names the class (one of its words).
-bool hasClass(std::string_view classes, std::string_view name) {
-  std::size_t start = 0;
-  while (start < classes.size()) {
-    std::size_t end = classes.find_first_of(" \t\n\r\f", start);
-    if (end == std::string_view::npos) end = classes.size();
-    if (classes.substr(start, end - start) == name) return true;
-    start = end + 1;
-  }
-  return false;
-}
 
 // A row or a cell of the table being laid out begins; the word before it belongs to the cell
 // before.
@@ -651,6 +766,10 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
 void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
   const ReadingRules& rules = formatter.rules;
+  if (rules.quotesIndented && tokenizer.tokenView() == "BLOCKQUOTE") {
+    endQuote(conversion);
+    return;
+  }
   if (rules.blockElementsEndLine && isModernBlock(tokenizer.tokenView())) {
     markBlockEdge(conversion);
     return;
@@ -670,11 +789,11 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   switch (row->action) {
     case EndAction::EndHeading2:
       closeUntil(formatter, '2');
-      formatter.startBlock(Text(), Text(), true);
+      formatter.startBlock(formatter.quoteIndent(), formatter.quoteIndent(), true);
       break;
     case EndAction::EndHeading:
       closeUntil(formatter, 0);
-      formatter.startBlock(Text(), Text(), true);
+      formatter.startBlock(formatter.quoteIndent(), formatter.quoteIndent(), true);
       break;
     case EndAction::EndBig: {
       const ContextStack& stack = formatter.contextStack;
@@ -727,6 +846,28 @@ void markTagAnchors(const HtmlTokenizer& tokenizer, PageConversion& conversion) 
   if (formatter.pendingWord.size() > kLongestRunOfMarks) formatter.flushWord();
 }
 
+namespace {
+
+// Drops the code of the link just closed when nothing visible followed it, and says so.
+bool dropEmptyLink(Formatter& formatter) {
+  std::string_view code = formatter.openLinkCode.view();
+  if (code.empty()) return false;
+  if (formatter.pendingWord.endsWith(code)) {
+    formatter.pendingWord.truncate(formatter.pendingWord.size() - code.size());
+    return true;
+  }
+  if (!formatter.pendingWord.empty() || !formatter.currentLine.endsWith(code)) return false;
+  formatter.currentLine.truncate(formatter.currentLine.size() - code.size());
+  // The space that parted the code from the words before it parts nothing now.
+  if (!formatter.preformatted() && !formatter.currentLine.empty() &&
+      formatter.currentLine.back() == ' ') {
+    formatter.currentLine.popBack();
+  }
+  return true;
+}
+
+}  // namespace
+
 void pushContext(Formatter& formatter, char letter) {
   // A letter at the front of a stack that is full pushes the bottom letter out.
   ContextStack pushed;
@@ -756,6 +897,8 @@ void closeContext(Formatter& formatter) {
       formatter.blockGap();
       break;
     case 'A':
+      // A link without visible text would be a link nobody can choose: its code goes.
+      if (formatter.rules.emptyLinksDropped && dropEmptyLink(formatter)) break;
       appendLinkEnd(formatter);
       // Where text glued to the link's end stays glued, the link stays in the pending word and
       // wraps with what follows it.
@@ -798,6 +941,7 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   conversion.preformattedStart = false;
   switch (tokenizer.tokenKind()) {
     case TokenText:
+      conversion.afterImageText = false;
       // Text after a block's edge begins the next line (neither is met in a classic page).
       breakAtBlockEdge(conversion);
       if (formatter.rules.html5Characters) {
@@ -808,6 +952,7 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       if (tokenizer.tokenCut()) formatter.noteWordLost();
       break;
     case TokenSpace: {
+      conversion.afterImageText = false;
       std::string_view whitespace = tokenizer.tokenView();
       // A line end right after a PRE start tag is no line of the text (preformattedStart is
       // set only where preformatted text is read as shown).
@@ -841,5 +986,7 @@ void convertFlowingText(HtmlTokenizer& tokenizer, PageConversion& conversion) {
   // The first text after a block's edge ends the line first: that text takes the way of its
   // token.
   if (conversion.blockEdge) return;
-  tokenizer.skipBufferedBytes(formatter.addFlowingText(tokenizer.bufferedBytes()));
+  std::size_t taken = formatter.addFlowingText(tokenizer.bufferedBytes());
+  if (taken > 0) conversion.afterImageText = false;
+  tokenizer.skipBufferedBytes(taken);
 }

@@ -32,6 +32,8 @@ struct PageConversion {
   std::array<char, Formatter::countedListDepths> listStyles{};
   bool lineNumberOpen = false;  // the SPAN of a line number of highlighted code is open
   bool blockEdge = false;  // a block element began or ended since the last text
+  // The pending word ends with the text of an image: the next image's text is parted from it.
+  bool afterImageText = false;
 };
 
 // Acts on the tokenizer's current token.

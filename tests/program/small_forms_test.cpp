@@ -1,0 +1,73 @@
+// Whole runs over the small forms of modern pages that a browser shows and plain text loses:
+// powers, lists numbered by their style, images side by side, links without visible text and
+// quotes. Each case gives the page text of one page (every character 8 pixels wide, b.htm the
+// page 15001), and the classic reading of the same body keeps its bytes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fixtures/tarvo_directory.h"
+
+using fixtures::TarvoDirectory;
+using fixtures::resource;
+
+namespace {
+
+struct FormCase {
+  const char* what;
+  std::string body;
+  std::string modern;   // the page text in the modern reading
+  std::string classic;  // the same body in the classic reading (-c)
+};
+
+}  // namespace
+
+TEST(SmallForms, ModernPagesShowThemAsABrowserDoes) {
+  const FormCase cases[] = {
+      // Before: "232, x-1".
+      {"a superscript after a letter or a digit",
+       "<p>2<sup>32</sup>, x<sup>-1</sup>, <sup>1</sup>, e<sub>2</sub>, "
+       "<a href=b.htm>v2</a><sup>2</sup></p>",
+       "2^32, x^-1, 1, e2, \x11" "15001v2\x10^2\n",
+       "232, x-1, 1, e2, \x11" "15001v2\x10 2\n\n"},
+      // Before: every list numbered 1, 2 (or by TYPE alone).
+      {"numbers by a class or a list-style-type",
+       "<ol class=\"loweralpha simple\"><li>a</li><li>b</li></ol>"
+       "<ol type=a style=\"margin: 0; LIST-STYLE-TYPE : upper-roman\"><li>c</li><li>d</li></ol>"
+       "<ol class=upperalpha start=3><li>e</li></ol>"
+       "<ol style=\"list-style: inside lower-roman\"><li>f</li><li>g</li></ol>",
+       "a. a\nb. b\n\nI. c\nII. d\n\nC. e\n\ni. f\nii. g\n",
+       "1. a\n\n2. b\n\n1. c\n\n2. d\n\n1. e\n\n1. f\n\n2. g\n\n"},
+      // Before: "Gnome2 LogoW3C Logox".
+      {"images side by side",
+       "<p><img alt=\"Gnome2 Logo\"><img alt=\"W3C Logo\"><a href=b.htm><img alt=x></a>"
+       "<img src=y.png><img alt=z>. <img alt=w>a</p>",
+       "Gnome2 Logo W3C Logo \x11" "15001x\x10 z. wa\n",
+       "\x11" "15001\x10. a\n\n"},
+      // Before: a link code and its end around nothing after every heading.
+      {"links without visible text",
+       "<h2 id=t>Title<a class=headerlink href=\"#t\">&para;</a></h2>"
+       "<p>See <a href=b.htm> </a> this<a href=b.htm><img src=x.png></a>.</p>",
+       "\x03<<< \x01" "01Title >>>\n\nSee this.\n",
+       "\x03<<< Title\x11" "01:15002\xB6\x10 >>>\n\nSee \x11" "15001 \x10 this\x11" "15001\x10 .\n\n"},
+      // Before: the quote's lines began where the text around them begins.
+      {"quotes", "<p>Before</p><blockquote><p>Quoted text long enough to wrap over the end of "
+                 "the line of the page once.</p><blockquote><p>deeper</p></blockquote>"
+                 "<ul><li>item</li></ul><p>still</p></blockquote><p>after</p>",
+       "Before\n\n  Quoted text long enough to wrap over the end of the line of the\n"
+       "  page once.\n\n    deeper\n\n  \xFE item\n\n  still\n\nafter\n",
+       "Before\n\nQuoted text long enough to wrap over the end of the line of the page\n"
+       "once.\n\ndeeper\n\n\xFE item\n\nstill\n\nafter\n\n"},
+  };
+  for (const FormCase& c : cases) {
+    TarvoDirectory tarvo;
+    tarvo.write("b.htm", "<body>b");
+    tarvo.write("a.htm", "<!DOCTYPE html><body>" + c.body);
+    fixtures::ProgramResult result = tarvo.run({"-np", "b.htm", "a.htm"});
+    EXPECT_EQ(result.exitCode, 0) << c.what << result.out;
+    EXPECT_EQ(resource(tarvo, 15002), c.modern) << c.what;
+    result = tarvo.run({"-c", "-np", "b.htm", "a.htm"});
+    EXPECT_EQ(result.exitCode, 0) << c.what << result.out;
+    EXPECT_EQ(resource(tarvo, 15002), c.classic) << c.what;
+  }
+}
