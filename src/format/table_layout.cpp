@@ -154,6 +154,13 @@ void TableLayout::addWord(std::string_view word, std::int32_t width, bool contin
   std::string text = lead_;
   lead_.clear();
   text.append(word);
+  // Links do not nest: one still open in the cell (a frame's, which nothing ends) ends before
+  // the next begins.
+  std::size_t start = text.find(kLinkStart);
+  if (start != std::string::npos && start < text.find(kLinkEnd) &&
+      hasOpenLink(joined(line.words))) {
+    text.insert(start, 1, kLinkEnd);
+  }
   if (continues && !line.preformatted && !line.words.empty()) {
     line.words.back() += text;
     line.width += width;
@@ -332,6 +339,10 @@ void TableLayout::writeParted(Formatter& formatter) {
         if (!line.preformatted) {
           for (const std::string& word : line.words) {
             std::size_t start = word.rfind(kLinkStart);
+            if (start != std::string::npos && word.find(kLinkStart) < word.find(kLinkEnd) &&
+                formatter.currentLine.openLink()) {
+              formatter.appendWord(std::string_view(&kLinkEnd, 1));
+            }
             if (start != std::string::npos) {
               formatter.openLinkCode = std::string_view(word).substr(start, codeLength(word, start));
             }
