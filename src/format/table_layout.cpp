@@ -12,6 +12,8 @@ constexpr std::size_t kTabWidth = 8;
 // Bytes that a written line of the aligned layout may hold: room for a link end and the LF.
 constexpr std::size_t kMaxAlignedBytes = 250;
 constexpr char kHeaderRule = '\xC4';  // ─
+// The spaces at least between two columns of the aligned layout.
+constexpr std::int32_t kColumnGap = 3;
 
 std::string joined(const std::vector<std::string>& words) {
   std::string text;
@@ -240,7 +242,7 @@ std::vector<std::int32_t> TableLayout::alignedColumns(const Formatter& formatter
   }
   std::vector<std::int32_t> starts(columns, 0);
   for (std::size_t i = 1; i < columns; ++i) {
-    std::int32_t gap = columnWidths[i - 1] > 0 ? 2 * space : 0;
+    std::int32_t gap = columnWidths[i - 1] > 0 ? kColumnGap * space : 0;
     starts[i] = starts[i - 1] + columnWidths[i - 1] + gap;
   }
   std::int32_t prefixWidth = std::max(textWidth(firstPrefix_, widths),
