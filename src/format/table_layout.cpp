@@ -12,6 +12,8 @@ constexpr std::size_t kTabWidth = 8;
 // Bytes that a written line of the aligned layout may hold: room for a link end and the LF.
 constexpr std::size_t kMaxAlignedBytes = 250;
 constexpr char kHeaderRule = '\xC4';  // ─
+// The spaces at least between two columns of the aligned layout.
+constexpr std::int32_t kColumnGap = 3;
 
 std::string joined(const std::vector<std::string>& words) {
   std::string text;
@@ -154,6 +156,13 @@ void TableLayout::addWord(std::string_view word, std::int32_t width, bool contin
   std::string text = lead_;
   lead_.clear();
   text.append(word);
+  // Links do not nest: one still open in the cell (a frame's, which nothing ends) ends before
+  // the next begins.
+  std::size_t start = text.find(kLinkStart);
+  if (start != std::string::npos && start < text.find(kLinkEnd) &&
+      hasOpenLink(joined(line.words))) {
+    text.insert(start, 1, kLinkEnd);
+  }
   if (continues && !line.preformatted && !line.words.empty()) {
     line.words.back() += text;
     line.width += width;
@@ -233,7 +242,7 @@ std::vector<std::int32_t> TableLayout::alignedColumns(const Formatter& formatter
   }
   std::vector<std::int32_t> starts(columns, 0);
   for (std::size_t i = 1; i < columns; ++i) {
-    std::int32_t gap = columnWidths[i - 1] > 0 ? 2 * space : 0;
+    std::int32_t gap = columnWidths[i - 1] > 0 ? kColumnGap * space : 0;
     starts[i] = starts[i - 1] + columnWidths[i - 1] + gap;
   }
   std::int32_t prefixWidth = std::max(textWidth(firstPrefix_, widths),
@@ -332,6 +341,10 @@ void TableLayout::writeParted(Formatter& formatter) {
         if (!line.preformatted) {
           for (const std::string& word : line.words) {
             std::size_t start = word.rfind(kLinkStart);
+            if (start != std::string::npos && word.find(kLinkStart) < word.find(kLinkEnd) &&
+                formatter.currentLine.openLink()) {
+              formatter.appendWord(std::string_view(&kLinkEnd, 1));
+            }
             if (start != std::string::npos) {
               formatter.openLinkCode = std::string_view(word).substr(start, codeLength(word, start));
             }

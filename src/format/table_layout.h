@@ -7,7 +7,7 @@
 // written in one of two ways:
 //
 // - aligned, when every line of every row fits the page: each column begins where the widest
-//   cell before it (measured by the font's widths) ends, plus a gap of two spaces, reached
+//   cell before it (measured by the font's widths) ends, plus a gap of three spaces, reached
 //   with spaces; a cell holds one line, or one line for each line of its preformatted text
 //   (the line numbers of highlighted code beside the code). The last cell of a row that has
 //   fewer cells than the table, and a cell with a COLSPAN, span the rest of the row and do

@@ -289,7 +289,7 @@ TEST_F(TagConversionTest, ModernPagesReadTheirElementsAsABrowserDoes) {
        std::string(64, 'w') + "\n\x11" "15001find\x10.\n"},
       {"table cells in aligned columns, rows on lines of their own, the header row apart",
        "<table><tr><th>Name</th><th>Value</th></tr><tr><td>a</td><td>1</td></tr></table>",
-       "Name  Value\n" + std::string(11, '\xC4') + "\na     1\n"},
+       "Name   Value\n" + std::string(12, '\xC4') + "\na      1\n"},
       {"a paragraph or PRE block at the start of a list item keeps its marker",
        "<ul><li><p>One</p></li><li><pre>Two</pre></li></ul><ol><li><p>Three<p>Four</ol>",
        "\xFE One\n\n\xFE     Two\n\n1. Three\n\n  Four\n"},
@@ -334,7 +334,7 @@ TEST_F(TagConversionTest, ModernBlockElementsEndTheLine) {
   // table's text stays in its cell.
   EXPECT_EQ(convertModern("<table><tr><td>a<table><tr><td>b</table><td>c</table>d"
                           "<table><tr><td>e</table><p>f"),
-            "a b  c\n\nd\ne\n\nf\n");
+            "a b   c\n\nd\ne\n\nf\n");
   // A classic page's DIV has no effect.
   EXPECT_EQ(convert("<div>one</div><div>two</div>"), "onetwo\n");
 }
@@ -342,20 +342,23 @@ TEST_F(TagConversionTest, ModernBlockElementsEndTheLine) {
 TEST_F(TagConversionTest, ModernTablesAreWrittenWhenTheyEnd) {
   const ModernCase cases[] = {
       {"a table left open at the end of the page is written as it stands",
-       "<p>x</p><table><tr><td>a<td>b<tr><td>cc", "x\n\na  b\ncc\n"},
+       "<p>x</p><table><tr><td>a<td>b<tr><td>cc", "x\n\na   b\ncc\n"},
       {"a heading inside a cell ends the table before it",
-       "<table><tr><td>a</td><td>b<h1>Top</h1>c</td></tr></table>", "a  b\n\n\x02Top\n\nc\n"},
+       "<table><tr><td>a</td><td>b<h1>Top</h1>c</td></tr></table>", "a   b\n\n\x02Top\n\nc\n"},
       {"an anchor before a table marks its first line; a link open at a cell's end ends there",
        "<span id=t></span><table><tr><td><a href=b.htm>x</td><td>y</td></tr></table>",
-       "\x01" "01\x11" "15001x\x10  y\n"},
+       "\x01" "01\x11" "15001x\x10   y\n"},
       {"a table inside a list item keeps the item's marker and indent",
        "<ul><li><table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>"
        "</li></ul>",
-       "\xFE a  b\n  c  d\n"},
+       "\xFE a   b\n  c   d\n"},
       {"an empty table writes nothing", "a<table><tr><td></td></tr></table>b", "a\n\nb\n"},
+      {"links do not nest in a cell: a frame's link, which nothing ends, ends at the next",
+       "<table><tr><td><frame src=b.htm name=x><frame src=c.htm></td><td>y</td></tr></table>",
+       "\x11" "15001Frame x \x10\x11" "15002Frame\x10   y\n"},
       {"preformatted text that goes on into the next cell keeps its lines there",
        "<table><tr><td><pre>x</td><td> \n\ty</pre>z</td></tr></table>",
-       "x    \n           y\n   z\n"},
+       "x     \n            y\n    z\n"},
   };
   for (const ModernCase& c : cases) EXPECT_EQ(convertModern(c.body), c.text) << c.what;
 }

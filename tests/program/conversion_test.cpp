@@ -100,7 +100,7 @@ TEST(WholeRun, DemoHelpSet) {
   EXPECT_NE(index.find("\x0B[online]"), std::string::npos);
   // The two modern pages: UTF-8 letters, a table in aligned columns, links to ids.
   EXPECT_NE(resource(tarvo, 15006).find("J\x84rvenp\x84\x84,"), std::string::npos);
-  EXPECT_NE(resource(tarvo, 15006).find("\nHelsinki  Tampere  180\n"), std::string::npos);
+  EXPECT_NE(resource(tarvo, 15006).find("\nHelsinki   Tampere   180\n"), std::string::npos);
   EXPECT_NE(resource(tarvo, 15003).find("\x11" "01:15006distances\x10."), std::string::npos);
   for (std::int16_t id : {15000, 15001, 15002, 15003, 15004, 15005, 15006}) {
     std::string page = resource(tarvo, id);

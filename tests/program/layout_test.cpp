@@ -110,8 +110,8 @@ TEST(Layout, TableRowsAreOneBlockInAlignedColumns) {
        "<tr><td><p>English</p></td><td><p><a href=\"#en\">en</a></p></td></tr>"
        "<tr><td><div>testing</div></td><td><div>1 -</div></td></tr></tbody></table>"
        "<p id=en>After</p>",
-       "Language  Code\n" + std::string(14, '\xC4') + "\nEnglish   \x11" "01:15000en\x10\n"
-       "testing   1 -\n\n\x01" "01After\n",
+       "Language   Code\n" + std::string(15, '\xC4') + "\nEnglish    \x11" "01:15000en\x10\n"
+       "testing    1 -\n\n\x01" "01After\n",
        "Language\n\nCode\n\nEnglish\n\n\x11" "01:15000en\x10\n\ntesting1 -\nAfter\n\n"},
       {"a table too wide for aligned columns parts the cells of a row by a bar",
        "<table><tr><td>Syntax:</td><td>" + wide + "</td><td>" + wide + "</td></tr>"
@@ -122,13 +122,13 @@ TEST(Layout, TableRowsAreOneBlockInAlignedColumns) {
        "widens no column",
        "<table><tr><td>a<table><tr><td>b</td><td>c</td></tr></table></td>"
        "<td><ul><li>x<li>y</ul></td></tr><tr><td colspan=2>" + wide + "</td></tr></table>",
-       "a b c  \xFE x \xFE y\n" + wide + "\n",
+       "a b c   \xFE x \xFE y\n" + wide + "\n",
        "a\nbc\n\xFE x\n\n\xFE y\n\n" + wide + "\n"},
       {"line numbers of highlighted code stay apart from the code, in a cell or a span",
        "<table class=highlighttable><tr><td class=linenos><pre>1\n2\n3</pre></td><td><pre>"
        "from docutils import nodes\n\nclass HelloWorld:\n</pre></td></tr></table>"
        "<pre><span class=\"linenos\"> 9</span><span class=kn>import</span> os</pre>",
-       "1  from docutils import nodes\n2\n3  class HelloWorld:\n\n     9 import os\n",
+       "1   from docutils import nodes\n2\n3   class HelloWorld:\n\n     9 import os\n",
        "1\n2\n3\nfrom docutils import nodes\nclass HelloWorld:\n 9import os\n"},
   };
   expectLayouts(std::begin(cases), std::end(cases));

@@ -52,9 +52,9 @@ const std::string kIndexModern =
     "\x11" "01:15000Top\x10: see the \x11" "01:15001prices\x10, the \x11" "02:15001caf\x82 "
     "list\x10 or \x11" "02:15000the top\x10.\n"
     "\n"
-    "Drink     Size\n" +
-    std::string(15, '\xC4') + "\n"
-    "Espresso  small\n"
+    "Drink      Size\n" +
+    std::string(16, '\xC4') + "\n"
+    "Espresso   small\n"
     "\n"
     "\x11" "15001Menu\x10\n"
     "\n"
