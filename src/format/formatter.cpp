@@ -532,7 +532,7 @@ void Formatter::placeWord() {
     return;
   }
   if (rules.preformattedAsShown && preformatted()) {
-    appendPreformatted(pendingWord, true);
+    appendPreformatted(pendingWord, true, pendingWord.width());
     pendingWord.clear();
     return;
   }
