@@ -283,8 +283,35 @@ void Formatter::prepareFlowWidths() {
   fill(modernFlowWidths_, kModernFlowBytes);
 }
 
-inline const char* Formatter::placeFlowingWord(const char* p, const char* end,
-                                               const std::int16_t* table) {
+// Copies the plain bytes at the start of the count bytes at p to out and adds up their widths
+// into width, up to the first byte whose entry in table (flowWidths_ or modernFlowWidths_) is
+// no width; returns how many it copied. Four bytes are looked at a time while four are left.
+[[gnu::always_inline]] inline std::size_t copyPlainBytes(const char* p, std::size_t count,
+                                                         const std::int16_t* table, char* out,
+                                                         std::int32_t& width) {
+  std::size_t i = 0;
+  std::int32_t sum = 0;
+  for (; i + 4 <= count; i += 4) {
+    std::int32_t w0 = table[static_cast<unsigned char>(p[i])];
+    std::int32_t w1 = table[static_cast<unsigned char>(p[i + 1])];
+    std::int32_t w2 = table[static_cast<unsigned char>(p[i + 2])];
+    std::int32_t w3 = table[static_cast<unsigned char>(p[i + 3])];
+    if ((w0 | w1 | w2 | w3) < 0) break;
+    std::memcpy(out + i, p + i, 4);
+    sum += w0 + w1 + w2 + w3;
+  }
+  for (; i < count; ++i) {
+    std::int32_t w = table[static_cast<unsigned char>(p[i])];
+    if (w < 0) break;
+    out[i] = p[i];
+    sum += w;
+  }
+  width += sum;
+  return i;
+}
+
+[[gnu::always_inline]] inline const char* Formatter::placeFlowingWord(
+    const char* p, const char* end, const std::int16_t* table) {
   // Only a word of plain bytes followed by white space, with no word pending before it, that
   // takes flushWord's short way: it is written behind the line, with its space in front when
   // the line has width, and joins the line once it is known to fit.
@@ -298,14 +325,7 @@ inline const char* Formatter::placeFlowingWord(const char* p, const char* end,
   bool space = currentLine.width() > 0;
   char* out = currentLine.writeArea() + (space ? 1 : 0);
   std::int32_t width = 0;
-  std::size_t i = 0;
-  for (; i < count; ++i) {
-    char c = p[i];
-    std::int32_t w = table[static_cast<unsigned char>(c)];
-    if (w < 0) break;
-    out[i] = c;
-    width += w;
-  }
+  std::size_t i = copyPlainBytes(p, count, table, out, width);
   if (i == 0 || i == count || table[static_cast<unsigned char>(p[i])] != kFlowSpace) return nullptr;
   std::int32_t spaceWidth = (*widths_)[' '];
   if (firstPrefix.width() + currentLine.width() + spaceWidth + width > kPageWidth) return nullptr;
@@ -345,14 +365,7 @@ std::size_t Formatter::addFlowingTextOf(std::string_view bytes) {
       std::size_t left = static_cast<std::size_t>(end - p);
       std::size_t count = left < room ? left : room;
       std::int32_t width = 0;
-      std::size_t i = 0;
-      for (; i < count; ++i) {
-        char c = p[i];
-        std::int32_t w = table[static_cast<unsigned char>(c)];
-        if (w < 0) break;
-        out[i] = c;
-        width += w;
-      }
+      std::size_t i = copyPlainBytes(p, count, table, out, width);
       p += i;
       if (p == end) return static_cast<std::size_t>(run - begin);
       if (i == count || flow(*p) == kFlowSpecial) {
@@ -520,7 +533,7 @@ void Formatter::placeWord() {
     return;
   }
   if (rules.preformattedAsShown && preformatted()) {
-    appendPreformatted(pendingWord, true);
+    appendPreformatted(pendingWord, true, pendingWord.width());
     pendingWord.clear();
     return;
   }

@@ -272,7 +272,8 @@ class Formatter {
   // Modern preformatted text: appends to the line, going on on further lines where the page
   // is too narrow (a word that fits on a line of its own begins the next one instead of
   // being split); white space with its LFs and TABs; an LF.
-  void appendPreformatted(std::string_view text, bool word);
+  // knownWidth is the text's width when the caller knows it (a measured word), else -1.
+  void appendPreformatted(std::string_view text, bool word, std::int32_t knownWidth = -1);
   void addModernPreformattedWhitespace(std::string_view whitespace);
   void endPreformattedLine();
   const Text& wrapPrefix() const {

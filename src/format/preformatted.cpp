@@ -54,11 +54,11 @@ std::size_t Formatter::preformattedColumn() const {
   return wrappedColumns_ + visibleColumns(currentLine);
 }
 
-void Formatter::appendPreformatted(std::string_view text, bool word) {
+void Formatter::appendPreformatted(std::string_view text, bool word, std::int32_t knownWidth) {
   // The prefix and the line know their widths: joined with more text, their widths and the
   // text's add up as long as no code at their ends claims bytes beyond them.
   auto lineClosed = [this] { return firstPrefix.closed() && currentLine.closed(); };
-  std::int32_t textWidth = width(text);
+  std::int32_t textWidth = knownWidth >= 0 ? knownWidth : width(text);
   if (word && showsAColumn(currentLine)) {
     // A word that does not fit behind the line's text but fits on a line of its own begins
     // the next line, so that it is not split.

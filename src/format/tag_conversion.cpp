@@ -487,7 +487,8 @@ void startFrame(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   }
 }
 
-void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion);
+void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion,
+                          const StartTagRow* row);
 
 // The elements that a browser shows as blocks of their own and that have no other effect:
 // where block elements end the line, their start and end tags do, so that the text of one DIV
@@ -503,6 +504,16 @@ constexpr BlockElementRow kModernBlocks[] = {
 };
 
 bool isModernBlock(std::string_view tag) { return findRow<kModernBlocks>(tag) != nullptr; }
+
+// No tag of the tag table is a block element, so a tag with a row needs no look for one.
+static_assert([] {
+  for (const StartTagRow& row : kStartTags) {
+    for (const BlockElementRow& block : kModernBlocks) {
+      if (row.name == block.name) return false;
+    }
+  }
+  return true;
+}());
 
 // A block element's edge. The line ends there, without an empty line, when text or
 // an element that does not begin a block of its own follows (breakAtBlockEdge); an element
@@ -528,10 +539,10 @@ void breakAtBlockEdge(PageConversion& conversion) {
   formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, false);
 }
 
-// Whether the start tag begins a block (and so ends the line) itself.
-bool beginsOwnBlock(std::string_view tag) {
+// Whether the start tag (whose row of the tag table is row, or null) begins a block (and so
+// ends the line) itself.
+bool beginsOwnBlock(std::string_view tag, const StartTagRow* row) {
   if (tag == "HR") return true;
-  const StartTagRow* row = findRow<kStartTags>(tag);
   if (row == nullptr) return false;
   switch (row->action) {
     case StartAction::Heading1:
@@ -603,8 +614,10 @@ void endQuote(PageConversion& conversion) {
 }
 
 // The tags that have a meaning only where a rule of the reading gives them one; true when the
-// tag was one of them.
-bool convertRuledStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
+// tag was one of them. row is the tag's row of the tag table, or null: no tag of the table is
+// a block element.
+bool convertRuledStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion,
+                          const StartTagRow* row) {
   Formatter& formatter = conversion.formatter;
   const ReadingRules& rules = formatter.rules;
   std::string_view tag = tokenizer.tokenText().view();
@@ -614,7 +627,7 @@ bool convertRuledStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
     formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, true);
   } else if (rules.quotesIndented && tag == "BLOCKQUOTE") {
     startQuote(conversion);
-  } else if (rules.blockElementsEndLine && isModernBlock(tag)) {
+  } else if (rules.blockElementsEndLine && row == nullptr && isModernBlock(tag)) {
     markBlockEdge(conversion);
   } else if (rules.imagesGiveAltText && tag == "IMG") {
     // The alternative text stands for the image, so that an image link has a text: all of
@@ -654,11 +667,12 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
   Formatter& formatter = conversion.formatter;
   const ReadingRules& rules = formatter.rules;
   std::string_view tag = tokenizer.tokenView();
-  // Most tags have no id: it is looked for once.
+  // Most tags have no id: it is looked for once, and the tag's row once.
   const bool hasId = (rules.idsAreAnchors || rules.blockElementsEndLine) &&
                      !tokenizer.getAttribute("ID").empty();
+  const StartTagRow* row = findRow<kStartTags>(tag);
   if (rules.blockElementsEndLine) {
-    if (beginsOwnBlock(tag)) {
+    if (beginsOwnBlock(tag, row)) {
       conversion.blockEdge = false;
     } else if (tag == "A" || tag == "IMG" || tag == "FRAME" || (hasId && !isModernBlock(tag))) {
       // What it writes (a link, the image's text, an anchor) belongs to the next line. Any
@@ -667,7 +681,9 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
     }
   }
   if (formatter.table.collecting()) noteTableCell(tokenizer, formatter);
-  if (!convertRuledStartTag(tokenizer, conversion)) convertTableStartTag(tokenizer, conversion);
+  if (!convertRuledStartTag(tokenizer, conversion, row)) {
+    convertTableStartTag(tokenizer, conversion, row);
+  }
   // An id on any element is a named anchor at that place (A marks its own, before its link).
   if (rules.idsAreAnchors && hasId && tag != "A") {
     markAnchor(conversion, anchorName(tokenizer, rules, "ID"), rules.anchorNames);
@@ -682,8 +698,8 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
 }
 
 // The start tags of the tag table.
-void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
-  const StartTagRow* row = findRow<kStartTags>(tokenizer.tokenView());
+void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion,
+                          const StartTagRow* row) {
   if (row == nullptr) return;
   Formatter& formatter = conversion.formatter;
   switch (row->action) {

@@ -24,6 +24,10 @@ std::size_t pageTextUnit(std::string_view text, std::size_t i) {
 std::size_t Formatter::fittingStart(std::string_view text) const {
   std::int32_t used = lineWidthWith("", "", 0);
   std::size_t bytes = firstPrefix.size() + currentLine.size();
+  // Most texts fit whole: no start of a text is wider or longer than all of it.
+  if (bytes + text.size() <= kMaxLineBytes && used + textWidth(text, *widths_) <= kPageWidth) {
+    return text.size();
+  }
   std::size_t fit = 0;
   while (fit < text.size()) {
     std::size_t length = pageTextUnit(text, fit);
@@ -71,7 +75,7 @@ void Formatter::fillLines(std::string_view text) {
 
 void Formatter::placeWholeWord() {
   if (preformatted()) {
-    appendPreformatted(pendingWord, !wordContinues_);
+    appendPreformatted(pendingWord, !wordContinues_, pendingWord.width());
   } else if (wordContinues_) {
     fillLines(pendingWord);  // the rest of a word whose start is on the line already
   } else {
@@ -96,7 +100,7 @@ void Formatter::spillWord() {
     table.addWord(pendingWord, pendingWord.closed() ? pendingWord.width() : width(pendingWord),
                   wordContinues_);
   } else if (preformatted()) {
-    appendPreformatted(pendingWord, !wordContinues_);
+    appendPreformatted(pendingWord, !wordContinues_, pendingWord.width());
   } else {
     // A word this long never fits behind other words: it begins a line of its own.
     if (!wordContinues_ && currentLine.width() > 0) breakLine();
