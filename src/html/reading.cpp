@@ -34,7 +34,11 @@ struct AttributeBytes {
       auto b = static_cast<unsigned char>(c);
       space[b] = beforeName[b] = endsName[b] = endsUnquoted[b] = true;
     }
-    beforeName['/'] = endsName['/'] = endsName['='] = endsName['>'] = endsUnquoted['>'] = true;
+    constexpr auto slash = static_cast<unsigned char>('/');
+    constexpr auto equals = static_cast<unsigned char>('=');
+    constexpr auto greater = static_cast<unsigned char>('>');
+    beforeName[slash] = endsName[slash] = endsName[equals] = true;
+    endsName[greater] = endsUnquoted[greater] = true;
   }
   bool space[256];
   bool beforeName[256];
