@@ -168,9 +168,8 @@ def words(text):
 def ensure_lynx():
     if shutil.which("lynx"):
         return
-    sudo = [] if os.geteuid() == 0 else ["sudo"]
-    subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", "lynx"], check=True,
-                   env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
+    scripts = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts")
+    subprocess.run([os.path.join(scripts, "apt-install"), "lynx"], check=True)
 
 
 def lynx_text(path):
