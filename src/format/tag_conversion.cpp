@@ -190,8 +190,8 @@ Text blockFirstPrefix(const Formatter& formatter) {
 }
 
 // The number of a list item in the list's style: 'a' and 'A' count in letters
-// (a to z, then aa), 'i' and 'I' in roman numerals (letters again from 4000 on), anything else
-// in digits.
+// (a to z, then aa), 'i' and 'I' in roman numerals up to 3999 (which are all there are; a
+// browser counts on in digits), anything else in digits.
 Text itemNumber(std::int16_t number, char style) {
   bool upper = style == 'A' || style == 'I';
   std::string text;
@@ -203,7 +203,7 @@ Text itemNumber(std::int16_t number, char style) {
     for (const auto& [value, numeral] : kNumerals) {
       for (; rest >= value; rest -= value) text += numeral;
     }
-  } else if (style == 'a' || style == 'A' || style == 'i' || style == 'I') {
+  } else if (style == 'a' || style == 'A') {
     for (int rest = number; rest > 0; rest = (rest - 1) / 26) {
       text.insert(text.begin(), static_cast<char>('a' + (rest - 1) % 26));
     }
@@ -284,52 +284,6 @@ bool hasClass(std::string_view classes, std::string_view name) {
   return false;
 }
 
-// The style of a numbered list's numbers (1, a, A, i, I) that a browser's style gives it: a
-// list-style-type (or the list-style shorthand) in its STYLE, else a class that docutils'
-// style sheet numbers (loweralpha, upperalpha, lowerroman, upperroman, arabic); 0 for none.
-char styledListNumbers(const HtmlTokenizer& tokenizer) {
-  struct Keyword {
-    std::string_view name;
-    char style;
-  };
-  static constexpr Keyword kTypes[] = {
-      {"decimal", '1'},     {"lower-alpha", 'a'}, {"lower-latin", 'a'}, {"upper-alpha", 'A'},
-      {"upper-latin", 'A'}, {"lower-roman", 'i'}, {"upper-roman", 'I'},
-  };
-  static constexpr Keyword kClasses[] = {
-      {"arabic", '1'},     {"loweralpha", 'a'}, {"upperalpha", 'A'},
-      {"lowerroman", 'i'}, {"upperroman", 'I'},
-  };
-  std::string css(findModernAttribute(tokenizer.tokenAttributes(), "STYLE"));
-  for (char& c : css) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  for (std::size_t at = css.find("list-style"); at != std::string::npos;
-       at = css.find("list-style", at + 1)) {
-    std::size_t colon = css.find(':', at);
-    if (colon == std::string::npos) break;
-    std::string_view property = std::string_view(css).substr(at, colon - at);
-    while (!property.empty() && (property.back() == ' ' || property.back() == '\t')) {
-      property.remove_suffix(1);
-    }
-    if (property != "list-style" && property != "list-style-type") continue;
-    std::string_view value = std::string_view(css).substr(colon + 1);
-    value = value.substr(0, value.find(';'));
-    // The value's words: a keyword among them is the style (list-style may name more).
-    for (std::size_t start = 0; start < value.size();) {
-      std::size_t end = value.find_first_of(" \t\n\r\f!", start);
-      if (end == std::string_view::npos) end = value.size();
-      for (const Keyword& keyword : kTypes) {
-        if (value.substr(start, end - start) == keyword.name) return keyword.style;
-      }
-      start = end + 1;
-    }
-  }
-  std::string_view classes = findModernAttribute(tokenizer.tokenAttributes(), "CLASS");
-  for (const Keyword& keyword : kClasses) {
-    if (hasClass(classes, keyword.name)) return keyword.style;
-  }
-  return 0;
-}
-
 // A numbered list. Where lists count as their TYPE and START say, TYPE gives the style of its
 // numbers (1, a, A, i or I) and START the first number (1 to 32000; any other is 1).
 void openNumberedList(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
@@ -354,8 +308,13 @@ void openNumberedList(const HtmlTokenizer& tokenizer, PageConversion& conversion
   char style = type.size() == 1 && std::string_view("aAiI").find(type[0]) != std::string_view::npos
                    ? type[0]
                    : '1';
-  // A browser's style goes before TYPE: the list's own STYLE, then its class.
-  if (char styled = styledListNumbers(tokenizer)) style = styled;
+  // A browser's style goes before TYPE: the list's own STYLE, then the page's style sheets.
+  std::string_view attributes = tokenizer.tokenAttributes();
+  if (char styled = conversion.styleSheet.numbersFor(findModernAttribute(attributes, "STYLE"),
+                                                     findModernAttribute(attributes, "CLASS"),
+                                                     findModernAttribute(attributes, "ID"))) {
+    style = styled;
+  }
   if (formatter.listDepth >= 1 && formatter.listDepth <= Formatter::countedListDepths) {
     conversion.listStyles[static_cast<std::size_t>(formatter.listDepth - 1)] = style;
   }
@@ -784,6 +743,10 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   const ReadingRules& rules = formatter.rules;
   if (rules.quotesIndented && tokenizer.tokenView() == "BLOCKQUOTE") {
     endQuote(conversion);
+    return;
+  }
+  if (rules.listsCountAsTypeSays && tokenizer.tokenView() == "STYLE") {
+    conversion.styleSheet.addStyleElement(tokenizer.rawText());
     return;
   }
   if (rules.blockElementsEndLine && isModernBlock(tokenizer.tokenView())) {

@@ -18,6 +18,7 @@
 #include <array>
 
 #include "format/formatter.h"
+#include "format/list_styles.h"
 #include "html/tokenizer.h"
 #include "pages/page_list.h"
 
@@ -30,6 +31,8 @@ struct PageConversion {
   bool preformattedStart = false;  // the token before was a PRE start tag read as shown
   // The numbered lists by depth 1 to 10: the style of their numbers (1, a, A, i, I).
   std::array<char, Formatter::countedListDepths> listStyles{};
+  // How the page's STYLE elements number its lists: those of the head, and of the body so far.
+  ListStyleSheet styleSheet{};
   bool lineNumberOpen = false;  // the SPAN of a line number of highlighted code is open
   bool blockEdge = false;  // a block element began or ended since the last text
   // The pending word ends with the text of an image: the next image's text is parted from it.

@@ -372,6 +372,8 @@ TEST_F(TagConversionTest, ModernNumberedListsCountAsTheirTypeAndStartSay) {
        "<ol><li>x<ol type=i start=3><li>y<li>z</ol><li>w</ol>",
        "1. x\n  iii. y\n  iv. z\n2. w\n"},
       {"capital roman numerals", "<ol type=I start=1999><li>x</ol>", "MCMXCIX. x\n"},
+      {"roman numerals end at 3999: digits go on", "<ol type=i start=3999><li>x<li>y</ol>",
+       "mmmcmxcix. x\n4000. y\n"},
       {"a type or start that is none stays digits from 1",
        "<ol type=disc start=-3><li>x</ol><ol start=0><li>y</ol>", "1. x\n\n1. y\n"},
   };

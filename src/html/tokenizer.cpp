@@ -124,6 +124,7 @@ void HtmlTokenizer::resetInput() {
   modern_ = false;
   encoding_ = SourceEncoding::windows1252;
   rawTextElement_.clear();
+  rawText_.clear();
 }
 
 std::int16_t HtmlTokenizer::openHtml(std::string_view fileName) {
@@ -504,6 +505,13 @@ void HtmlTokenizer::readTextAfterLessThan() {
 
 bool HtmlTokenizer::skipRawText() {
   const std::string_view name = rawTextElement_.view();
+  // A STYLE element's text is kept (its rules number lists); the others' is only skipped.
+  const bool keep = name == "STYLE";
+  if (keep) rawText_.clear();
+  auto next = [this, keep]() {
+    if (keep) rawText_ += static_cast<char>(currentChar_);
+    return readChar();
+  };
   for (;;) {
     if (currentChar_ == endMark) {
       if (atRealEnd()) return false;
@@ -511,14 +519,15 @@ bool HtmlTokenizer::skipRawText() {
       continue;
     }
     if (currentChar_ != '<') {
-      readChar();
+      next();
       continue;
     }
-    if (readChar() != '/') continue;
+    if (next() != '/') continue;
     std::size_t matched = 0;
-    while (matched < name.size() && upperByte(readChar()) == name[matched]) ++matched;
+    while (matched < name.size() && upperByte(next()) == name[matched]) ++matched;
     if (matched < name.size()) continue;  // the byte that broke the match is looked at again
-    if (!endsModernTagName(readChar())) continue;
+    if (!endsModernTagName(next())) continue;
+    if (keep) rawText_.resize(rawText_.size() - 2 - name.size());  // its end tag, "</STYLE"
     tokenKind_ = TokenEndTag;
     tokenTextCopied_ = true;
     tokenText_ = name;

@@ -121,6 +121,10 @@ class HtmlTokenizer {
   // pass upper case); the value keeps its letter case. Modern: as HTML5 reads attributes (see
   // findModernAttribute). found tells a missing attribute from an empty one.
   Text getAttribute(std::string_view name, bool* found = nullptr) const;
+  // The text of the STYLE element of a modern page whose end tag was read last: what lies
+  // between its tags, as it is (empty for SCRIPT and TEMPLATE, whose text is not kept). Valid
+  // until the next STYLE element.
+  std::string_view rawText() const { return rawText_; }
 
  private:
   // Reads the next character into currentChar_ and returns it. 0 is the end mark: the end of
@@ -184,5 +188,6 @@ class HtmlTokenizer {
   bool modern_ = false;
   SourceEncoding encoding_ = SourceEncoding::windows1252;
   Text rawTextElement_;  // the SCRIPT, STYLE or TEMPLATE whose content comes next (modern)
+  std::string rawText_;  // the text of the last STYLE element
   char buffer_[bufferSize + 1];  // the bytes read, and a byte 0 behind them
 };

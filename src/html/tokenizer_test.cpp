@@ -461,6 +461,26 @@ TEST(HtmlTokenizer, ModernAttributeTextHoldsMoreThan255Bytes) {
   EXPECT_EQ(tokenizer.getAttribute("CLASS").size(), 255u);
 }
 
+// A STYLE element's text is kept as it is, up to its end tag, wherever the buffer ends: false
+// ends, other bytes 0 in it and all; SCRIPT keeps none, and the next STYLE begins again.
+TEST(HtmlTokenizer, StyleTextIsKeptWhole) {
+  const std::string css = "ol { list-style: lower-alpha } </p></st</styles></styl" +
+                          std::string(HtmlTokenizer::bufferSize, 'x') + "<";
+  HtmlTokenizer tokenizer;
+  tokenizer.openHtmlBytes("<style>" + css + "</Style ><script>a</script><style></style>");
+  tokenizer.setReading(Reading::modern);
+  ASSERT_EQ(tokenizer.nextToken(), TokenStartTag);
+  ASSERT_EQ(tokenizer.nextToken(), TokenEndTag);
+  EXPECT_EQ(tokenizer.tokenText().str(), "STYLE");
+  EXPECT_EQ(std::string(tokenizer.rawText()), css);
+  ASSERT_EQ(tokenizer.nextToken(), TokenStartTag);
+  ASSERT_EQ(tokenizer.nextToken(), TokenEndTag);
+  EXPECT_EQ(std::string(tokenizer.rawText()), css);  // a script's text is not kept
+  ASSERT_EQ(tokenizer.nextToken(), TokenStartTag);
+  ASSERT_EQ(tokenizer.nextToken(), TokenEndTag);
+  EXPECT_EQ(std::string(tokenizer.rawText()), "");
+}
+
 // The name and the attribute text of a start tag are read where they lie in the read buffer:
 // a tag that crosses the buffer's end (into a full buffer or the short last one), or whose '>'
 // is the buffer's last byte (the buffer is filled again right after it), still gives its whole

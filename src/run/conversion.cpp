@@ -66,6 +66,7 @@ void convertBody(Run& run, PageEntry& page, bool readerView) {
   formatter.rules = readingRules(tokenizer.reading());
   formatter.sourceEncoding = tokenizer.encoding();
   PageConversion conversion{page, formatter, run.pages, run.options.namedAnchors};
+  conversion.styleSheet = run.headStyles;
   // A page without BODY tag (where it may leave it out) begins its body with the token that
   // ended the head.
   const Text& first = tokenizer.tokenText();
@@ -253,6 +254,7 @@ bool scanHead(Run& run, PageEntry& page) {
   HtmlTokenizer& tokenizer = run.tokenizer;
   const ReadingRules rules = readingRules(tokenizer.reading());
   bool inTitle = false;
+  run.headStyles.clear();
   for (;;) {
     TokenKind kind = tokenizer.nextToken();
     const Text& text = tokenizer.tokenText();
@@ -272,6 +274,9 @@ bool scanHead(Run& run, PageEntry& page) {
         break;
       case TokenEndTag:
         if (text == "TITLE") inTitle = false;
+        if (rules.listsCountAsTypeSays && text == "STYLE") {
+          run.headStyles.addStyleElement(tokenizer.rawText());
+        }
         break;
       case TokenText:
         if (!inTitle) {

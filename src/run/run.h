@@ -8,6 +8,7 @@
 #include "base/short_text.h"
 #include "res/font_widths.h"
 #include "format/formatter.h"
+#include "format/list_styles.h"
 #include "format/main_content.h"
 #include "format/page_parts.h"
 #include "format/part_links.h"
@@ -43,5 +44,6 @@ struct Run {
   WriterPartOutput partOutput{*this};  // the parts' way into the output
   HtmlTokenizer tokenizer;
   MainContent mainContent;  // what the reader view keeps of the page being converted (-r)
+  ListStyleSheet headStyles;  // how the STYLE elements of the page's head number its lists
   platform::DirectoryLock tarvoLock;  // held from the start of the phases to the end of the run
 };

@@ -38,6 +38,13 @@ TEST(SmallForms, ModernPagesShowThemAsABrowserDoes) {
        "<ol style=\"list-style: inside lower-roman\"><li>f</li><li>g</li></ol>",
        "a. a\nb. b\n\nI. c\nII. d\n\nC. e\n\ni. f\nii. g\n",
        "1. a\n\n2. b\n\n1. c\n\n2. d\n\n1. e\n\n1. f\n\n2. g\n\n"},
+      // Before: 1 and 2, then "EWV" for 4000.
+      {"numbers by the rules of a STYLE element, roman ones up to 3999",
+       "<style>ol.steps { list-style-type: upper-roman } ol ol { list-style: lower-alpha }</style>"
+       "<ol class=steps start=3999><li>a<ol><li>b</li></ol></li><li>c</li></ol>",
+       "MMMCMXCIX. a\n  1. b\n4000. c\n",
+       "ol.steps { list-style-type: upper-roman } ol ol { list-style:\nlower-alpha }\n\n"
+       "1. a\n\n  1. b\n\n2. c\n\n"},
       // Before: "Gnome2 LogoW3C Logox".
       {"images side by side",
        "<p><img alt=\"Gnome2 Logo\"><img alt=\"W3C Logo\"><a href=b.htm><img alt=x></a>"
@@ -70,4 +77,22 @@ TEST(SmallForms, ModernPagesShowThemAsABrowserDoes) {
     EXPECT_EQ(result.exitCode, 0) << c.what << result.out;
     EXPECT_EQ(resource(tarvo, 15002), c.classic) << c.what;
   }
+}
+
+// The rules of the head's STYLE elements and of those in the body number the lists after
+// them, in each reading of a page written as parts too.
+TEST(SmallForms, StyleElementsNumberTheListsOfEveryPart) {
+  std::string page =
+      "<!DOCTYPE html><html><head><style>ol.steps { list-style-type: upper-roman }</style>"
+      "</head><body>";
+  for (int i = 0; i < 60; ++i) page += "<p>A paragraph of words to fill the page.</p>";
+  page += "<ol class=steps><li>x</li><li>y</li></ol><style>ol { list-style: lower-alpha }</style>"
+          "<ol><li>z</li></ol>";
+  TarvoDirectory tarvo;
+  tarvo.write("a.htm", page);
+  fixtures::ProgramResult result = tarvo.run({"-np", "-b", "2000", "a.htm"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  ASSERT_NE(result.out.find("Split into 2 parts."), std::string::npos) << result.out;
+  std::string last = resource(tarvo, 15002);
+  EXPECT_NE(last.find("fill the page.\n\nI. x\nII. y\n\na. z\n"), std::string::npos) << last;
 }
