@@ -599,7 +599,11 @@ bool convertRuledStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
     }
   } else if (rules.superscriptsMarked && tag == "SUP") {
     // 2<sup>32</sup> is a power: 2^32, not 232.
-    if (endsWithLetterOrDigit(formatter.pendingWord)) formatter.appendWord("^");
+    conversion.superscriptMarkEnd = 0;
+    if (endsWithLetterOrDigit(formatter.pendingWord)) {
+      formatter.appendWord("^");
+      conversion.superscriptMarkEnd = formatter.pendingWord.size();
+    }
   } else {
     return false;
   }
@@ -743,6 +747,16 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   const ReadingRules& rules = formatter.rules;
   if (rules.quotesIndented && tokenizer.tokenView() == "BLOCKQUOTE") {
     endQuote(conversion);
+    return;
+  }
+  if (rules.superscriptsMarked && tokenizer.tokenView() == "SUP") {
+    // A superscript that showed nothing is no power: its mark goes.
+    if (conversion.superscriptMarkEnd != 0 &&
+        formatter.pendingWord.size() == conversion.superscriptMarkEnd &&
+        formatter.pendingWord.endsWith("^")) {
+      formatter.pendingWord.truncate(conversion.superscriptMarkEnd - 1);
+    }
+    conversion.superscriptMarkEnd = 0;
     return;
   }
   if (rules.listsCountAsTypeSays && tokenizer.tokenView() == "STYLE") {
@@ -921,6 +935,7 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   switch (tokenizer.tokenKind()) {
     case TokenText:
       conversion.afterImageText = false;
+      conversion.superscriptMarkEnd = 0;
       // Text after a block's edge begins the next line (neither is met in a classic page).
       breakAtBlockEdge(conversion);
       if (formatter.rules.html5Characters) {
@@ -932,6 +947,7 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       break;
     case TokenSpace: {
       conversion.afterImageText = false;
+      conversion.superscriptMarkEnd = 0;
       std::string_view whitespace = tokenizer.tokenView();
       // A line end right after a PRE start tag is no line of the text (preformattedStart is
       // set only where preformatted text is read as shown).
@@ -966,6 +982,9 @@ void convertFlowingText(HtmlTokenizer& tokenizer, PageConversion& conversion) {
   // token.
   if (conversion.blockEdge) return;
   std::size_t taken = formatter.addFlowingText(tokenizer.bufferedBytes());
-  if (taken > 0) conversion.afterImageText = false;
+  if (taken > 0) {
+    conversion.afterImageText = false;
+    conversion.superscriptMarkEnd = 0;
+  }
   tokenizer.skipBufferedBytes(taken);
 }

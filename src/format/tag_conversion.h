@@ -37,6 +37,8 @@ struct PageConversion {
   bool blockEdge = false;  // a block element began or ended since the last text
   // The pending word ends with the text of an image: the next image's text is parted from it.
   bool afterImageText = false;
+  // The size of the pending word right after the '^' of the superscript just begun, or 0.
+  std::size_t superscriptMarkEnd = 0;
 };
 
 // Acts on the tokenizer's current token.

@@ -27,9 +27,9 @@ TEST(SmallForms, ModernPagesShowThemAsABrowserDoes) {
       // Before: "232, x-1".
       {"a superscript after a letter or a digit",
        "<p>2<sup>32</sup>, x<sup>-1</sup>, <sup>1</sup>, e<sub>2</sub>, "
-       "<a href=b.htm>v2</a><sup>2</sup></p>",
-       "2^32, x^-1, 1, e2, \x11" "15001v2\x10^2\n",
-       "232, x-1, 1, e2, \x11" "15001v2\x10 2\n\n"},
+       "<a href=b.htm>v2</a><sup>2</sup>, 2<sup><small></small></sup>3</p>",
+       "2^32, x^-1, 1, e2, \x11" "15001v2\x10^2, 23\n",
+       "232, x-1, 1, e2, \x11" "15001v2\x10 2, 23\n\n"},
       // Before: every list numbered 1, 2 (or by TYPE alone).
       {"numbers by a class or a list-style-type",
        "<ol class=\"loweralpha simple\"><li>a</li><li>b</li></ol>"
