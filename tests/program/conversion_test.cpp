@@ -451,6 +451,8 @@ TEST(Messages, SkippedFilesAreNamedAgainWithTheLinksToThem) {
 TEST(Messages, WildCardsAndMissingFilesAreFoundBeforeAnyPageIsConverted) {
   TarvoDirectory tarvo;
   tarvo.write("a.htm", "<body>a");
+  tarvo.write("notes/todo.txt", "no page");
+  tarvo.write("folder.lst", "15005 notes\r\n");
   struct Case {
     std::vector<std::string> arguments;
     std::string out;  // after the banner
@@ -462,12 +464,15 @@ TEST(Messages, WildCardsAndMissingFilesAreFoundBeforeAnyPageIsConverted) {
       {{"a.htm", "b.htm"}, "PAGEPAK: Can't open file b.htm\nPAGEPAK: b.htm: No such file or directory\n"},
       {{"a.htm", "sub/b.htm"},
        "PAGEPAK: Can't open file sub/b.htm\nPAGEPAK: sub/b.htm: No such file or directory\n"},
+      // A name of the list file is a page's file, never a folder's pages.
+      {{"-l", "folder.lst", "a.htm"},
+       "\xFE Loading Id assignments\nPAGEPAK: Can't open file notes\nPAGEPAK: notes: Is a directory\n"},
   };
   for (const Case& c : cases) {
     fixtures::ProgramResult result = tarvo.run(c.arguments);
     EXPECT_EQ(result.exitCode, 1) << c.arguments[1];
     EXPECT_EQ(result.out, kBanner + c.out) << c.arguments[1];
-    EXPECT_EQ(tarvo.entries(), (std::vector<std::string>{"QX.RES", "a.htm"}));
+    EXPECT_EQ(tarvo.entries(), (std::vector<std::string>{"QX.RES", "a.htm", "folder.lst", "notes"}));
   }
 }
 

@@ -69,7 +69,7 @@ TEST(Hardening, AFileThatCannotBeUsedEndsTheRunAndKeepsThePreviousOutput) {
       {"a directory named like a page, after two pages were written",
        [](const TarvoDirectory& t) { std::filesystem::create_directory(t.file("c.htm")); },
        {"a.htm", "b.htm", "c.htm"},
-       "PAGEPAK: Can't open file c.htm\nPAGEPAK: c.htm: Is a directory"},
+       "PAGEPAK: Can't open file c.htm\nPAGEPAK: c.htm: A folder that holds no .htm or .html file"},
       {"a link to nothing named like a page",
        [](const TarvoDirectory& t) { std::filesystem::create_symlink("gone.htm", t.file("c.htm")); },
        {"a.htm", "b.htm", "c.htm"},
