@@ -296,6 +296,7 @@ TEST(HostFiles, ContentsPageCases) {
 }
 
 TEST(Faults, WritesThatFail) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "devices of POSIX";
   TarvoDirectory tarvo;
   tarvo.write("a.htm", "<body>a");
   fixtures::ProgramResult result = tarvo.run({"-o", "/dev/full", "a.htm"});
@@ -333,7 +334,9 @@ TEST(Faults, TheOutputIsNeverAnInput) {
     std::string output;
     std::string shown;  // the file as the system found it
   };
-  for (const Case& c : {Case{"qx.res", "QX.RES"}, Case{"./QX.RES", "./QX.RES"}, Case{"a.htm", "a.htm"},
+  // Windows finds a name in any letter case itself: it is named as given.
+  const std::string foundQxRes = fixtures::windowsProgram() ? "qx.res" : "QX.RES";
+  for (const Case& c : {Case{"qx.res", foundQxRes}, Case{"./QX.RES", "./QX.RES"}, Case{"a.htm", "a.htm"},
                         Case{"qx-res.cfg", "qx-res.cfg"}, Case{"ids.lst", "ids.lst"}}) {
     tarvo.write("qx-res.cfg", "; config\r\n");
     fixtures::ProgramResult result = tarvo.run({"-o", c.output, "-l", "ids.lst", "a.htm"});
@@ -348,6 +351,7 @@ TEST(Faults, TheOutputIsNeverAnInput) {
 }
 
 TEST(Faults, OutputInAnotherDirectoryAndThroughALink) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "symbolic links of POSIX";
   TarvoDirectory tarvo;
   std::filesystem::create_directory(tarvo.file("host"));
   std::filesystem::rename(tarvo.file("QX.RES"), tarvo.file("host/QX.RES"));
