@@ -65,6 +65,8 @@ void parseOptions(ArgumentList& arguments, Options& options, PageList& pages,
         std::vector<std::string> below = folderPages(argument.view());
         for (const std::string& path : below) addFileArgument(path, pages);
         if (!below.empty()) continue;
+        pages.addPage(argument.view())->folderWithoutPages = true;
+        continue;
       }
       addFileArgument(argument.view(), pages);
       continue;

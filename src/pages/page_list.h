@@ -67,6 +67,9 @@ struct PageEntry {
   // The pages whose links lead here, each once, remembered only until this page is converted:
   // a page that is never converted (its file has no BODY) is reported with them.
   std::vector<const PageEntry*> linkedFrom;
+  // A folder named on the command line that holds no .htm or .html file, left as the name of a
+  // page whose file cannot be opened, so that the run can say why.
+  bool folderWithoutPages = false;
 };
 
 // The name key held in a text of its own, so that looking a page up once per link allocates

@@ -19,6 +19,11 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// Errors that the system has no number of its own for: above every system error number (those
+// end below 16000), and within the 16 bits that a stream keeps of one.
+constexpr int kIsDirectory = 32001;   // a directory where a file is looked for
+constexpr int kNotDirectory = 32002;  // a file where a directory is looked for
+
 HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
 // Hands the Win32 handle to a C runtime descriptor, in binary mode (no line-end translation).
@@ -77,7 +82,7 @@ FileHandle FileHandle::openForReading(std::string_view path, int& error) {
   // A directory is no file: it counts as a missing one.
   DWORD attributes = GetFileAttributesA(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    error = ERROR_DIRECTORY;
+    error = kIsDirectory;
     return FileHandle();
   }
   HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
@@ -97,6 +102,10 @@ FileHandle FileHandle::openForReading(std::string_view path, int& error) {
 
 FileHandle FileHandle::create(std::string_view path, int& error) {
   std::string name = hostPath(path);
+  if (isDirectory(path)) {
+    error = kIsDirectory;
+    return FileHandle();
+  }
   HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
@@ -213,8 +222,37 @@ int FileHandle::close() {
   return result;
 }
 
-// A directory where a file is looked for counts as no file there.
+// The common failures in the words the POSIX side gives for them, so that a message reads the
+// same on every system; any other in the system's own words.
 std::string errorDescription(int error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+      return "No such file or directory";
+    case ERROR_ACCESS_DENIED:
+      return "Permission denied";
+    case kIsDirectory:
+      return "Is a directory";
+    case kNotDirectory:
+    case ERROR_DIRECTORY:
+      return "Not a directory";
+    case ERROR_BAD_FILE_TYPE:
+      return "Not a regular file";
+    case ERROR_FILENAME_EXCED_RANGE:
+      return "File name too long";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return "No space left on device";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return "File exists";
+    case ERROR_WRITE_PROTECT:
+      return "Read-only file system";
+    default:
+      break;
+  }
   char text[512];
   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                 static_cast<DWORD>(error), 0, text, sizeof text, nullptr);
@@ -230,7 +268,8 @@ std::string errorDescription(int error) {
 
 bool isNotFound(int error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-         error == ERROR_INVALID_DRIVE || error == ERROR_BAD_NETPATH || error == ERROR_DIRECTORY;
+         error == ERROR_INVALID_DRIVE || error == ERROR_BAD_NETPATH || error == ERROR_DIRECTORY ||
+         error == kIsDirectory || error == kNotDirectory;
 }
 
 int removeHostFile(const std::string& hostName) {
@@ -256,9 +295,18 @@ bool isDirectory(std::string_view path) {
 
 // Windows has no search permission of its own: a directory can be searched.
 bool isSearchableDirectory(std::string_view path, int* error) {
-  bool searchable = isDirectory(path);
-  if (error != nullptr) *error = searchable ? 0 : ERROR_PATH_NOT_FOUND;
-  return searchable;
+  // The directory itself: a file followed by a separator would be no name at all.
+  std::string name = hostPath(path);
+  while (name.size() > 1 && isSeparator(name.back()) && name[name.size() - 2] != ':') name.pop_back();
+  DWORD attributes = GetFileAttributesA(name.c_str());
+  int failure = 0;
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    failure = static_cast<int>(GetLastError());
+  } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    failure = kNotDirectory;
+  }
+  if (error != nullptr) *error = failure;
+  return failure == 0;
 }
 
 bool isSpecialFile(std::string_view path) {

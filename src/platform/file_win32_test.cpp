@@ -45,11 +45,23 @@ TEST(WindowsFiles, OpeningWhatIsNoFile) {
   int error = 0;
   EXPECT_FALSE(platform::FileHandle::openForReading(inDir(dir, "missing.htm"), error).isOpen());
   EXPECT_TRUE(platform::isNotFound(error));
+  // The reasons read as they do on POSIX.
+  EXPECT_EQ(platform::errorDescription(error), "No such file or directory");
   EXPECT_FALSE(platform::FileHandle::openForReading(inDir(dir, "no\\such.htm"), error).isOpen());
   EXPECT_TRUE(platform::isNotFound(error));
+  EXPECT_EQ(platform::errorDescription(error), "No such file or directory");
   // A directory is not a file: it counts as a missing one.
   EXPECT_FALSE(platform::FileHandle::openForReading(dir.path().string(), error).isOpen());
   EXPECT_TRUE(platform::isNotFound(error));
+  EXPECT_EQ(platform::errorDescription(error), "Is a directory");
+  EXPECT_FALSE(platform::FileHandle::create(dir.path().string(), error).isOpen());
+  EXPECT_EQ(platform::errorDescription(error), "Is a directory");
+  // A file where a directory is looked for.
+  fixtures::writeFile(dir.path() / "a.htm", "");
+  EXPECT_FALSE(platform::isSearchableDirectory(inDir(dir, "a.htm\\"), &error));
+  EXPECT_EQ(platform::errorDescription(error), "Not a directory");
+  EXPECT_TRUE(platform::isSearchableDirectory(dir.path().string() + "\\", &error));
+  EXPECT_EQ(error, 0);
   // A device is no file either, and is never read: it is there, but cannot be opened.
   EXPECT_FALSE(platform::FileHandle::openForReading("NUL", error).isOpen());
   EXPECT_NE(error, 0);

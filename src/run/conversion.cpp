@@ -22,8 +22,9 @@ namespace {
   if (name.find_first_of("*?") != std::string_view::npos) {
     fatalError(run.console, "No file matches `" + page.fileName.str() + "'");
   }
-  fatalFileError(run.console, "Can't open file " + page.fileName.str(), platform::hostPath(name),
-                 platform::errorDescription(error));
+  std::string reason = page.folderWithoutPages ? "A folder that holds no .htm or .html file"
+                                               : platform::errorDescription(error);
+  fatalFileError(run.console, "Can't open file " + page.fileName.str(), platform::hostPath(name), reason);
 }
 
 // A page whose file could not be read to its end would be stored short: the run ends as a

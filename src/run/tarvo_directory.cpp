@@ -19,7 +19,8 @@ void claimTarvoDirectory(Run& run) {
   int error = 0;
   if (!directory.empty() && !platform::isSearchableDirectory(directory, &error)) {
     std::string shown = platform::hostPath(directory);
-    while (shown.size() > 1 && shown.back() == '/') shown.pop_back();  // the directory itself
+    // The directory itself, without the separator that -d added.
+    while (shown.size() > 1 && (shown.back() == '/' || shown.back() == '\\')) shown.pop_back();
     fatalFileError(run.console, "Can't open directory `" + run.options.directoryArgument.str() + "'",
                    shown, platform::errorDescription(error));
   }

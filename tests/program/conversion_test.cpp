@@ -296,6 +296,7 @@ TEST(HostFiles, ContentsPageCases) {
 }
 
 TEST(Faults, WritesThatFail) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "devices of POSIX";
   TarvoDirectory tarvo;
   tarvo.write("a.htm", "<body>a");
   fixtures::ProgramResult result = tarvo.run({"-o", "/dev/full", "a.htm"});
@@ -333,7 +334,9 @@ TEST(Faults, TheOutputIsNeverAnInput) {
     std::string output;
     std::string shown;  // the file as the system found it
   };
-  for (const Case& c : {Case{"qx.res", "QX.RES"}, Case{"./QX.RES", "./QX.RES"}, Case{"a.htm", "a.htm"},
+  // Windows finds a name in any letter case itself: it is named as given.
+  const std::string foundQxRes = fixtures::windowsProgram() ? "qx.res" : "QX.RES";
+  for (const Case& c : {Case{"qx.res", foundQxRes}, Case{"./QX.RES", "./QX.RES"}, Case{"a.htm", "a.htm"},
                         Case{"qx-res.cfg", "qx-res.cfg"}, Case{"ids.lst", "ids.lst"}}) {
     tarvo.write("qx-res.cfg", "; config\r\n");
     fixtures::ProgramResult result = tarvo.run({"-o", c.output, "-l", "ids.lst", "a.htm"});
@@ -348,6 +351,7 @@ TEST(Faults, TheOutputIsNeverAnInput) {
 }
 
 TEST(Faults, OutputInAnotherDirectoryAndThroughALink) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "symbolic links of POSIX";
   TarvoDirectory tarvo;
   std::filesystem::create_directory(tarvo.file("host"));
   std::filesystem::rename(tarvo.file("QX.RES"), tarvo.file("host/QX.RES"));
@@ -451,6 +455,8 @@ TEST(Messages, SkippedFilesAreNamedAgainWithTheLinksToThem) {
 TEST(Messages, WildCardsAndMissingFilesAreFoundBeforeAnyPageIsConverted) {
   TarvoDirectory tarvo;
   tarvo.write("a.htm", "<body>a");
+  tarvo.write("notes/todo.txt", "no page");
+  tarvo.write("folder.lst", "15005 notes\r\n");
   struct Case {
     std::vector<std::string> arguments;
     std::string out;  // after the banner
@@ -462,12 +468,15 @@ TEST(Messages, WildCardsAndMissingFilesAreFoundBeforeAnyPageIsConverted) {
       {{"a.htm", "b.htm"}, "PAGEPAK: Can't open file b.htm\nPAGEPAK: b.htm: No such file or directory\n"},
       {{"a.htm", "sub/b.htm"},
        "PAGEPAK: Can't open file sub/b.htm\nPAGEPAK: sub/b.htm: No such file or directory\n"},
+      // A name of the list file is a page's file, never a folder's pages.
+      {{"-l", "folder.lst", "a.htm"},
+       "\xFE Loading Id assignments\nPAGEPAK: Can't open file notes\nPAGEPAK: notes: Is a directory\n"},
   };
   for (const Case& c : cases) {
     fixtures::ProgramResult result = tarvo.run(c.arguments);
     EXPECT_EQ(result.exitCode, 1) << c.arguments[1];
     EXPECT_EQ(result.out, kBanner + c.out) << c.arguments[1];
-    EXPECT_EQ(tarvo.entries(), (std::vector<std::string>{"QX.RES", "a.htm"}));
+    EXPECT_EQ(tarvo.entries(), (std::vector<std::string>{"QX.RES", "a.htm", "folder.lst", "notes"}));
   }
 }
 

@@ -49,6 +49,12 @@ std::string commandLineError(const std::string& message) {
   return fatal(message) + "Try `pagepak --help' for the options.\n";
 }
 
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 }  // namespace
 
 TEST_F(Driver, WithoutArgumentsShowsTheUsage) {
@@ -292,11 +298,12 @@ TEST(Manual, EveryOptionOfTheUsageTextIsInTheManualPage) {
   }
   EXPECT_GE(letters.size(), 12u) << usage.out;
   for (char letter : letters) {
-    // An option's entry: ".B \-n" alone, or ".BI \-d " with its argument.
+    // An option's entry, once: ".B \-n" alone, or ".BI \-d " with its argument, after ".TP".
     const std::string entry = std::string("\\-") + letter;
-    EXPECT_TRUE(manual.find("\n.B " + entry + "\n") != std::string::npos ||
-                manual.find("\n.BI " + entry + " ") != std::string::npos)
-        << "-" << letter << " is not in man/pagepak.1";
+    EXPECT_EQ(occurrences(manual, "\n.TP\n.B " + entry + "\n") +
+                  occurrences(manual, "\n.TP\n.BI " + entry + " "),
+              1u)
+        << "-" << letter << " has no entry of its own in man/pagepak.1";
     // And in the synopsis, alone or in the group of letters without an argument.
     const std::size_t synopsis = manual.find(".SH SYNOPSIS"), end = manual.find(".SH DESCRIPTION");
     const std::string head = manual.substr(synopsis, end - synopsis);

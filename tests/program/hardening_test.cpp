@@ -62,14 +62,17 @@ struct FatalFault {
   std::function<void(const TarvoDirectory&)> make;
   std::vector<std::string> arguments;
   std::string message;  // the last lines of standard output
+  bool posixOnly = false;  // a device of POSIX
 };
 
 TEST(Hardening, AFileThatCannotBeUsedEndsTheRunAndKeepsThePreviousOutput) {
+  // The name as the system found it: Windows finds one in any letter case itself.
+  const std::string qxRes = fixtures::windowsProgram() ? "qx.res" : "QX.RES";
   const std::vector<FatalFault> faults = {
       {"a directory named like a page, after two pages were written",
        [](const TarvoDirectory& t) { std::filesystem::create_directory(t.file("c.htm")); },
        {"a.htm", "b.htm", "c.htm"},
-       "PAGEPAK: Can't open file c.htm\nPAGEPAK: c.htm: Is a directory"},
+       "PAGEPAK: Can't open file c.htm\nPAGEPAK: c.htm: A folder that holds no .htm or .html file"},
       {"a link to nothing named like a page",
        [](const TarvoDirectory& t) { std::filesystem::create_symlink("gone.htm", t.file("c.htm")); },
        {"a.htm", "b.htm", "c.htm"},
@@ -85,7 +88,7 @@ TEST(Hardening, AFileThatCannotBeUsedEndsTheRunAndKeepsThePreviousOutput) {
        },
        {"a.htm"},
        "PAGEPAK: Can't open QX.RES -- abort (use `-f' to continue anyway)\n"
-       "PAGEPAK: QX.RES: Is a directory"},
+       "PAGEPAK: " + qxRes + ": Is a directory"},
       {"a directory where the output should go",
        [](const TarvoDirectory& t) { std::filesystem::create_directory(t.file("other.res")); },
        {"-o", "other.res", "a.htm"},
@@ -94,9 +97,11 @@ TEST(Hardening, AFileThatCannotBeUsedEndsTheRunAndKeepsThePreviousOutput) {
        [](const TarvoDirectory&) {},
        {"-o", "/dev/full", "a.htm", "b.htm"},
        "PAGEPAK: Error writing output file -- abort (file will be unusable)\n"
-       "PAGEPAK: /dev/full: No space left on device"},
+       "PAGEPAK: /dev/full: No space left on device",
+       true},
   };
   for (const FatalFault& fault : faults) {
+    if (fault.posixOnly && fixtures::windowsProgram()) continue;
     SCOPED_TRACE(fault.what);
     AfterARun previous;
     fault.make(previous.tarvo);

@@ -217,11 +217,13 @@ TEST(PageTree, AWildCardPassesOverFolders) {
   result = tarvo.run({"-n", "-p", "help/ass*"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, std::string(kBanner) + "PAGEPAK: No file names specified.\n");
-  // A folder named as it stands with no page below it is a file that cannot be opened.
+  // A folder named as it stands with no page below it is a file that cannot be opened, and
+  // the run says why.
   tarvo.write("empty/notes.txt", "text");
   result = tarvo.run({"-n", "-p", "empty"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_TRUE(result.out.ends_with("PAGEPAK: Can't open file empty\nPAGEPAK: empty: Is a directory\n"))
+  EXPECT_TRUE(result.out.ends_with("PAGEPAK: Can't open file empty\n"
+                                   "PAGEPAK: empty: A folder that holds no .htm or .html file\n"))
       << result.out;
 }
 

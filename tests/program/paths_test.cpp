@@ -185,6 +185,7 @@ TEST(Paths, OnlyRegularFilesAreRead) {
     std::vector<std::string> arguments;
     int exitCode;
     std::string ending;  // the end of standard output
+    bool posixOnly = false;  // Windows opens no socket as a file, and says so in its own words
   };
   auto fifo = [](const char* name) {
     return [name](const TarvoDirectory& t) { return mkfifo(t.file(name).c_str(), 0644) == 0; };
@@ -202,7 +203,8 @@ TEST(Paths, OnlyRegularFilesAreRead) {
       {"a link to /dev/zero as a page", link("/dev/zero", "c.htm"), {"a.htm", "c.htm"}, 1,
        kBanner + fatal("Can't open file c.htm") + fatal("c.htm: Not a regular file")},
       {"a socket as a page", [](const TarvoDirectory& t) { return makeSocket(t.file("c.htm")); },
-       {"a.htm", "c.htm"}, 1, kBanner + fatal("Can't open file c.htm") + fatal("c.htm: Not a regular file")},
+       {"a.htm", "c.htm"}, 1, kBanner + fatal("Can't open file c.htm") + fatal("c.htm: Not a regular file"),
+       true},
       {"a FIFO as the list file", fifo("ids.lst"), {"-l", "ids.lst", "a.htm"}, 1,
        kBanner + fatal("Can't open Id assignment file `ids.lst'") + fatal("ids.lst: Not a regular file")},
       {"a FIFO as QX.RES",
@@ -212,7 +214,7 @@ TEST(Paths, OnlyRegularFilesAreRead) {
        },
        {"a.htm"}, 1,
        kBanner + fatal("Can't open QX.RES -- abort (use `-f' to continue anyway)") +
-           fatal("QX.RES: Not a regular file")},
+           fatal((fixtures::windowsProgram() ? "qx.res" : "QX.RES") + std::string(": Not a regular file"))},
       {"a FIFO as an additional resource file",
        [](const TarvoDirectory& t) {
          t.write("qx-res.cfg", "extra.res\r\npagepak.res\r\n");
@@ -228,6 +230,7 @@ TEST(Paths, OnlyRegularFilesAreRead) {
            warning("Error reading file `qx-res.cfg'.")},
   };
   for (const Fault& fault : faults) {
+    if (fault.posixOnly && fixtures::windowsProgram()) continue;
     SCOPED_TRACE(fault.what);
     TarvoDirectory tarvo;
     tarvo.write("a.htm", "<body>a");

@@ -87,11 +87,11 @@ TEST_F(Windows, WildCardsInASubdirectoryWithUpperCaseNames) {
     Names pages;
   };
   const Case cases[] = {
-      // Names in lower case behind the directory part as written; directories count, names
-      // beginning with '.' do not.
-      {" sub\\*.htm", {"sub\\a.htm", "sub\\b.htm", "sub\\deep.htm"}},
+      // Names in lower case behind the directory part as written; directories and names
+      // beginning with '.' are no pages.
+      {" sub\\*.htm", {"sub\\a.htm", "sub\\b.htm"}},
       {" SUB/?.HTM", {"SUB/a.htm", "SUB/b.htm"}},
-      {" Sub\\*.*", {"Sub\\a.htm", "Sub\\b.htm", "Sub\\c.txt", "Sub\\deep.htm"}},
+      {" Sub\\*.*", {"Sub\\a.htm", "Sub\\b.htm", "Sub\\c.txt"}},
       // No match, or a quoted pattern: the argument as written.
       {" sub\\*.gif", {"sub\\*.gif"}},
       {" none\\*.htm", {"none\\*.htm"}},
