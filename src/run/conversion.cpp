@@ -26,14 +26,16 @@ namespace {
                  platform::errorDescription(error));
 }
 
-// A page whose file could not be read to its end would be stored short: the run ends as a
-// failed write ends it, and the previous output stays.
+}  // namespace
+
 void endUnlessReadWhole(Run& run, const PageEntry& page) {
   if (int error = run.tokenizer.readError(); error != 0) {
     fatalFileError(run.console, "Error reading file `" + page.fileName.str() + "'",
                    platform::hostPath(page.fileName.view()), platform::errorDescription(error));
   }
 }
+
+namespace {
 
 // Opens the page's file again, for a second reading as it was read the first time (for the
 // reader view, after a survey of its main content).

@@ -35,6 +35,11 @@ bool isHeadContent(std::string_view tag);
 // and the system's reason.
 void checkInputFiles(Run& run);
 
+// Ends the run with "Error reading file `NAME'" and the system's reason when the last read of
+// the page's file in the run's tokenizer failed: a page read short would be stored short, or
+// taken for what it is not. The previous output stays, as a failed write leaves it.
+void endUnlessReadWhole(Run& run, const PageEntry& page);
+
 // Converts every page; afterwards runTitle is the index page's title when there is one.
 void convertAll(Run& run);
 

@@ -176,11 +176,15 @@ void findRedirects(Run& run) {
     if (tokenizer.openHtml(page->fileName) != 0) continue;
     tokenizer.setReading(Reading::modern, SourceEncoding::utf8, true);
     bool candidate = headHoldsRefresh(tokenizer);
+    // A head read short could hide a refresh: the page would become a page of its own.
+    endUnlessReadWhole(run, *page);
     tokenizer.closeHtml();
     if (!candidate || tokenizer.openHtml(page->fileName) != 0) continue;
     Redirect redirect;
     redirect.page = page;
-    if (readRedirect(tokenizer, run, redirect)) redirects.push_back(std::move(redirect));
+    bool sendsOn = readRedirect(tokenizer, run, redirect);
+    endUnlessReadWhole(run, *page);
+    if (sendsOn) redirects.push_back(std::move(redirect));
     tokenizer.closeHtml();
   }
   // Where each chain ends: a page that is no redirect. A chain longer than the redirects are
