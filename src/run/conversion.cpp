@@ -129,6 +129,12 @@ void checkInputFiles(Run& run) {
     platform::FileHandle file = platform::FileHandle::openForReading(page->fileName.view(), error);
     if (!file.isOpen()) cannotOpen(run, *page, error);
   }
+  // A file that opens now but could not be opened when the set was looked at for pages that
+  // send the reader on may be such a page: taken for a page of its own, it would change the
+  // set without a word.
+  if (!run.unlookedPages.empty()) {
+    cannotOpen(run, *run.unlookedPages.front().first, run.unlookedPages.front().second);
+  }
 }
 
 void reportSkippedFiles(Run& run) {

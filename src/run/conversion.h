@@ -32,7 +32,8 @@ bool isHeadContent(std::string_view tag);
 
 // Ends the run, before any page is converted, when a page's file cannot be opened: with "No
 // file matches `NAME'" for a wild card that matched nothing, else with "Can't open file NAME"
-// and the system's reason.
+// and the system's reason; so too when it could not be opened as the set was looked at for
+// pages that send the reader on (Run::unlookedPages), with the reason of that time.
 void checkInputFiles(Run& run);
 
 // Ends the run with "Error reading file `NAME'" and the system's reason when the last read of
