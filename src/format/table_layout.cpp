@@ -363,7 +363,12 @@ void TableLayout::writeParted(Formatter& formatter) {
         do {
           std::string out(prefix.view());
           std::size_t fit = widthFit(rest, widths, kPageWidth - textWidth(prefix, widths));
-          if (fit == 0) fit = std::min(rest.size(), std::max<std::size_t>(1, codeLength(rest, 0)));
+          // However little room the prefix leaves, a piece takes the first unit after the
+          // codes it begins with: a link's code alone, begun again on the next line, would
+          // be every piece, without end.
+          std::size_t codes = 0;
+          while (codes < rest.size() && codeLength(rest, codes) > 0) codes += codeLength(rest, codes);
+          if (fit <= codes) fit = codes < rest.size() ? codes + pageTextUnit(rest, codes) : rest.size();
           std::string piece = rest.substr(0, fit);
           rest.erase(0, fit);
           out += piece;

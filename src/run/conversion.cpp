@@ -27,14 +27,16 @@ namespace {
   fatalFileError(run.console, "Can't open file " + page.fileName.str(), platform::hostPath(name), reason);
 }
 
-// A page whose file could not be read to its end would be stored short: the run ends as a
-// failed write ends it, and the previous output stays.
+}  // namespace
+
 void endUnlessReadWhole(Run& run, const PageEntry& page) {
   if (int error = run.tokenizer.readError(); error != 0) {
     fatalFileError(run.console, "Error reading file `" + page.fileName.str() + "'",
                    platform::hostPath(page.fileName.view()), platform::errorDescription(error));
   }
 }
+
+namespace {
 
 // Opens the page's file again, for a second reading as it was read the first time (for the
 // reader view, after a survey of its main content).
@@ -128,6 +130,12 @@ void checkInputFiles(Run& run) {
     int error = 0;
     platform::FileHandle file = platform::FileHandle::openForReading(page->fileName.view(), error);
     if (!file.isOpen()) cannotOpen(run, *page, error);
+  }
+  // A file that opens now but could not be opened when the set was looked at for pages that
+  // send the reader on may be such a page: taken for a page of its own, it would change the
+  // set without a word.
+  if (!run.unlookedPages.empty()) {
+    cannotOpen(run, *run.unlookedPages.front().first, run.unlookedPages.front().second);
   }
 }
 

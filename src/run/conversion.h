@@ -32,8 +32,14 @@ bool isHeadContent(std::string_view tag);
 
 // Ends the run, before any page is converted, when a page's file cannot be opened: with "No
 // file matches `NAME'" for a wild card that matched nothing, else with "Can't open file NAME"
-// and the system's reason.
+// and the system's reason; so too when it could not be opened as the set was looked at for
+// pages that send the reader on (Run::unlookedPages), with the reason of that time.
 void checkInputFiles(Run& run);
+
+// Ends the run with "Error reading file `NAME'" and the system's reason when the last read of
+// the page's file in the run's tokenizer failed: a page read short would be stored short, or
+// taken for what it is not. The previous output stays, as a failed write leaves it.
+void endUnlessReadWhole(Run& run, const PageEntry& page);
 
 // Converts every page; afterwards runTitle is the index page's title when there is one.
 void convertAll(Run& run);

@@ -173,14 +173,25 @@ void findRedirects(Run& run) {
   std::vector<Redirect> redirects;
   HtmlTokenizer& tokenizer = run.tokenizer;
   for (PageEntry* page = run.pages.head(); page != nullptr; page = page->next) {
-    if (tokenizer.openHtml(page->fileName) != 0) continue;
+    if (std::int16_t error = tokenizer.openHtml(page->fileName); error != 0) {
+      run.unlookedPages.emplace_back(page, error);
+      continue;
+    }
     tokenizer.setReading(Reading::modern, SourceEncoding::utf8, true);
     bool candidate = headHoldsRefresh(tokenizer);
+    // A head read short could hide a refresh: the page would become a page of its own.
+    endUnlessReadWhole(run, *page);
     tokenizer.closeHtml();
-    if (!candidate || tokenizer.openHtml(page->fileName) != 0) continue;
+    if (!candidate) continue;
+    if (std::int16_t error = tokenizer.openHtml(page->fileName); error != 0) {
+      run.unlookedPages.emplace_back(page, error);
+      continue;
+    }
     Redirect redirect;
     redirect.page = page;
-    if (readRedirect(tokenizer, run, redirect)) redirects.push_back(std::move(redirect));
+    bool sendsOn = readRedirect(tokenizer, run, redirect);
+    endUnlessReadWhole(run, *page);
+    if (sendsOn) redirects.push_back(std::move(redirect));
     tokenizer.closeHtml();
   }
   // Where each chain ends: a page that is no redirect. A chain longer than the redirects are

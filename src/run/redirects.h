@@ -19,5 +19,6 @@ std::string refreshUrl(std::string_view content);
 // Looks at every page of the set before Ids are given and marks those that send the reader on
 // (PageEntry::redirectTarget, redirectAnchor). A chain of them leads to its last page; pages
 // that send each other round in a circle stay pages. A file that cannot be opened is passed
-// over here (the conversion reports it).
+// over here, kept in Run::unlookedPages (checkInputFiles reports it). A read that fails ends
+// the run ("Error reading file").
 void findRedirects(Run& run);

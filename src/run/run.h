@@ -4,6 +4,9 @@
 // conversions in one process.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "run/options.h"
 #include "base/short_text.h"
 #include "res/font_widths.h"
@@ -34,6 +37,9 @@ struct Run {
   PageList pages;
   PageEntry* indexPage = nullptr;  // null: the section contents page is generated
   std::int32_t classicPages = 0;   // the converted pages that the classic reading read
+  // The pages whose file could not be opened when the set was looked at for pages that send
+  // the reader on, each with the system's error: one that opens later was never looked at.
+  std::vector<std::pair<const PageEntry*, int>> unlookedPages;
   FontWidths fontWidths;           // Tarvo's font, 8 pixels a character until it is loaded
   HostResources hostResources;     // QX.RES and the additional resource files
   OutputFile output;               // the output file and its writer, outputWriter

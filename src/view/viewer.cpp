@@ -80,7 +80,8 @@ bool openViewedFile(ViewerOptions& options, ViewedFile& viewed, platform::Consol
   relayMessages(messages, console);
   // A file of qx-res.cfg under the viewed file's name is the viewed file, which comes first.
   TarvoChain tarvo = chainTarvoFiles(*viewed.chain, options.hostDirectory, fileName(options.file));
-  for (const std::string& warning : tarvo.warnings) report(console, warning);
+  // Warnings, as the converter's warnings relayed above say them: the view goes on.
+  for (const std::string& warning : tarvo.warnings) report(console, "warning: " + warning);
   viewed.files.push_back({std::string(fileName(options.file)), viewed.chain.get()});
   viewed.files.insert(viewed.files.end(), tarvo.files.begin(), tarvo.files.end());
   return true;

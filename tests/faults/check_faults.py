@@ -3,7 +3,8 @@
 to fail, or the program killed on it: every read, write, open, rename and fsync call in turn,
 and every read of a directory's entries.
 
-The run converts a help set (the demo's pages and a page of more than three read buffers)
+The run converts a help set (the demo's pages, a page of more than three read buffers and a
+page that only sends the reader on)
 into pagepak.res of a Tarvo directory whose QX-RES.CFG is in capitals, so that the run
 replaces both. Before each run the directory holds the previous output and registration.
 After each run:
@@ -85,6 +86,10 @@ class Scene:
         paragraphs = "".join("<p>Paragraph %d of the long page.\n" % n for n in range(700))
         with open(os.path.join(help_set, "long.htm"), "wb") as f:
             f.write(("<title>Long</title><body><h1>Caf\xe9</h1>\n" + paragraphs).encode("latin-1"))
+        # A page that only sends the reader on: its head is read before any page is converted.
+        with open(os.path.join(help_set, "moved.htm"), "wb") as f:
+            f.write(b'<html><head><meta http-equiv="refresh" content="0; url=index.htm"></head>'
+                    b'<body>Moved to <a href="index.htm">the start</a>.</body></html>')
         # The previous output, not registered; the run then replaces both files.
         code, out = run([self.pagepak, "-n", "-d", "tarvo", "help/*.htm"], self.template)
         if code != 0:

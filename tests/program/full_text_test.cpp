@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "fixtures/page_text_check.h"
 #include "fixtures/tarvo_directory.h"
 
 using fixtures::kBanner;
@@ -94,6 +95,25 @@ TEST(CodesNeverCut, LongPreformattedRunsKeepTheirLinksAndAnchors) {
     EXPECT_EQ(result.out, runOutput(c.warnings)) << c.what;
     EXPECT_EQ(resource(tarvo, 15002), c.text) << c.what;
   }
+}
+
+// A table's code line that begins with a link, where the indent of 40 quotes leaves no room
+// for a character: each line takes the code and a character (before, the link's code alone
+// went on to the next line, and the run never ended). Text that no line has room for is lost,
+// and the run says so.
+TEST(CodesNeverCut, ATableCodeLineGoesOnWhereItsIndentLeavesNoRoom) {
+  TarvoDirectory tarvo;
+  std::string quotes;
+  for (int depth = 0; depth < 40; ++depth) quotes += "<blockquote>";
+  fixtures::ProgramResult result =
+      convert(tarvo, kModern + quotes + "<table><tr><td><pre><a href=\"b.htm\">to b</a> after</pre>"
+                     "</td><td>y</td></tr></table>");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_NE(result.out.find("PAGEPAK: warning: File a.htm lost text in "), std::string::npos)
+      << result.out;
+  FontWidths widths;  // 8 pixels each, as QX.RES's font has them
+  widths.widths[0] = 0;
+  EXPECT_EQ(fixtures::pageTextFault(resource(tarvo, 15002), widths), "");
 }
 
 // A word wider than the page begins a line of its own and goes on over as many lines as it

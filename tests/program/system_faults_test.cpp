@@ -68,7 +68,8 @@ TEST(SystemFaults, AReadErrorInAPageEndsTheRunAndKeepsThePreviousOutput) {
       } else {
         ++failedRuns;
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_TRUE(result.out.ends_with("  - big.htm\nPAGEPAK: Error reading file `big.htm'\n"
+        // The first read looks for a refresh in the head, before any page is converted.
+        EXPECT_TRUE(result.out.ends_with("\nPAGEPAK: Error reading file `big.htm'\n"
                                          "PAGEPAK: big.htm: Input/output error\n"))
             << result.out;
         EXPECT_EQ(tarvo.read("pagepak.res"), previous.previousOutput);
@@ -79,6 +80,55 @@ TEST(SystemFaults, AReadErrorInAPageEndsTheRunAndKeepsThePreviousOutput) {
       tarvo.write("pagepak.res", previous.previousOutput);
     }
     EXPECT_GE(failedRuns, 2);
+  }
+}
+
+TEST(SystemFaults, APageThatSendsTheReaderOnAndFailsToBeReadEndsTheRun) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "strace runs POSIX programs";
+  // moved.htm only sends the reader on to b.htm: it gets no page, and a's link leads to b.
+  // Read short, or not opened when it is looked at, its head would hide the refresh and the
+  // page would become a page of its own.
+  TarvoDirectory tarvo;
+  tarvo.write("a.htm", "<title>A</title><body>See <a href=\"moved.htm\">moved</a>");
+  tarvo.write("b.htm", "<title>B</title><body>Page b");
+  tarvo.write("moved.htm",
+              "<html><head><meta http-equiv=\"refresh\" content=\"0; url=b.htm\"></head>"
+              "<body>Moved to <a href=\"b.htm\">b</a></body></html>");
+  const std::vector<std::string> arguments = {"a.htm", "moved.htm", "b.htm"};
+  ASSERT_EQ(tarvo.run(arguments).exitCode, 0);
+  const std::string output = tarvo.read("pagepak.res");
+  const std::string registration = tarvo.read("qx-res.cfg");
+  ASSERT_EQ(fixtures::parseRz(output).entries.size(), 4u);  // a, b, the contents pages
+  const std::vector<std::string> entriesBefore = tarvo.entries();
+  const std::string traced = std::filesystem::canonical(tarvo.file("moved.htm")).string();
+  struct Fault {
+    std::string call;
+    std::string traced;  // an open is known by the path as the program gives it
+    std::string message;
+  };
+  const Fault faults[] = {
+      {"read:error=EIO", traced,
+       "PAGEPAK: Error reading file `moved.htm'\nPAGEPAK: moved.htm: Input/output error\n"},
+      {"openat:error=EMFILE", "moved.htm",
+       "PAGEPAK: Can't open file moved.htm\nPAGEPAK: moved.htm: Too many open files\n"},
+  };
+  for (const Fault& fault : faults) {
+    int failedRuns = 0;
+    for (int call = 1; call <= 4; ++call) {
+      SCOPED_TRACE(fault.call + " " + std::to_string(call));
+      fixtures::ProgramResult result = fixtures::runWithFault(
+          tarvo.path(), fault.call + ":when=" + std::to_string(call), fault.traced, arguments);
+      if (result.exitCode != 0) {
+        ++failedRuns;
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.out.ends_with(fault.message)) << result.out;
+      }
+      // Either way the output is the one a run without faults writes.
+      EXPECT_EQ(tarvo.read("pagepak.res"), output);
+      EXPECT_EQ(tarvo.read("qx-res.cfg"), registration);
+      EXPECT_EQ(tarvo.entries(), entriesBefore);
+    }
+    EXPECT_GE(failedRuns, 1) << fault.call;
   }
 }
 

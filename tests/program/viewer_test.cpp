@@ -306,10 +306,10 @@ TEST_F(Viewer, ChecksEveryFileOfTheChainAsTheViewedOne) {
   tarvo.write("pages.res", fixtures::buildRz({{15000, "\x02Start\n\x11" "00020keys\x10\n"}}));
 
   const std::string warnings =
-      "pagepak-view: `QX.RES' is damaged: resource 11111 lies outside the resource data: "
-      "it is left out of the chain\n"
-      "pagepak-view: `extra.res' is damaged: resources 10 and 20 share bytes: it is left out of "
-      "the chain\n";
+      "pagepak-view: warning: `QX.RES' is damaged: resource 11111 lies outside the resource "
+      "data: it is left out of the chain\n"
+      "pagepak-view: warning: `extra.res' is damaged: resources 10 and 20 share bytes: it is "
+      "left out of the chain\n";
   fixtures::ProgramResult result = view({"--text", "11111", "pages.res"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, warnings + "pagepak-view: no file of the chain holds page 11111\n");
