@@ -284,3 +284,42 @@ TEST(PageTree, APageThatSendsTheReaderOnHasNoPageOfItsOwn) {
   EXPECT_EQ(idsOf(result.out), (std::map<std::string, int>{{"man/Chapter.html", 15000}}));
   EXPECT_NE(resource(tarvo, 15000).find("Node"), std::string::npos);
 }
+
+TEST(PageTree, AFileNamedThroughALinkOnDiskReadsItsLinksWhereItLies) {
+  // Other languages of a manual link to its English files: da/a.html -> ../en/a.html. A
+  // browser on the English file reads its links beside it, in en/, where the author wrote
+  // them; read in da/ they would reach the Danish start page.
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "links on disk are a POSIX matter";
+  TarvoDirectory tarvo;
+  tarvo.write("man/en/a.html", std::string(kModern) + "<p>English a <a href=index.html>start</a> "
+                               "<a href=./b.html#x>b</a>");
+  tarvo.write("man/en/b.html", std::string(kModern) + "<p id=x>English b");
+  tarvo.write("man/en/index.html", std::string(kModern) + "<p>English start");
+  tarvo.write("man/da/index.html", std::string(kModern) + "<p>Dansk start");
+  tarvo.write("man/index.html", std::string(kModern) + "<p><a href=en/a.html>en</a>");
+  std::filesystem::create_symlink("../en/a.html", tarvo.file("man/da/a.html"));
+  std::filesystem::create_symlink("../en/b.html", tarvo.file("man/da/b.html"));
+  // A link beside its file, met before it: the page takes the name of the file itself.
+  std::filesystem::create_symlink("b.html", tarvo.file("man/en/alias.html"));
+  fixtures::ProgramResult result = tarvo.run({"-v", "-n", "-p", "man"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  // The page keeps the place of its first path (da/ comes before en/) and takes the name of
+  // the path where its file lies.
+  std::map<std::string, int> ids = idsOf(result.out);
+  EXPECT_EQ(ids, (std::map<std::string, int>{{"man/index.html", 15000}, {"man/en/a.html", 15001},
+                                             {"man/en/b.html", 15002}, {"man/da/index.html", 15003},
+                                             {"man/en/index.html", 15004}}));
+  EXPECT_EQ(linksOf(resource(tarvo, 15001)), (std::vector<std::string>{"15004", "15002#01"}));
+  EXPECT_EQ(linksOf(resource(tarvo, 15000)), (std::vector<std::string>{"15001"}));
+  EXPECT_EQ(result.out.find("never defined"), std::string::npos) << result.out;
+  expectLinksReachTheirTargets(tarvo, ids);
+
+  // Named only through the links, the page reads its links in their folder, as a browser on
+  // that path does.
+  result = tarvo.run({"-v", "-n", "-p", "man/da/a.html", "man/da/index.html", "man/en/index.html"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_EQ(idsOf(result.out), (std::map<std::string, int>{{"man/da/a.html", 15001},
+                                                           {"man/da/index.html", 15000},
+                                                           {"man/en/index.html", 15002}}));
+  EXPECT_EQ(linksOf(resource(tarvo, 15001)), (std::vector<std::string>{"15000"}));
+}
