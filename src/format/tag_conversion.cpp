@@ -387,14 +387,15 @@ std::string anchorName(const HtmlTokenizer& tokenizer, const ReadingRules& rules
   return std::string(tokenizer.getAttribute(attribute).view());
 }
 
-// Where a link of the page leads: the href as written, or, where hrefs are decoded, its
-// references decoded first (%XX, the query and the rest are resolveHref's).
+// Where a link of the page leads: the href with its references decoded first (%XX, the query
+// and the rest are resolveHref's); in a classic page only those of ASCII characters.
 LinkTarget resolvePageLink(const HtmlTokenizer& tokenizer, PageConversion& conversion,
                            std::string_view attribute) {
   const ReadingRules& rules = conversion.formatter.rules;
   Text written = tokenizer.getAttribute(attribute);
   if (!rules.hrefsDecoded) {
-    return resolveLink(written, conversion.page, conversion.pages, conversion.namedAnchors);
+    return resolveHref(hrefReferencesDecoded(written), written, HrefReading::classic,
+                       conversion.page, conversion.pages, conversion.namedAnchors);
   }
   std::string href;
   appendModernTextUtf8(written, tokenizer.encoding(), TextContext::attribute, href);

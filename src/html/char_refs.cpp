@@ -104,3 +104,30 @@ Text decodeText(std::string_view text) {
   decodeTextInto(text, sink);
   return sink.text;
 }
+
+Text hrefReferencesDecoded(std::string_view href) {
+  Text decoded;
+  for (std::size_t i = 0; i < href.size(); ++i) {
+    std::size_t semicolon = href[i] == '&' ? href.find(';', i + 1) : std::string_view::npos;
+    if (semicolon != std::string_view::npos) {
+      std::string_view name = href.substr(i + 1, semicolon - i - 1);
+      std::optional<char32_t> character;
+      if (name.starts_with('#') && name.size() > 1 &&
+          name.find_first_not_of("0123456789", 1) == std::string_view::npos) {
+        std::optional<std::int32_t> number = parseWholeNumber(name.substr(1));
+        if (number) character = static_cast<char32_t>(*number);
+      } else if (name.starts_with('#')) {
+        character = hexadecimalReference(name.substr(1));
+      } else if (const NamedReference* reference = namedReferenceWithSemicolon(name)) {
+        if (reference->codePoints[1] == 0) character = reference->codePoints[0];
+      }
+      if (character && *character >= 32 && *character <= 126) {
+        decoded.append(static_cast<char>(*character));
+        i = semicolon;
+        continue;
+      }
+    }
+    decoded.append(href[i]);
+  }
+  return decoded;
+}

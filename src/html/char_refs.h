@@ -82,3 +82,8 @@ void decodeTextInto(std::string_view text, Sink& sink) {
 
 // The decoded text, at most 255 bytes and never longer than the input.
 Text decodeText(std::string_view text);
+
+// A classic page's href with each reference that stands for a printable ASCII character
+// (&amp; &#45; &#x2D; &sol; ...) replaced by it, as a browser reads the attribute; every other
+// reference stays as written, for a file name is no text of the page's character set.
+Text hrefReferencesDecoded(std::string_view href);

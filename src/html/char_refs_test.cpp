@@ -88,3 +88,18 @@ TEST(DecodeText, ResultIsNeverLongerThanTheInputAndAtMost255Bytes) {
 }
 
 }  // namespace
+
+TEST(HrefReferences, OnlyThoseOfPrintableAsciiCharactersAreDecoded) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"git-web&#45;&#45;browse.html", "git-web--browse.html"},
+      {"a&amp;b.htm?x=1&amp;y=2#s&#x5F;1", "a&b.htm?x=1&y=2#s_1"},
+      {"&sol;top&period;htm&num;x", "/top.htm#x"},
+      // Characters beyond ASCII, controls, unknown names and '&' alone stay as written.
+      {"caf&eacute;.htm&rsquo;&#233;", "caf&eacute;.htm&rsquo;&#233;"},
+      {"&#9;&#127;&#x0;&#;&#x;&z;&Amp;", "&#9;&#127;&#x0;&#;&#x;&z;&Amp;"},
+      {"a&b.htm", "a&b.htm"}, {"&#$41;&#+65;&#65", "&#$41;&#+65;&#65"},
+      {"&#99999999999;x", "&#99999999999;x"}, {"", ""}};
+  for (const auto& [href, decoded] : cases) {
+    EXPECT_EQ(hrefReferencesDecoded(href).str(), decoded) << href;
+  }
+}

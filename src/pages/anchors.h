@@ -37,7 +37,8 @@ struct LinkTarget {
   std::int16_t anchorNumber = 0;
 };
 
-// How a page's reading reads its hrefs. Classic: the href as written, its anchor part cut to
+// How a page's reading reads its hrefs. Classic: the href as written (the references of
+// ASCII characters decoded, by the caller), %XX decoded in its path, its anchor part cut to
 // 127 bytes and its name to 31, and a scheme is part of the path (so the last component of
 // http://host/intro.htm still names intro.htm by the name rule). Modern: the href decoded
 // (references first, by the caller), %XX also in the anchor part, names whole, and an href

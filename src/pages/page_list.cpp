@@ -90,9 +90,18 @@ PageEntry* PageList::addPage(std::string_view name) {
   // The same file under another path (a link on disk, an absolute path): the same page.
   auto sameFile = onDisk ? byFile_.find(identity) : byFile_.end();
   if (sameFile != byFile_.end()) {
-    bySpelling_.emplace(spelled.str(), sameFile->second);
-    byKey_.emplace(key.str(), sameFile->second);
-    return sameFile->second;
+    PageEntry* entry = sameFile->second;
+    bySpelling_.emplace(spelled.str(), entry);
+    byKey_.emplace(key.str(), entry);
+    // The page takes the path of the file itself when the first was a link on disk, so that
+    // its links are read in the folder where it lies, as its author wrote them (a manual
+    // whose other languages link to its English files: da/bind.html -> ../en/bind.html).
+    if (platform::isLinkOnDisk(entry->fileName.view()) && !platform::isLinkOnDisk(name)) {
+      if (entry->title.view() == TitleText(entry->fileName.view()).view()) entry->title = name;
+      entry->fileName = name;
+      entry->key = spelled.str();
+    }
+    return entry;
   }
   // Another spelling of a page's path is that page, unless it is another file on disk.
   auto sameKey = byKey_.find(key.view());

@@ -141,6 +141,9 @@ bool fileIdentity(std::string_view path, FileIdentity& identity);
 // The system's path of the directory that holds the file (its own directory part, or ".").
 std::string directoryOfHostPath(const std::string& hostName);
 
+// True when the path's own entry is a symbolic link. (Windows: always false.)
+bool isLinkOnDisk(std::string_view path);
+
 // The system path that replacing the program path target must land on: the mapped path
 // itself, or, when that is a symbolic link, what it points to (relative to the link's own
 // directory), followed again while that is a link; the file at the end need not exist. Empty

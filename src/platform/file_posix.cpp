@@ -358,6 +358,11 @@ std::string resolvedDirectory(const std::string& hostName) {
 
 }  // namespace
 
+bool isLinkOnDisk(std::string_view path) {
+  struct stat info;
+  return lstat(hostPath(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 bool linksOutside(std::string_view path, std::string_view directory) {
   struct stat info;
   if (lstat(hostPath(path).c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return false;

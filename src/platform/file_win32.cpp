@@ -413,6 +413,8 @@ int replaceWith(const std::string& hostName, const std::string& targetHostName) 
 }
 
 // Not checked on Windows.
+bool isLinkOnDisk(std::string_view) { return false; }
+
 bool linksOutside(std::string_view, std::string_view) { return false; }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "base/text_routines.h"
 #include "format/reading_rules.h"
+#include "html/char_refs.h"
 #include "html/modern_text.h"
 #include "pages/anchors.h"
 #include "run/conversion.h"
@@ -36,7 +37,7 @@ std::string metaRefresh(const HtmlTokenizer& tokenizer, const ReadingRules& rule
   while (!value.empty() && isSpace(value.back())) value.remove_suffix(1);
   if (!equalsIgnoringCase(value, "refresh")) return {};
   Text content = tokenizer.getAttribute("CONTENT");
-  if (!rules.html5Characters) return refreshUrl(content.view());
+  if (!rules.html5Characters) return refreshUrl(hrefReferencesDecoded(content.view()).view());
   std::string decoded;
   appendModernTextUtf8(content.view(), tokenizer.encoding(), TextContext::attribute, decoded);
   return refreshUrl(decoded);
@@ -116,7 +117,7 @@ bool readRedirect(HtmlTokenizer& tokenizer, Run& run, Redirect& redirect) {
       bool found = false;
       Text href = tokenizer.getAttribute(attribute, &found);
       if (!found) continue;
-      std::string decoded(href.view());
+      std::string decoded(hrefReferencesDecoded(href.view()).view());
       if (rules.html5Characters) {
         decoded.clear();
         appendModernTextUtf8(href.view(), tokenizer.encoding(), TextContext::attribute, decoded);

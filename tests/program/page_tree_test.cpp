@@ -95,7 +95,8 @@ void writeManual(const TarvoDirectory& tarvo) {
   tarvo.write("top/notes/x.html.en", std::string(kModern) + "<p>English");
   // A classic page: its links are read in its folder too.
   tarvo.write("top/notes/a.b.c.htm", "<body><a href=../usage/index.html>usage</a> "
-                                     "<a href=\"../my%20page.html#sec\">my</a>");
+                                     "<a href=\"../my%20page.html#sec\">my</a> "
+                                     "<a href=\"r&#45;3.10.0.html?a=1&amp;b=2\">old</a>");
   tarvo.write("top/my page.html", std::string(kModern) + "<h2 id=sec>Mine</h2>");
   tarvo.write("top/download.html", std::string(kModern) + "<p>Download");
 }
@@ -134,7 +135,8 @@ TEST(PageTree, LinksAreReadInTheFolderOfTheirPage) {
   EXPECT_NE(resource(tarvo, 15000).find(" dl "), std::string::npos);
   EXPECT_EQ(linksOf(resource(tarvo, 15001)),
             (std::vector<std::string>{"15000", "15004#01", "15005#01", "15007"}));
-  EXPECT_EQ(linksOf(resource(tarvo, 15007)), (std::vector<std::string>{"15001", "15008#01"}));
+  EXPECT_EQ(linksOf(resource(tarvo, 15007)),
+            (std::vector<std::string>{"15001", "15008#01", "15003"}));
   expectLinksReachTheirTargets(tarvo, ids);
 }
 
@@ -239,10 +241,13 @@ TEST(PageTree, APageThatSendsTheReaderOnHasNoPageOfItsOwn) {
   const std::string classic = "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";
   tarvo.write("man/index.html", std::string(kModern) + "<title>Manual</title><p>"
               "<a href=Node.html>node</a> <a href=Node.html#x>node x</a> <a href=Chain.html>chain</a> "
-              "<a href=Moved.html#kept>moved</a> <a href=Said.html>said</a> <a href=Ring1.html>ring</a>");
+              "<a href=Moved.html#kept>moved</a> <a href=Said.html>said</a> <a href=Ring1.html>ring</a> "
+              "<a href=Amp.html>amp</a>");
   tarvo.write("man/Node.html", redirect(classic, "Chapter.html#Node"));
   tarvo.write("man/Chain.html", redirect(kModern, "Node.html"));  // leads on to Chapter#Node
   tarvo.write("man/Moved.html", redirect(kModern, "sub/../Chapter.html"));
+  // A classic page's references of ASCII characters read as a browser reads them.
+  tarvo.write("man/Amp.html", redirect(classic, "Ch&#97;pter.html#k&#x65;pt"));
   // A refresh beside text of its own: a page like any other.
   tarvo.write("man/Said.html", "<html><head><meta http-equiv=refresh content='3; url=Chapter.html'>"
                                "</head><body><p>This page has moved. " + std::string(300, 'x') +
@@ -258,6 +263,8 @@ TEST(PageTree, APageThatSendsTheReaderOnHasNoPageOfItsOwn) {
   EXPECT_EQ(ids, (std::map<std::string, int>{{"man/index.html", 15000}, {"man/Chapter.html", 15001},
                                              {"man/Ring1.html", 15002}, {"man/Ring2.html", 15003},
                                              {"man/Said.html", 15004}}));
+  EXPECT_NE(result.out.find("  - man/Amp.html redirects to man/Chapter.html#kept\n"), std::string::npos)
+      << result.out;
   EXPECT_NE(result.out.find("  - man/Chain.html redirects to man/Chapter.html#Node\n"
                             "  - man/Chapter.html (modern HTML, UTF-8)\n"
                             "    Title: Chapter\n"
@@ -270,7 +277,7 @@ TEST(PageTree, APageThatSendsTheReaderOnHasNoPageOfItsOwn) {
   // Node and node#x both lead to Chapter#Node (anchor 1), Moved#kept to Chapter#kept.
   EXPECT_EQ(linksOf(resource(tarvo, 15000)),
             (std::vector<std::string>{"15001#01", "15001#01", "15001#01", "15001#02", "15004",
-                                      "15002"}));
+                                      "15002", "15001#02"}));
   expectLinksReachTheirTargets(tarvo, ids);
 
   // Without an index page the section contents page lists no redirect.
@@ -285,4 +292,43 @@ TEST(PageTree, APageThatSendsTheReaderOnHasNoPageOfItsOwn) {
   ASSERT_EQ(result.exitCode, 0) << result.out;
   EXPECT_EQ(idsOf(result.out), (std::map<std::string, int>{{"man/Chapter.html", 15000}}));
   EXPECT_NE(resource(tarvo, 15000).find("Node"), std::string::npos);
+}
+
+TEST(PageTree, AFileNamedThroughALinkOnDiskReadsItsLinksWhereItLies) {
+  // Other languages of a manual link to its English files: da/a.html -> ../en/a.html. A
+  // browser on the English file reads its links beside it, in en/, where the author wrote
+  // them; read in da/ they would reach the Danish start page.
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "links on disk are a POSIX matter";
+  TarvoDirectory tarvo;
+  tarvo.write("man/en/a.html", std::string(kModern) + "<p>English a <a href=index.html>start</a> "
+                               "<a href=./b.html#x>b</a>");
+  tarvo.write("man/en/b.html", std::string(kModern) + "<p id=x>English b");
+  tarvo.write("man/en/index.html", std::string(kModern) + "<p>English start");
+  tarvo.write("man/da/index.html", std::string(kModern) + "<p>Dansk start");
+  tarvo.write("man/index.html", std::string(kModern) + "<p><a href=en/a.html>en</a>");
+  std::filesystem::create_symlink("../en/a.html", tarvo.file("man/da/a.html"));
+  std::filesystem::create_symlink("../en/b.html", tarvo.file("man/da/b.html"));
+  // A link beside its file, met before it: the page takes the name of the file itself.
+  std::filesystem::create_symlink("b.html", tarvo.file("man/en/alias.html"));
+  fixtures::ProgramResult result = tarvo.run({"-v", "-n", "-p", "man"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  // The page keeps the place of its first path (da/ comes before en/) and takes the name of
+  // the path where its file lies.
+  std::map<std::string, int> ids = idsOf(result.out);
+  EXPECT_EQ(ids, (std::map<std::string, int>{{"man/index.html", 15000}, {"man/en/a.html", 15001},
+                                             {"man/en/b.html", 15002}, {"man/da/index.html", 15003},
+                                             {"man/en/index.html", 15004}}));
+  EXPECT_EQ(linksOf(resource(tarvo, 15001)), (std::vector<std::string>{"15004", "15002#01"}));
+  EXPECT_EQ(linksOf(resource(tarvo, 15000)), (std::vector<std::string>{"15001"}));
+  EXPECT_EQ(result.out.find("never defined"), std::string::npos) << result.out;
+  expectLinksReachTheirTargets(tarvo, ids);
+
+  // Named only through the links, the page reads its links in their folder, as a browser on
+  // that path does.
+  result = tarvo.run({"-v", "-n", "-p", "man/da/a.html", "man/da/index.html", "man/en/index.html"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_EQ(idsOf(result.out), (std::map<std::string, int>{{"man/da/a.html", 15001},
+                                                           {"man/da/index.html", 15000},
+                                                           {"man/en/index.html", 15002}}));
+  EXPECT_EQ(linksOf(resource(tarvo, 15001)), (std::vector<std::string>{"15000"}));
 }
