@@ -98,6 +98,12 @@ TEST(Layout, CodeStandsApartAndItsWideLinesGoOnAfterAMark) {
        "<pre>" + std::string(60, 'a') + " " + std::string(20, 'b') + "\n\tc</pre>",
        "    " + std::string(60, 'a') + " \n  \xAF " + std::string(20, 'b') + "\n            c\n",
        std::string(60, 'a') + " " + std::string(8, 'b') + "\n\tc\n"},
+      // Before, the indent stood alone on a line of spaces and the word went on after the mark.
+      {"a word too wide for the rest of its indented line goes on after the mark from there",
+       "<pre>f(\n" + std::string(10, ' ') + std::string(60, 'x') + ")</pre>",
+       "    f(\n" + std::string(14, ' ') + std::string(55, 'x') + "\n  \xAF " +
+           std::string(5, 'x') + ")\n",
+       "f(\n" + std::string(10, ' ') + std::string(59, 'x') + "\n"},
   };
   expectLayouts(std::begin(cases), std::end(cases));
 }
