@@ -21,6 +21,7 @@ ReadingRules readingRules(Reading reading) {
   rules.gapAfterBlocks = true;
   rules.emptyLinesCollapse = true;
   rules.listSpacing = ListSpacing::byBlocks;
+  rules.simpleListsCompact = true;
   rules.subHeadingsUnderlined = true;
   rules.codeSetApart = true;
   rules.tableLayout = true;

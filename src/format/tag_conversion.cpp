@@ -284,6 +284,30 @@ bool hasClass(std::string_view classes, std::string_view name) {
   return false;
 }
 
+// Notes whether the list just opened (at the formatter's list depth) is compact: a list of
+// class "simple", or any list inside one.
+void noteCompactList(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
+  if (!conversion.formatter.rules.simpleListsCompact) return;
+  const std::int16_t depth = conversion.formatter.listDepth;
+  // A compact list at this depth or deeper has ended, since a list opens at its depth again.
+  if (conversion.compactListDepth >= depth) conversion.compactListDepth = 0;
+  if (conversion.compactListDepth == 0 &&
+      hasClass(findModernAttribute(tokenizer.tokenAttributes(), "CLASS"), "simple")) {
+    conversion.compactListDepth = depth;
+  }
+}
+
+// Whether a paragraph here is inside a compact list, and so begins and ends without an empty
+// line.
+bool inCompactList(PageConversion& conversion) {
+  if (conversion.compactListDepth == 0) return false;
+  if (conversion.formatter.listDepth < conversion.compactListDepth) {
+    conversion.compactListDepth = 0;
+    return false;
+  }
+  return true;
+}
+
 // The style of a numbered list's numbers (1, a, A, i, I) that a browser's style gives it: a
 // list-style-type (or the list-style shorthand) in its STYLE, else a class that docutils'
 // style sheet numbers (loweralpha, upperalpha, lowerroman, upperroman, arabic); 0 for none.
@@ -720,7 +744,8 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
       break;
     }
     case StartAction::Paragraph:
-      formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, true);
+      formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix,
+                           !inCompactList(conversion));
       break;
     case StartAction::Big:
       startBig(formatter);
@@ -749,9 +774,11 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
       break;
     case StartAction::NumberedList:
       openNumberedList(tokenizer, conversion);
+      noteCompactList(tokenizer, conversion);
       break;
     case StartAction::BulletedList:
       openList(formatter, -1);
+      noteCompactList(tokenizer, conversion);
       break;
     case StartAction::ListItem:
     case StartAction::Term:
@@ -841,7 +868,8 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       if (!hasContext(formatter, 'T')) formatter.startBlock(Text(), Text(), true);
       break;
     case EndAction::EndParagraph:
-      formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, true);
+      formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix,
+                           !inCompactList(conversion));
       break;
   }
 }

@@ -30,6 +30,8 @@ struct PageConversion {
   bool preformattedStart = false;  // the token before was a PRE start tag read as shown
   // The numbered lists by depth 1 to 10: the style of their numbers (1, a, A, i, I).
   std::array<char, Formatter::countedListDepths> listStyles{};
+  // The depth of the outermost open list whose paragraphs have no empty lines, 0 for none.
+  std::int16_t compactListDepth = 0;
   bool lineNumberOpen = false;  // the SPAN of a line number of highlighted code is open
   bool blockEdge = false;  // a block element began or ended since the last text
   // The pending word ends with the text of an image: the next image's text is parted from it.

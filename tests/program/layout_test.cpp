@@ -53,6 +53,17 @@ TEST(Layout, EmptyLinesComeOnceBetweenBlocks) {
       {"items that hold paragraphs keep one empty line between them",
        "<ol><li><p>First</p></li><li><p>Second</p></li></ol>", "1. First\n\n2. Second\n",
        "  First\n\n  Second\n\n  \n\n"},
+      // Before, every paragraph of such a list gave its empty line, as in the list above.
+      {"a list of class simple (docutils' compact list) and the lists in it are compact",
+       "<p>Fields</p><ul class=\"simple\"><li><p>a - one</p><ul><li><p>deep</p></li></ul></li>"
+       "<li><p>b - two</p></li></ul><ol><li><p>After</p></li><li><p>it</p></li></ol>",
+       "Fields\n\n\xFE a - one\n  - deep\n\xFE b - two\n\n1. After\n\n2. it\n",
+       "Fields\n\n  a - one\n\n    deep\n\n    \n\n  b - two\n\n  \n\n  After\n\n  it\n\n  \n\n"},
+      {"so is a definition list of class simple (a field list)",
+       "<dl class=\"field-list simple\"><dt>Parameters</dt><dd><p>x - the x</p></dd>"
+       "<dt>Returns</dt><dd><p>y</p></dd></dl><p>After</p>",
+       "Parameters\n  x - the x\nReturns\n  y\n\nAfter\n",
+       "Parameters\n  x - the x\n\nReturns\n  y\n\n  \n\nAfter\n\n"},
       {"two terms in a row have none between them",
        "<dl><dt>-v</dt><dt>--verbose</dt><dd>Say more.</dd></dl>", "-v\n--verbose\n  Say more.\n",
        "-v\n\n--verbose\n  Say more.\n\n"},
