@@ -147,6 +147,11 @@ TEST(Layout, TableRowsAreOneBlockInAlignedColumns) {
        "<pre><span class=\"linenos\"> 9</span><span class=kn>import</span> os</pre>",
        "1   from docutils import nodes\n2\n3   class HelloWorld:\n\n     9 import os\n",
        "1\n2\n3\nfrom docutils import nodes\nclass HelloWorld:\n 9import os\n"},
+      // Before, the empty line of the code was the quote's two spaces.
+      {"an empty line of code in a cell (Texinfo's cartouche in a quote) is an empty line",
+       "<blockquote><table class=cartouche><tr><td><pre class=example>Packages:\n\nbase\n"
+       "</pre></td></tr></table></blockquote>",
+       "  Packages:\n\n  base\n", "Packages:\nbase\n"},
   };
   expectLayouts(std::begin(cases), std::end(cases));
 }
