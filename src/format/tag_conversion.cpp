@@ -790,6 +790,17 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
         formatter.addWhitespace(" ");
         formatter.appendWord("-");
         formatter.addWhitespace(" ");
+      } else if (formatter.rules.preformattedAsShown && formatter.preformatted()) {
+        // In preformatted text kept as shown a BR is a line end: a BR after a line end gives
+        // an empty line, and the spaces before it go with it (a line of them alone would be
+        // a line of spaces).
+        formatter.flushWord();
+        if (!formatter.table.collecting()) {
+          while (!formatter.currentLine.empty() && formatter.currentLine.back() == ' ') {
+            formatter.currentLine.popBack();
+          }
+        }
+        formatter.addWhitespace("\n");
       } else {
         formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, false);
       }

@@ -115,6 +115,11 @@ TEST(Layout, CodeStandsApartAndItsWideLinesGoOnAfterAMark) {
        "    f(\n" + std::string(14, ' ') + std::string(55, 'x') + "\n  \xAF " +
            std::string(5, 'x') + ")\n",
        "f(\n" + std::string(10, ' ') + std::string(59, 'x') + "\n"},
+      // Before, the spaces before a BR made a line of their own and a BR after a line end
+      // gave no empty line ("    a\n      \n    b\n    c\n    d\n").
+      {"a BR in code ends its line as a line end does",
+       "<pre>a\n  <br>b\nc<br><br>d</pre>", "    a\n\n    b\n    c\n\n    d\n",
+       "a\n  \nb\nc\nd\n"},
   };
   expectLayouts(std::begin(cases), std::end(cases));
 }
@@ -152,6 +157,10 @@ TEST(Layout, TableRowsAreOneBlockInAlignedColumns) {
        "<blockquote><table class=cartouche><tr><td><pre class=example>Packages:\n\nbase\n"
        "</pre></td></tr></table></blockquote>",
        "  Packages:\n\n  base\n", "Packages:\nbase\n"},
+      // Before, the lines of the code ran together: "abc   x".
+      {"a BR in code in a cell ends the cell's line",
+       "<table><tr><td><pre>a<br>b<br><br>c</pre></td><td>x</td></tr></table>",
+       "a   x\nb\n\nc\n", "a\nb\nc\nx\n"},
   };
   expectLayouts(std::begin(cases), std::end(cases));
 }
