@@ -23,6 +23,7 @@ ReadingRules readingRules(Reading reading) {
   rules.listSpacing = ListSpacing::byBlocks;
   rules.simpleListsCompact = true;
   rules.subHeadingsUnderlined = true;
+  rules.subHeadingsStayInLists = true;
   rules.codeSetApart = true;
   rules.tableLayout = true;
   rules.bodyTagOptional = true;

@@ -164,6 +164,13 @@ bool hasContext(const Formatter& formatter, char letter) {
 
 bool isHeadingLetter(char letter) { return letter == '1' || letter == '2' || letter == '3'; }
 
+// Whether a sub-heading that begins or ends here stays in the list that holds it: where the
+// reading keeps it there, a list is open and no table is.
+bool subHeadingInList(const Formatter& formatter) {
+  return formatter.rules.subHeadingsStayInLists && hasContext(formatter, 'U') &&
+         !hasContext(formatter, 'T');
+}
+
 Text singleByte(char c) { return Text(std::string_view(&c, 1)); }
 
 // Ends the open link in the pending word. A pending word of 255 bytes has no room for the link
@@ -733,8 +740,14 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
       char letter = row->action == StartAction::Heading1   ? '1'
                     : row->action == StartAction::Heading2 ? '2'
                                                            : '3';
-      closeUntil(formatter, 0);
-      formatter.startHeading(static_cast<std::int16_t>(letter - '0'));
+      if (letter == '3' && subHeadingInList(formatter)) {
+        // What is open inside the list's item ends (a link, a heading), the list does not.
+        while (formatter.contextStack[0] != 'U') closeContext(formatter);
+        formatter.startSubHeading(blockFirstPrefix(formatter), formatter.continuationPrefix);
+      } else {
+        closeUntil(formatter, 0);
+        formatter.startHeading(static_cast<std::int16_t>(letter - '0'));
+      }
       pushContext(formatter, letter);
       if (letter == '3' && formatter.rules.subHeadingsUnderlined) {
         std::string_view tag = tokenizer.tokenView();
@@ -846,6 +859,11 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       formatter.startBlock(formatter.quoteIndent(), formatter.quoteIndent(), true);
       break;
     case EndAction::EndHeading:
+      if (hasContext(formatter, '3') && subHeadingInList(formatter)) {
+        closeUntil(formatter, '3');
+        formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, true);
+        break;
+      }
       closeUntil(formatter, 0);
       formatter.startBlock(formatter.quoteIndent(), formatter.quoteIndent(), true);
       break;

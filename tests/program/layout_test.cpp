@@ -92,6 +92,15 @@ TEST(Layout, SubHeadingsAreUnderlined) {
        "<h1>One</h1><h2>Two</h2><h3></h3><big>Big</big>",
        "\x02One\n\n\x03<<< Two >>>\n\nBig\n",
        "\x02One\n\n\x03<<< Two >>>\n\n\nBig\n\n"},
+      // Before, the heading ended the lists: "\xFE \n\nIn item\n" + the line at the left
+      // edge, the paragraph and the definition after it without their indent.
+      {"a sub-heading in a list item or a definition stays in it, with its indent",
+       "<ul><li><h4>In item</h4><p>para</p></li></ul>"
+       "<dl><dt>x</dt><dd>text<div class=note><h3>Note</h3>body</div></dd><dt>y</dt>"
+       "<dd>z</dd></dl><p>After</p>",
+       "\xFE In item\n  " + std::string(7, '\xC4') + "\n\n  para\n\nx\n  text\n\n  Note\n  " +
+           std::string(4, '\xCD') + "\n\n  body\ny\n  z\n\nAfter\n",
+       "\xFE \n\nIn item\n\npara\n\nx\n  text\n\nNote\n\nbodyy\nz\n\nAfter\n\n"},
   };
   expectLayouts(std::begin(cases), std::end(cases));
 }
