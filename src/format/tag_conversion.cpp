@@ -164,6 +164,17 @@ bool hasContext(const Formatter& formatter, char letter) {
 
 bool isHeadingLetter(char letter) { return letter == '1' || letter == '2' || letter == '3'; }
 
+// Drops the spaces at the end of the line of preformatted text, as a line end drops those
+// before it, where the text is kept as shown and not in a table: a line of them alone would
+// be a line of spaces.
+void dropLineEndSpaces(Formatter& formatter) {
+  if (!formatter.rules.preformattedAsShown || formatter.table.collecting()) return;
+  formatter.flushWord();
+  while (!formatter.currentLine.empty() && formatter.currentLine.back() == ' ') {
+    formatter.currentLine.popBack();
+  }
+}
+
 // Whether a sub-heading that begins or ends here stays in the list that holds it: where the
 // reading keeps it there, a list is open and no table is.
 bool subHeadingInList(const Formatter& formatter) {
@@ -805,14 +816,8 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
         formatter.addWhitespace(" ");
       } else if (formatter.rules.preformattedAsShown && formatter.preformatted()) {
         // In preformatted text kept as shown a BR is a line end: a BR after a line end gives
-        // an empty line, and the spaces before it go with it (a line of them alone would be
-        // a line of spaces).
-        formatter.flushWord();
-        if (!formatter.table.collecting()) {
-          while (!formatter.currentLine.empty() && formatter.currentLine.back() == ' ') {
-            formatter.currentLine.popBack();
-          }
-        }
+        // an empty line, and the spaces before it go with it.
+        dropLineEndSpaces(formatter);
         formatter.addWhitespace("\n");
       } else {
         formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, false);
@@ -979,6 +984,8 @@ void closeContext(Formatter& formatter) {
       break;
     case 'P':
       formatter.flushWord();
+      // The spaces in front of the end tag end no line of their own.
+      dropLineEndSpaces(formatter);
       formatter.breakLine();
       if (formatter.rules.codeSetApart) endCodeBlock(formatter);
       formatter.table.endPreformatted();

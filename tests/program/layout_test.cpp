@@ -124,11 +124,11 @@ TEST(Layout, CodeStandsApartAndItsWideLinesGoOnAfterAMark) {
        "    f(\n" + std::string(14, ' ') + std::string(55, 'x') + "\n  \xAF " +
            std::string(5, 'x') + ")\n",
        "f(\n" + std::string(10, ' ') + std::string(59, 'x') + "\n"},
-      // Before, the spaces before a BR made a line of their own and a BR after a line end
-      // gave no empty line ("    a\n      \n    b\n    c\n    d\n").
-      {"a BR in code ends its line as a line end does",
-       "<pre>a\n  <br>b\nc<br><br>d</pre>", "    a\n\n    b\n    c\n\n    d\n",
-       "a\n  \nb\nc\nd\n"},
+      // Before, the spaces before a BR or the end tag made lines of their own and a BR after
+      // a line end gave no empty line ("    a\n      \n    b\n    c\n    d\n      \n").
+      {"a BR in code ends its line as a line end does; spaces before the end tag end no line",
+       "<pre>a\n  <br>b\nc<br><br>d\n  </pre>", "    a\n\n    b\n    c\n\n    d\n",
+       "a\n  \nb\nc\nd\n  \n"},
   };
   expectLayouts(std::begin(cases), std::end(cases));
 }
