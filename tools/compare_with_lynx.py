@@ -21,8 +21,8 @@ whole manual:
   references that a file writes (such as "rsquo") found more often in its page than in
   lynx's text of it (a word of their own or glued to one: "lsquodiff");
 - mojibake: "Ã", "Â" or "â€" in the page text, and characters outside ASCII (but the list
-  bullet, the no-break space and the heading underlines that pagepak writes itself) in a
-  page that lynx's text of the same file does not hold at all (UTF-8 read byte by byte gives such characters: ’ read as
+  bullet and the no-break space that pagepak writes itself) in a page that lynx's text of the
+  same file does not hold at all (UTF-8 read byte by byte gives such characters: ’ read as
   three bytes comes out as three letters);
 - anchor warnings: the "used but never defined" warnings, each checked against the sources:
   the href (read in the folder of the file that holds it, %XX and references decoded, a query
@@ -35,7 +35,9 @@ the same way:
 1. A page: the page text of its resource (of its parts one after another, without the lines
    that lead from part to part, when it is written as parts) without Tarvo's codes (anchor marks and link codes
    with the bytes they carry, heading markers, bracket escapes, link ends), read as code page
-   437, without the "o" that marks the items of lists four and more deep.
+   437, without the "o" that marks the items of lists four and more deep and without the
+   marks of pagepak's layout: the lines of box drawing under sub-headings and under a table's
+   header row, and the "»" in the indent of a code line that goes on.
 2. lynx: `lynx -dump -nolist -nonumbers -pseudo_inlines -display_charset=utf-8`, with
    windows-1252 assumed where a file declares no character set, as pagepak reads such a file;
    the line of the document's LINK elements that lynx shows at the top ("#Index Search") and
@@ -79,9 +81,14 @@ WORD = re.compile(r"[^\W_]+(?:_[^\W_]+)*")
 LEFTOVER_REFERENCE = re.compile(r"&#?[A-Za-z0-9]+;")
 REFERENCE_IN_SOURCE = re.compile(r"&([A-Za-z][A-Za-z0-9]*)")
 MOJIBAKE_MARKS = ("Ã", "Â", "â€")
-# What pagepak itself writes outside ASCII: the list bullet, the no-break space and the lines
-# of box drawing under headings of the third level and below.
-OWN_CHARACTERS = "\u25a0\xa0\u2550\u2500"
+# What pagepak itself writes outside ASCII within the text: the list bullet and the no-break
+# space.
+OWN_CHARACTERS = "\u25a0\xa0"
+# The lines pagepak draws itself: under a sub-heading (double for the third level, single
+# below) and under a table's header row, nothing but box drawing.
+LAYOUT_RULE = re.compile(r"^ *[\u2550\u2500]+$")
+# The mark in the indent of a line on which a line of code goes on.
+CODE_GOES_ON = re.compile(r"^(\s*)\u00bb ")
 # The marks lynx puts in front of list items, level by level.
 LYNX_BULLET = re.compile(r"^(\s*)[*+o#@] ")
 # The mark pagepak puts in front of items of lists four and more deep (the marks of the
@@ -140,7 +147,8 @@ def page_text(data):
             out.append(b)
         i += 1
     text = out.decode("cp437")
-    return "\n".join(PAGE_BULLET.sub(r"\1", line) for line in text.split("\n"))
+    return "\n".join(CODE_GOES_ON.sub(r"\1", PAGE_BULLET.sub(r"\1", line))
+                     for line in text.split("\n") if not LAYOUT_RULE.match(line))
 
 
 def without_navigation(data, first, last):

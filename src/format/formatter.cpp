@@ -765,6 +765,7 @@ void Formatter::startBlock(Text first, Text continuation, bool emptyLine) {
 }
 
 void Formatter::startHeading(std::int16_t level) {
+  headingIndent.clear();
   switch (level) {
     case 1:
       startBlock(Text(std::string_view(&kHeading1Marker, 1)),
@@ -776,6 +777,13 @@ void Formatter::startHeading(std::int16_t level) {
     default:
       startBlock(Text(), Text(), true);
   }
+  nextLineStart_ = LineStart::heading;
+}
+
+void Formatter::startSubHeading(Text first, Text continuation) {
+  headingIndent.clear();
+  for (std::size_t i = 0; i < first.size(); ++i) headingIndent.append(' ');
+  startBlock(first, continuation, true);
   nextLineStart_ = LineStart::heading;
 }
 

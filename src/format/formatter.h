@@ -147,6 +147,8 @@ class Formatter {
   void blockGap();
   // Begins a heading block of level 1, 2, or no heading prefix for any other level.
   void startHeading(std::int16_t level);
+  // Begins a sub-heading's block with these prefixes (a list item's).
+  void startSubHeading(Text first, Text continuation);
   // Two spaces for every open list above the first (after the indent of open quotes).
   Text listIndent() const;
   // Two spaces for every open quote (BLOCKQUOTE, where the reading indents them).
@@ -204,6 +206,9 @@ class Formatter {
   // The byte that underlines the heading being written (a sub-heading where the reading
   // underlines them), 0 for none.
   char headingRule = 0;
+  // The indent of the open sub-heading's lines (a list item's, with its marker as spaces),
+  // which the line under it takes too.
+  Text headingIndent;
   std::int16_t listDepth = 0;
   std::int16_t quoteDepth = 0;  // open quotes that are indented
   // Per depth 1 to 10 (index depth - 1): -1 for a bulleted list, else the last item number.

@@ -31,9 +31,8 @@ std::size_t visibleColumns(std::string_view text) {
   return columns;
 }
 
-// Whether the text shows at least one character (visibleColumns(text) > 0), found at the
-// first one.
-bool showsAColumn(std::string_view text) {
+// Whether the text shows at least one character other than a space, found at the first one.
+bool showsText(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     std::size_t length = codeLength(text, i);
     if (length > 0) {
@@ -41,7 +40,8 @@ bool showsAColumn(std::string_view text) {
       continue;
     }
     char c = text[i++];
-    if (c != kHeading1Marker && c != kHeading2Marker && c != kBracketEscape && c != kLinkEnd) {
+    if (c != kHeading1Marker && c != kHeading2Marker && c != kBracketEscape && c != kLinkEnd &&
+        c != ' ') {
       return true;
     }
   }
@@ -59,9 +59,11 @@ void Formatter::appendPreformatted(std::string_view text, bool word, std::int32_
   // text's add up as long as no code at their ends claims bytes beyond them.
   auto lineClosed = [this] { return firstPrefix.closed() && currentLine.closed(); };
   std::int32_t textWidth = knownWidth >= 0 ? knownWidth : width(text);
-  if (word && showsAColumn(currentLine)) {
+  if (word && showsText(currentLine)) {
     // A word that does not fit behind the line's text but fits on a line of its own begins
-    // the next line, so that it is not split.
+    // the next line, so that it is not split. Behind nothing but the line's indent it stays
+    // and is split where the line ends: a line of spaces alone would read as an empty line
+    // of the code, and the indent would be lost.
     bool fitsBehind;
     if (lineClosed()) {
       fitsBehind = firstPrefix.width() + currentLine.width() + textWidth <= kPageWidth &&

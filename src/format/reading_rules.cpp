@@ -21,7 +21,9 @@ ReadingRules readingRules(Reading reading) {
   rules.gapAfterBlocks = true;
   rules.emptyLinesCollapse = true;
   rules.listSpacing = ListSpacing::byBlocks;
+  rules.simpleListsCompact = true;
   rules.subHeadingsUnderlined = true;
+  rules.subHeadingsStayInLists = true;
   rules.codeSetApart = true;
   rules.tableLayout = true;
   rules.bodyTagOptional = true;

@@ -59,8 +59,16 @@ struct ReadingRules {
   // Which items of a list begin with an empty line, and whether the list is parted from the
   // text around it (format/list_spacing.h).
   ListSpacing listSpacing = ListSpacing::byItems;
+  // A list of class "simple" (docutils' compact list, whose items are one paragraph each) and
+  // the lists inside it give their paragraphs no empty lines, as docutils' style sheet shows
+  // them.
+  bool simpleListsCompact = false;
   // H3 to H6 are underlined by a line of box-drawing characters (format/sub_headings.h).
   bool subHeadingsUnderlined = false;
+  // H3 to H6 inside a list item or a definition, in no table, stay in it: the heading and
+  // its line take the item's indent, and the list goes on after it (else a heading ends
+  // every open list and table, and begins at the left edge).
+  bool subHeadingsStayInLists = false;
   // A PRE block is indented and parted from the text around it by empty lines, and its lines
   // too wide for the page go on after a mark (format/code_blocks.h).
   bool codeSetApart = false;

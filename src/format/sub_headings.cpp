@@ -11,13 +11,19 @@ char subHeadingRule(std::int16_t level) {
 }
 
 void writeHeadingRule(Formatter& formatter, char rule) {
-  std::int32_t width = formatter.widestLine;
+  // The heading's lines begin after its indent (none, or a list item's): the line under them
+  // does too, as wide as their text.
+  const std::int32_t indentWidth = textWidth(formatter.headingIndent, formatter.fontWidths());
+  std::int32_t width = formatter.widestLine - indentWidth;
   std::int32_t ruleWidth = formatter.fontWidths()[static_cast<unsigned char>(rule)];
   if (width <= 0 || ruleWidth <= 0) return;
   // As many as come nearest to the heading's width, within the page and a line's bytes.
   std::int32_t count = (width + ruleWidth / 2) / ruleWidth;
   if (count < 1) count = 1;
-  if (count * ruleWidth > kPageWidth) count = kPageWidth / ruleWidth;
+  std::int32_t room = kPageWidth - indentWidth;
+  if (count * ruleWidth > room) count = room / ruleWidth;
+  if (count < 1) return;
   if (count > 250) count = 250;
-  formatter.writeLine(std::string(static_cast<std::size_t>(count), rule));
+  std::string line(formatter.headingIndent.view());
+  formatter.writeLine(line.append(static_cast<std::size_t>(count), rule));
 }

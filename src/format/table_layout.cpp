@@ -307,6 +307,9 @@ void TableLayout::writeAligned(Formatter& formatter, const std::vector<std::int3
     for (const std::string& line : written[r]) {
       std::string out(first ? firstPrefix_.view() : continuationPrefix_.view());
       first = false;
+      // A line with no cell's text (an empty line of preformatted text) is an empty line, not
+      // one of the prefix's spaces alone.
+      if (line.empty() && out.find_first_not_of(' ') == std::string::npos) out.clear();
       out += line;
       formatter.writeLine(out);
     }

@@ -164,6 +164,24 @@ bool hasContext(const Formatter& formatter, char letter) {
 
 bool isHeadingLetter(char letter) { return letter == '1' || letter == '2' || letter == '3'; }
 
+// Drops the spaces at the end of the line of preformatted text, as a line end drops those
+// before it, where the text is kept as shown and not in a table: a line of them alone would
+// be a line of spaces.
+void dropLineEndSpaces(Formatter& formatter) {
+  if (!formatter.rules.preformattedAsShown || formatter.table.collecting()) return;
+  formatter.flushWord();
+  while (!formatter.currentLine.empty() && formatter.currentLine.back() == ' ') {
+    formatter.currentLine.popBack();
+  }
+}
+
+// Whether a sub-heading that begins or ends here stays in the list that holds it: where the
+// reading keeps it there, a list is open and no table is.
+bool subHeadingInList(const Formatter& formatter) {
+  return formatter.rules.subHeadingsStayInLists && hasContext(formatter, 'U') &&
+         !hasContext(formatter, 'T');
+}
+
 Text singleByte(char c) { return Text(std::string_view(&c, 1)); }
 
 // Ends the open link in the pending word. A pending word of 255 bytes has no room for the link
@@ -282,6 +300,30 @@ bool hasClass(std::string_view classes, std::string_view name) {
     start = end + 1;
   }
   return false;
+}
+
+// Notes whether the list just opened (at the formatter's list depth) is compact: a list of
+// class "simple", or any list inside one.
+void noteCompactList(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
+  if (!conversion.formatter.rules.simpleListsCompact) return;
+  const std::int16_t depth = conversion.formatter.listDepth;
+  // A compact list at this depth or deeper has ended, since a list opens at its depth again.
+  if (conversion.compactListDepth >= depth) conversion.compactListDepth = 0;
+  if (conversion.compactListDepth == 0 &&
+      hasClass(findModernAttribute(tokenizer.tokenAttributes(), "CLASS"), "simple")) {
+    conversion.compactListDepth = depth;
+  }
+}
+
+// Whether a paragraph here is inside a compact list, and so begins and ends without an empty
+// line.
+bool inCompactList(PageConversion& conversion) {
+  if (conversion.compactListDepth == 0) return false;
+  if (conversion.formatter.listDepth < conversion.compactListDepth) {
+    conversion.compactListDepth = 0;
+    return false;
+  }
+  return true;
 }
 
 // A numbered list. Where lists count as their TYPE and START say, TYPE gives the style of its
@@ -673,8 +715,14 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
       char letter = row->action == StartAction::Heading1   ? '1'
                     : row->action == StartAction::Heading2 ? '2'
                                                            : '3';
-      closeUntil(formatter, 0);
-      formatter.startHeading(static_cast<std::int16_t>(letter - '0'));
+      if (letter == '3' && subHeadingInList(formatter)) {
+        // What is open inside the list's item ends (a link, a heading), the list does not.
+        while (formatter.contextStack[0] != 'U') closeContext(formatter);
+        formatter.startSubHeading(blockFirstPrefix(formatter), formatter.continuationPrefix);
+      } else {
+        closeUntil(formatter, 0);
+        formatter.startHeading(static_cast<std::int16_t>(letter - '0'));
+      }
       pushContext(formatter, letter);
       if (letter == '3' && formatter.rules.subHeadingsUnderlined) {
         std::string_view tag = tokenizer.tokenView();
@@ -684,7 +732,8 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
       break;
     }
     case StartAction::Paragraph:
-      formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, true);
+      formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix,
+                           !inCompactList(conversion));
       break;
     case StartAction::Big:
       startBig(formatter);
@@ -713,9 +762,11 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
       break;
     case StartAction::NumberedList:
       openNumberedList(tokenizer, conversion);
+      noteCompactList(tokenizer, conversion);
       break;
     case StartAction::BulletedList:
       openList(formatter, -1);
+      noteCompactList(tokenizer, conversion);
       break;
     case StartAction::ListItem:
     case StartAction::Term:
@@ -727,6 +778,11 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
         formatter.addWhitespace(" ");
         formatter.appendWord("-");
         formatter.addWhitespace(" ");
+      } else if (formatter.rules.preformattedAsShown && formatter.preformatted()) {
+        // In preformatted text kept as shown a BR is a line end: a BR after a line end gives
+        // an empty line, and the spaces before it go with it.
+        dropLineEndSpaces(formatter);
+        formatter.addWhitespace("\n");
       } else {
         formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, false);
       }
@@ -786,6 +842,11 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       formatter.startBlock(formatter.quoteIndent(), formatter.quoteIndent(), true);
       break;
     case EndAction::EndHeading:
+      if (hasContext(formatter, '3') && subHeadingInList(formatter)) {
+        closeUntil(formatter, '3');
+        formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, true);
+        break;
+      }
       closeUntil(formatter, 0);
       formatter.startBlock(formatter.quoteIndent(), formatter.quoteIndent(), true);
       break;
@@ -819,7 +880,8 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       if (!hasContext(formatter, 'T')) formatter.startBlock(Text(), Text(), true);
       break;
     case EndAction::EndParagraph:
-      formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, true);
+      formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix,
+                           !inCompactList(conversion));
       break;
   }
 }
@@ -900,6 +962,8 @@ void closeContext(Formatter& formatter) {
       break;
     case 'P':
       formatter.flushWord();
+      // The spaces in front of the end tag end no line of their own.
+      dropLineEndSpaces(formatter);
       formatter.breakLine();
       if (formatter.rules.codeSetApart) endCodeBlock(formatter);
       formatter.table.endPreformatted();

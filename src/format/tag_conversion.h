@@ -33,6 +33,8 @@ struct PageConversion {
   std::array<char, Formatter::countedListDepths> listStyles{};
   // How the page's STYLE elements number its lists: those of the head, and of the body so far.
   ListStyleSheet styleSheet{};
+  // The depth of the outermost open list whose paragraphs have no empty lines, 0 for none.
+  std::int16_t compactListDepth = 0;
   bool lineNumberOpen = false;  // the SPAN of a line number of highlighted code is open
   bool blockEdge = false;  // a block element began or ended since the last text
   // The pending word ends with the text of an image: the next image's text is parted from it.

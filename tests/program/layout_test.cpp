@@ -53,6 +53,17 @@ TEST(Layout, EmptyLinesComeOnceBetweenBlocks) {
       {"items that hold paragraphs keep one empty line between them",
        "<ol><li><p>First</p></li><li><p>Second</p></li></ol>", "1. First\n\n2. Second\n",
        "  First\n\n  Second\n\n  \n\n"},
+      // Before, every paragraph of such a list gave its empty line, as in the list above.
+      {"a list of class simple (docutils' compact list) and the lists in it are compact",
+       "<p>Fields</p><ul class=\"simple\"><li><p>a - one</p><ul><li><p>deep</p></li></ul></li>"
+       "<li><p>b - two</p></li></ul><ol><li><p>After</p></li><li><p>it</p></li></ol>",
+       "Fields\n\n\xFE a - one\n  - deep\n\xFE b - two\n\n1. After\n\n2. it\n",
+       "Fields\n\n  a - one\n\n    deep\n\n    \n\n  b - two\n\n  \n\n  After\n\n  it\n\n  \n\n"},
+      {"so is a definition list of class simple (a field list)",
+       "<dl class=\"field-list simple\"><dt>Parameters</dt><dd><p>x - the x</p></dd>"
+       "<dt>Returns</dt><dd><p>y</p></dd></dl><p>After</p>",
+       "Parameters\n  x - the x\nReturns\n  y\n\nAfter\n",
+       "Parameters\n  x - the x\n\nReturns\n  y\n\n  \n\nAfter\n\n"},
       {"two terms in a row have none between them",
        "<dl><dt>-v</dt><dt>--verbose</dt><dd>Say more.</dd></dl>", "-v\n--verbose\n  Say more.\n",
        "-v\n\n--verbose\n  Say more.\n\n"},
@@ -81,6 +92,15 @@ TEST(Layout, SubHeadingsAreUnderlined) {
        "<h1>One</h1><h2>Two</h2><h3></h3><big>Big</big>",
        "\x02One\n\n\x03<<< Two >>>\n\nBig\n",
        "\x02One\n\n\x03<<< Two >>>\n\n\nBig\n\n"},
+      // Before, the heading ended the lists: "\xFE \n\nIn item\n" + the line at the left
+      // edge, the paragraph and the definition after it without their indent.
+      {"a sub-heading in a list item or a definition stays in it, with its indent",
+       "<ul><li><h4>In item</h4><p>para</p></li></ul>"
+       "<dl><dt>x</dt><dd>text<div class=note><h3>Note</h3>body</div></dd><dt>y</dt>"
+       "<dd>z</dd></dl><p>After</p>",
+       "\xFE In item\n  " + std::string(7, '\xC4') + "\n\n  para\n\nx\n  text\n\n  Note\n  " +
+           std::string(4, '\xCD') + "\n\n  body\ny\n  z\n\nAfter\n",
+       "\xFE \n\nIn item\n\npara\n\nx\n  text\n\nNote\n\nbodyy\nz\n\nAfter\n\n"},
   };
   expectLayouts(std::begin(cases), std::end(cases));
 }
@@ -98,6 +118,17 @@ TEST(Layout, CodeStandsApartAndItsWideLinesGoOnAfterAMark) {
        "<pre>" + std::string(60, 'a') + " " + std::string(20, 'b') + "\n\tc</pre>",
        "    " + std::string(60, 'a') + " \n  \xAF " + std::string(20, 'b') + "\n            c\n",
        std::string(60, 'a') + " " + std::string(8, 'b') + "\n\tc\n"},
+      // Before, the indent stood alone on a line of spaces and the word went on after the mark.
+      {"a word too wide for the rest of its indented line goes on after the mark from there",
+       "<pre>f(\n" + std::string(10, ' ') + std::string(60, 'x') + ")</pre>",
+       "    f(\n" + std::string(14, ' ') + std::string(55, 'x') + "\n  \xAF " +
+           std::string(5, 'x') + ")\n",
+       "f(\n" + std::string(10, ' ') + std::string(59, 'x') + "\n"},
+      // Before, the spaces before a BR or the end tag made lines of their own and a BR after
+      // a line end gave no empty line ("    a\n      \n    b\n    c\n    d\n      \n").
+      {"a BR in code ends its line as a line end does; spaces before the end tag end no line",
+       "<pre>a\n  <br>b\nc<br><br>d\n  </pre>", "    a\n\n    b\n    c\n\n    d\n",
+       "a\n  \nb\nc\nd\n  \n"},
   };
   expectLayouts(std::begin(cases), std::end(cases));
 }
@@ -130,6 +161,15 @@ TEST(Layout, TableRowsAreOneBlockInAlignedColumns) {
        "<pre><span class=\"linenos\"> 9</span><span class=kn>import</span> os</pre>",
        "1   from docutils import nodes\n2\n3   class HelloWorld:\n\n     9 import os\n",
        "1\n2\n3\nfrom docutils import nodes\nclass HelloWorld:\n 9import os\n"},
+      // Before, the empty line of the code was the quote's two spaces.
+      {"an empty line of code in a cell (Texinfo's cartouche in a quote) is an empty line",
+       "<blockquote><table class=cartouche><tr><td><pre class=example>Packages:\n\nbase\n"
+       "</pre></td></tr></table></blockquote>",
+       "  Packages:\n\n  base\n", "Packages:\nbase\n"},
+      // Before, the lines of the code ran together: "abc   x".
+      {"a BR in code in a cell ends the cell's line",
+       "<table><tr><td><pre>a<br>b<br><br>c</pre></td><td>x</td></tr></table>",
+       "a   x\nb\n\nc\n", "a\nb\nc\nx\n"},
   };
   expectLayouts(std::begin(cases), std::end(cases));
 }
