@@ -218,8 +218,36 @@ void Utf8Check::feed(std::string_view bytes) {
   }
 }
 
+namespace {
+
+// Whether a '=' of the text has the name right before it (white space between them allowed),
+// as every value of an attribute of that name has. Most tags lack most attributes asked for:
+// this look, a memchr for each '=', settles those without reading every pair.
+bool mayHaveValue(std::string_view s, std::string_view upperName) {
+  const char* const begin = s.data();
+  const char* const end = begin + s.size();
+  for (const char* p = begin; p != end;) {
+    const void* at = std::memchr(p, '=', static_cast<std::size_t>(end - p));
+    if (at == nullptr) break;
+    const char* equals = static_cast<const char*>(at);
+    const char* nameEnd = equals;
+    while (nameEnd != begin && isSpace(nameEnd[-1])) --nameEnd;
+    const std::size_t before = static_cast<std::size_t>(nameEnd - begin);
+    if (before >= upperName.size() &&
+        equalsUpper(std::string_view(nameEnd - upperName.size(), upperName.size()), upperName)) {
+      return true;
+    }
+    p = equals + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string_view findModernAttribute(std::string_view s, std::string_view upperName, bool* found) {
   if (found != nullptr) *found = false;
+  // Without a value anywhere, the attribute's value is empty, whether it is there or not.
+  if (found == nullptr && !mayHaveValue(s, upperName)) return {};
   auto is = [](const bool (&set)[256], const char* p) {
     return set[static_cast<unsigned char>(*p)];
   };
