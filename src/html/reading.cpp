@@ -178,7 +178,13 @@ void Utf8Check::feed(std::string_view bytes) {
   while (p != end) {
     if (!valid_) return;
     if (pending_ == 0) {
-      // Most of a page is ASCII: eight bytes at a time, up to the first that is not.
+      // Most of a page is ASCII: 32 bytes at a time, then eight, up to the first that is not.
+      while (end - p >= 32) {
+        std::uint64_t blocks[4];
+        std::memcpy(blocks, p, 32);
+        if (((blocks[0] | blocks[1] | blocks[2] | blocks[3]) & 0x8080808080808080u) != 0) break;
+        p += 32;
+      }
       while (end - p >= 8) {
         std::uint64_t block;
         std::memcpy(&block, p, 8);
