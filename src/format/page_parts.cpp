@@ -122,6 +122,42 @@ void PageParts::beginTrial(std::int32_t limit, const PageEntry* page, PageId id,
   begin(limit, page, title);
   mode_ = Mode::trial;
   partIds_.assign(1, id);
+  dropKept();
+}
+
+void PageParts::dropKept() {
+  keeping_ = false;
+  keptBytes_.clear();
+  keptLines_.clear();
+}
+
+void PageParts::keep(std::string_view bytes, const Line* lines, std::size_t count) {
+  if (keptBytes_.size() + bytes.size() > kKeptTrialBytes) {
+    dropKept();  // a large page is read again instead
+    return;
+  }
+  const auto base = static_cast<std::uint32_t>(keptBytes_.size());
+  keptBytes_.append(bytes);
+  for (std::size_t i = 0; i < count; ++i) {
+    keptLines_.push_back(Line{base + lines[i].offset, lines[i].start, lines[i].continuesLink});
+  }
+}
+
+void PageParts::writeKeptLines() {
+  // Taken out while they go through takeLine, which keeps nothing when writing.
+  std::string bytes = std::move(keptBytes_);
+  std::vector<Line> lines = std::move(keptLines_);
+  dropKept();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::size_t end = i + 1 < lines.size() ? lines[i + 1].offset : bytes.size();
+    takeLine(std::string_view(bytes).substr(lines[i].offset, end - lines[i].offset),
+             lines[i].start, lines[i].continuesLink);
+  }
+  // Their room serves the next split page.
+  bytes.clear();
+  lines.clear();
+  keptBytes_ = std::move(bytes);
+  keptLines_ = std::move(lines);
 }
 
 void PageParts::beginWriting(std::int32_t limit, const PageEntry* page,
@@ -145,6 +181,10 @@ void PageParts::takeLine(std::string_view line, LineStart start, bool continuesL
   if (start == LineStart::none && afterEmptyLine_) start = LineStart::block;
   afterEmptyLine_ = line.size() == 1;
   if (line.size() > kLineLengthLimit) throw std::logic_error("PageParts: a line over 255 bytes");
+  if (keeping_) {
+    Line kept{0, start, continuesLink};
+    keep(line, &kept, 1);
+  }
   lines_.push_back(Line{static_cast<std::uint32_t>(size_), start, continuesLink});
   std::memcpy(bytes_.get() + size_, line.data(), line.size());
   size_ += line.size();
@@ -172,6 +212,12 @@ std::size_t PageParts::chooseCut() {
 }
 
 void PageParts::cutPart() {
+  if (mode_ == Mode::trial && part_ == 1) {
+    // The page does not fit: its lines so far are part 1's held ones, and the lines that
+    // follow are kept as they come.
+    keeping_ = true;
+    keep(held(), lines_.data(), lines_.size());
+  }
   std::size_t at = chooseCut();
   std::size_t size = lines_[at].offset;
   if (mode_ == Mode::writing && static_cast<std::size_t>(part_) >= partIds_.size()) {

@@ -9,10 +9,11 @@
 // with the page's title and "(part k of n)" as a heading line and links to the part before it
 // and to part 1.
 //
-// A page is read twice when it is split, since its parts name how many there are: a trial
-// takes its lines and writes the page whole when it fits (the bytes the formatter wrote, as
-// they are); when it does not fit, the trial only counts
-// the parts, and a second reading writes them. The cuts depend only on the sizes and kinds of
+// The parts name how many there are, so a page is written once its lines are all known: a
+// trial takes its lines and writes the page whole when it fits (the bytes the formatter wrote,
+// as they are); when it does not fit, the trial counts the parts, keeping the lines from where
+// the page first outgrew the limit while they take at most kKeptTrialBytes, and the parts are
+// written from the kept lines, or, for a larger page, from a second reading. The cuts depend only on the sizes and kinds of
 // the lines and on the room kept for the navigation lines (the most that any part number of
 // five digits could take), so both readings cut at the same lines.
 //
@@ -35,6 +36,9 @@
 // The smallest and largest limits a run may set (-b), and the default one.
 inline constexpr std::int32_t kSmallestPartLimit = 2000;
 inline constexpr std::int32_t kLargestPartLimit = 65000;
+// The most bytes of lines that the trial of a split page keeps for writing its parts: a few
+// parts' worth, so that memory does not grow with the size of a page.
+inline constexpr std::size_t kKeptTrialBytes = 256 * 1024;
 
 // Where the parts go: each part is a resource of its own.
 class PartOutput {
@@ -67,6 +71,12 @@ class PageParts : public LineSink {
   // trial (more parts than it counted are not written).
   std::int32_t finish();
 
+  // After a trial that counted more than one part: whether it kept all the page's lines, so
+  // that the parts can be written from them (writeKeptLines) instead of a second reading.
+  bool keptTrial() const { return keeping_; }
+  // Hands the lines that the trial kept on as the page's lines, after beginWriting.
+  void writeKeptLines();
+
   // The output and the book of links; both must be set before a page is written.
   void setOutput(PartOutput& output) { output_ = &output; }
   void setLinks(PartLinks& links) { links_ = &links; }
@@ -97,6 +107,9 @@ class PageParts : public LineSink {
   // Gives the anchor marks of the part's text the numbers of the part.
   void numberMarks(std::string& text);
   void dropHeld(std::size_t lineCount, std::size_t size);
+  // Keeps lines of the trial (their offsets in bytes), unless they outgrow kKeptTrialBytes.
+  void keep(std::string_view bytes, const Line* lines, std::size_t count);
+  void dropKept();
   // The widest digit of the font, five times: the longest a part number can be.
   std::string widestNumber() const;
   void measureRooms();
@@ -126,4 +139,9 @@ class PageParts : public LineSink {
   std::vector<Line> lines_;
   bool afterEmptyLine_ = false;
   bool overran_ = false;  // writing needed more parts than the trial counted
+  // The lines of the trial of a split page, from its first line on, with their starts as held;
+  // keeping_ while they are all there (none is kept once they outgrow kKeptTrialBytes).
+  bool keeping_ = false;
+  std::string keptBytes_;
+  std::vector<Line> keptLines_;  // offsets in keptBytes_
 };

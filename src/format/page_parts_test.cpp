@@ -47,7 +47,10 @@ std::vector<Line> numberedLines(int count, const std::map<int, Line>& special = 
 
 // Writes the lines as a generated page (no anchors) of Id 100 with the limit: a trial, then,
 // when it does not fit, the parts under the Ids 100, 101, ...
-std::vector<std::string> writeParts(const std::vector<Line>& lines, std::int32_t limit) {
+// With fromKept, a page that the trial kept is written from the kept lines, as the program
+// writes it; else from the lines handed on again, as a second reading hands them on.
+std::vector<std::string> writeParts(const std::vector<Line>& lines, std::int32_t limit,
+                                    bool fromKept = true) {
   FontWidths widths;
   PageParts parts(widths);
   PartLinks links;
@@ -61,8 +64,13 @@ std::vector<std::string> writeParts(const std::vector<Line>& lines, std::int32_t
   if (count > 1) {
     std::vector<PageId> ids;
     for (std::int32_t k = 0; k < count; ++k) ids.push_back(static_cast<PageId>(100 + k));
+    const bool kept = parts.keptTrial();
     parts.beginWriting(limit, nullptr, ids, "T");
-    for (const Line& line : lines) parts.takeLine(line.text + "\n", line.start, line.continuesLink);
+    if (kept && fromKept) {
+      parts.writeKeptLines();
+    } else {
+      for (const Line& line : lines) parts.takeLine(line.text + "\n", line.start, line.continuesLink);
+    }
     EXPECT_EQ(parts.finish(), count);
   }
   std::vector<std::string> written;
@@ -178,5 +186,40 @@ TEST(PagePartsTest, LinesOtherThanTheTrialsAreFoundAtTheEnd) {
     EXPECT_NE(parts.finish(), 3) << second;
     EXPECT_LE(output.order.size(), 3u) << second;
     for (const auto& [id, part] : output.parts) EXPECT_LE(part.size(), 2000u) << second;
+  }
+}
+
+TEST(PagePartsTest, TheKeptLinesOfTheTrialMakeThePartsThatASecondReadingMakes) {
+  // Headings, blocks, empty lines and links over line ends, in parts of 2000 bytes.
+  std::map<int, Line> special;
+  for (int n = 0; n < 600; n += 7) special[n] = plain(n, LineStart::heading);
+  for (int n = 3; n < 600; n += 11) special[n] = plain(n, LineStart::block);
+  for (int n = 5; n < 600; n += 13) special[n] = Line{"", LineStart::none};
+  for (int n = 9; n < 600; n += 17) special[n] = plain(n, LineStart::none, true);
+  std::vector<Line> lines = numberedLines(600, special);
+  std::vector<std::string> kept = writeParts(lines, 2000);
+  EXPECT_GT(kept.size(), 5u);
+  EXPECT_EQ(kept, writeParts(lines, 2000, false));
+}
+
+TEST(PagePartsTest, ATrialKeepsTheLinesOfAPageOfAFewPartsOnly) {
+  FontWidths widths;
+  PageParts parts(widths);
+  PartLinks links;
+  MemoryParts output;
+  parts.setOutput(output);
+  parts.setLinks(links);
+  struct Case {
+    int lines;
+    bool kept;
+  };
+  // 21 bytes a line: kKeptTrialBytes / 21 lines fill the room.
+  const int room = static_cast<int>(kKeptTrialBytes / 21);
+  for (Case c : {Case{100, false}, Case{5000, true}, Case{room, true}, Case{room + 1, false}}) {
+    parts.beginTrial(kLargestPartLimit, nullptr, 100, "T");
+    for (const Line& line : numberedLines(c.lines)) parts.takeLine(line.text + "\n", line.start, false);
+    const bool split = parts.finish() > 1;
+    EXPECT_EQ(split, c.lines != 100) << c.lines;
+    EXPECT_EQ(parts.keptTrial(), c.kept) << c.lines;
   }
 }

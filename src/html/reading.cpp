@@ -178,7 +178,13 @@ void Utf8Check::feed(std::string_view bytes) {
   while (p != end) {
     if (!valid_) return;
     if (pending_ == 0) {
-      // Most of a page is ASCII: eight bytes at a time, up to the first that is not.
+      // Most of a page is ASCII: 32 bytes at a time, then eight, up to the first that is not.
+      while (end - p >= 32) {
+        std::uint64_t blocks[4];
+        std::memcpy(blocks, p, 32);
+        if (((blocks[0] | blocks[1] | blocks[2] | blocks[3]) & 0x8080808080808080u) != 0) break;
+        p += 32;
+      }
       while (end - p >= 8) {
         std::uint64_t block;
         std::memcpy(&block, p, 8);
@@ -218,8 +224,36 @@ void Utf8Check::feed(std::string_view bytes) {
   }
 }
 
+namespace {
+
+// Whether a '=' of the text has the name right before it (white space between them allowed),
+// as every value of an attribute of that name has. Most tags lack most attributes asked for:
+// this look, a memchr for each '=', settles those without reading every pair.
+bool mayHaveValue(std::string_view s, std::string_view upperName) {
+  const char* const begin = s.data();
+  const char* const end = begin + s.size();
+  for (const char* p = begin; p != end;) {
+    const void* at = std::memchr(p, '=', static_cast<std::size_t>(end - p));
+    if (at == nullptr) break;
+    const char* equals = static_cast<const char*>(at);
+    const char* nameEnd = equals;
+    while (nameEnd != begin && isSpace(nameEnd[-1])) --nameEnd;
+    const std::size_t before = static_cast<std::size_t>(nameEnd - begin);
+    if (before >= upperName.size() &&
+        equalsUpper(std::string_view(nameEnd - upperName.size(), upperName.size()), upperName)) {
+      return true;
+    }
+    p = equals + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string_view findModernAttribute(std::string_view s, std::string_view upperName, bool* found) {
   if (found != nullptr) *found = false;
+  // Without a value anywhere, the attribute's value is empty, whether it is there or not.
+  if (found == nullptr && !mayHaveValue(s, upperName)) return {};
   auto is = [](const bool (&set)[256], const char* p) {
     return set[static_cast<unsigned char>(*p)];
   };

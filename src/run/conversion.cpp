@@ -230,7 +230,7 @@ void convertPage(Run& run, PageEntry& page, bool readerView) {
   }
 
   // The trial writes the page whole when it fits, and else counts its parts; then the page
-  // is read again and written as those parts.
+  // is written as those parts, from the lines the trial kept, or else read again.
   const auto listCounters = run.formatter.listCounters;
   PageParts& parts = run.parts;
   parts.beginTrial(run.options.partLimit, &page, page.id, page.title);
@@ -248,6 +248,13 @@ void convertPage(Run& run, PageEntry& page, bool readerView) {
   }
   std::vector<PageId> ids = run.partIds.take(run, page.id, count);
   reportParts(run, page.fileName, ids);
+  const bool kept = parts.keptTrial();
+  if (kept) {
+    parts.beginWriting(run.options.partLimit, &page, std::move(ids), page.title);
+    parts.writeKeptLines();
+    parts.finish();
+    return;
+  }
   reopenPage(run, page, readerView);
   scanHead(run, page);
   run.formatter.listCounters = listCounters;

@@ -89,8 +89,13 @@ void makeSectionContents(Run& run) {
   }
   std::vector<PageId> ids = run.partIds.take(run, id, count);
   reportParts(run, "section contents page", ids);
+  const bool kept = parts.keptTrial();
   parts.beginWriting(run.options.partLimit, nullptr, std::move(ids), run.runTitle);
-  writeList();
+  if (kept) {
+    parts.writeKeptLines();
+  } else {
+    writeList();
+  }
   parts.finish();
 }
 

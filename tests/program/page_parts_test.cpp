@@ -169,6 +169,38 @@ TEST(PageParts, WithoutAnchorsAndWithoutHeadings) {
                 "Line 400.\n");
 }
 
+TEST(PageParts, PagesOfAFewPartsAndOfManyHoldTheirTextInOrder) {
+  // The parts of a page of a few parts are written from the lines that its first reading
+  // kept, those of a larger one from a second reading: either way the parts' own texts, in
+  // order, are the page's text.
+  struct Case {
+    int lines;
+    const char* parts;
+  };
+  for (Case c : {Case{6000, "2"}, Case{40000, "8"}}) {
+    TarvoDirectory tarvo;
+    tarvo.write("long.htm", "<body>" + paragraphsHtml("Line", 1, c.lines));
+    fixtures::ProgramResult result = tarvo.run({"-npa", "long.htm"});
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_NE(result.out.find("  - long.htm\n    Split into " + std::string(c.parts) + " parts.\n"),
+              std::string::npos)
+        << result.out;
+    std::string text;
+    for (std::int16_t id : resourceIds(tarvo.read("pagepak.res"))) {
+      if (id == 15000) continue;  // the section contents page
+      std::string part = resource(tarvo, id);
+      EXPECT_LE(part.size(), 65000u) << c.lines;
+      if (std::size_t links = part.find("Previous part ("); links != std::string::npos) {
+        part.erase(0, part.find("\n\n", links) + 2);
+      }
+      part = part.substr(0, part.find(linkText("", "Next part (").substr(0, 1)));
+      text += part;
+    }
+    EXPECT_EQ(text, paragraphsText("Line", 1, c.lines - 1) + "Line " + std::to_string(c.lines) + ".\n")
+        << c.lines;
+  }
+}
+
 TEST(PageParts, TheSectionContentsPageIsSplitToo) {
   TarvoDirectory tarvo;
   std::vector<std::string> arguments{"-n", "-b", "2000"};
