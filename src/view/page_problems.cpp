@@ -50,7 +50,7 @@ void checkLinks(const PageSet& set, const ViewedPage& page, std::vector<PageProb
   }
 }
 
-void checkSize(const ViewedPage& page, std::vector<PageProblem>& problems) {
+void checkSize(const ViewedPage& page, std::int32_t limit, std::vector<PageProblem>& problems) {
   std::string size = std::to_string(page.size) + " bytes";
   if (!page.whole) {
     problems.push_back({page.id, page.file, "the file ends inside the page (" + size + " in its directory)"});
@@ -58,9 +58,12 @@ void checkSize(const ViewedPage& page, std::vector<PageProblem>& problems) {
   if (page.size > kPageSizeLimit) {
     problems.push_back({page.id, page.file, size + ", too large for Tarvo (at most " +
                                      std::to_string(kPageSizeLimit) + ")"});
+  } else if (page.size > limit) {
+    problems.push_back({page.id, page.file, size + ", more than the limit of " +
+                                     std::to_string(limit) + " (-b)"});
   } else if (page.size > kOldPageSizeLimit) {
     problems.push_back({page.id, page.file, size + ", too large for Tarvo 1.0.2.3 and before (at most " +
-                                     std::to_string(kOldPageSizeLimit) + ")"});
+                                     std::to_string(kOldPageSizeLimit) + ")", true});
   }
 }
 
@@ -80,10 +83,10 @@ void checkLines(const ViewedPage& page, std::vector<PageProblem>& problems) {
 
 }  // namespace
 
-std::vector<PageProblem> findProblems(const PageSet& set) {
+std::vector<PageProblem> findProblems(const PageSet& set, std::int32_t sizeLimit) {
   std::vector<PageProblem> problems;
   for (const ViewedPage& page : set.pages()) {
-    checkSize(page, problems);
+    checkSize(page, sizeLimit, problems);
     checkLines(page, problems);
     checkLinks(set, page, problems);
   }

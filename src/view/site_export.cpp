@@ -27,6 +27,7 @@ a.missing { color: #b00; text-decoration: underline wavy; }
 table { border-collapse: collapse; }
 td, th { padding: 2px 10px 2px 0; text-align: left; vertical-align: top; }
 .problems li { color: #900; }
+.notes li { color: #6a5000; }
 )";
 
 std::string escaped(std::string_view text) {
@@ -169,6 +170,21 @@ std::string pageTable(const PageSet& set, bool ownPages) {
   return html + "</table>\n";
 }
 
+// The list of the problems, or of the notes, or the text for none.
+std::string problemList(const std::vector<PageProblem>& problems, bool notes, std::string_view none) {
+  std::string items;
+  for (const PageProblem& problem : problems) {
+    if (problem.note != notes) continue;
+    items += "<li><a href=\"" + pageFileName(problem.page) + "\">page " +
+             std::to_string(problem.page) + "</a>";
+    if (!problem.file.empty()) items += " (" + escaped(problem.file) + ")";
+    items += ", " + escaped(problem.message) + "</li>\n";
+  }
+  if (items.empty()) return std::string(none);
+  std::string list = notes ? "<h2>Notes</h2>\n<ul class=\"notes\">\n" : "<ul class=\"problems\">\n";
+  return list + items + "</ul>\n";
+}
+
 std::string joinedPath(std::string_view directory, std::string_view name) {
   std::string path(directory);
   if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
@@ -232,19 +248,8 @@ std::string indexDocument(std::string_view sourceName, const PageSet& set,
   if (tarvoPages) {
     html += "<h2>Tarvo's own pages that they reach</h2>\n" + pageTable(set, false);
   }
-  html += "<h2>Problems</h2>\n";
-  if (problems.empty()) {
-    html += "<p>None found.</p>\n";
-  } else {
-    html += "<ul class=\"problems\">\n";
-    for (const PageProblem& problem : problems) {
-      html += "<li><a href=\"" + pageFileName(problem.page) + "\">page " +
-              std::to_string(problem.page) + "</a>";
-      if (!problem.file.empty()) html += " (" + escaped(problem.file) + ")";
-      html += ", " + escaped(problem.message) + "</li>\n";
-    }
-    html += "</ul>\n";
-  }
+  html += "<h2>Problems</h2>\n" + problemList(problems, false, "<p>None found.</p>\n");
+  html += problemList(problems, true, "");
   html += "</body>\n</html>\n";
   return html;
 }

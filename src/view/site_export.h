@@ -1,5 +1,5 @@
-// The web site a viewer writes: index.html, listing every page with its Id and first heading
-// and the problems found, and one file per page, <Id>.html.
+// The web site a viewer writes: index.html, listing every page with its Id and first heading,
+// the problems found and the notes, and one file per page, <Id>.html.
 //
 // A page shows its lines exactly as stored, one element each (nothing is rewrapped), in a
 // column of Tarvo's page width (555 px): each character is drawn in a box of its width in
