@@ -30,6 +30,30 @@ td, th { padding: 2px 10px 2px 0; text-align: left; vertical-align: top; }
 .notes li { color: #6a5000; }
 )";
 
+// Narrows every character whose glyph in the browser's font is wider than its box, so that no
+// glyph runs into the next one: the boxes keep their widths, and the scale of a glyph is found
+// once for each character and width. A glyph far wider than its box (a sign such as the square
+// of a list or "<") is made smaller as a whole, so that it keeps its shape.
+constexpr const char* kFitGlyphs = R"(<script>
+(function () {
+  const boxes = document.querySelectorAll('div.line span[class]');
+  const scales = new Map();
+  const glyph = document.createRange();
+  for (const box of boxes) {
+    const key = box.className + box.textContent;
+    if (scales.has(key)) continue;
+    glyph.selectNodeContents(box);
+    const drawn = glyph.getBoundingClientRect().width;
+    scales.set(key, drawn > box.offsetWidth ? box.offsetWidth / drawn : 0);
+  }
+  for (const box of boxes) {
+    const scale = scales.get(box.className + box.textContent);
+    if (scale) box.style.transform = (scale < 0.75 ? 'scale(' : 'scaleX(') + scale.toFixed(3) + ')';
+  }
+})();
+</script>
+)";
+
 std::string escaped(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -234,7 +258,9 @@ std::string pageDocument(const ViewedPage& page, const PageSet& set, const FontW
     if (open) html += "</a>";
     html += "</div>\n";
   }
-  html += "</div>\n</body>\n</html>\n";
+  html += "</div>\n";
+  html += kFitGlyphs;
+  html += "</body>\n</html>\n";
   return html;
 }
 

@@ -23,7 +23,7 @@ ViewedPage page(std::int16_t id, std::string_view bytes, const FontWidths& width
 // The lines of the page's column, one element each.
 std::string drawnColumn(const std::string& document) {
   std::size_t start = document.find("<div class=\"page\">\n");
-  std::size_t end = document.find("</div>\n</body>");
+  std::size_t end = document.find("</div>\n<script>");
   return document.substr(start + 19, end - start - 19);
 }
 
