@@ -32,8 +32,9 @@ td, th { padding: 2px 10px 2px 0; text-align: left; vertical-align: top; }
 
 // Narrows every character whose glyph in the browser's font is wider than its box, so that no
 // glyph runs into the next one: the boxes keep their widths, and the scale of a glyph is found
-// once for each character and width. A glyph far wider than its box (a sign such as the square
-// of a list or "<") is made smaller as a whole, so that it keeps its shape.
+// once for each character and width. A broad glyph far wider than its box (a sign such as the
+// square of a list or "<") is made smaller as a whole, so that it keeps its shape; a narrow one
+// ("!", ":") only narrower, so that it keeps its height.
 constexpr const char* kFitGlyphs = R"(<script>
 (function () {
   const boxes = document.querySelectorAll('div.line span[class]');
@@ -44,11 +45,13 @@ constexpr const char* kFitGlyphs = R"(<script>
     if (scales.has(key)) continue;
     glyph.selectNodeContents(box);
     const drawn = glyph.getBoundingClientRect().width;
-    scales.set(key, drawn > box.offsetWidth ? box.offsetWidth / drawn : 0);
+    const scale = box.offsetWidth / drawn;
+    scales.set(key, !(scale < 1) ? '' : (scale < 0.75 && box.offsetWidth >= 6 ? 'scale(' : 'scaleX(') +
+                                        scale.toFixed(3) + ')');
   }
   for (const box of boxes) {
-    const scale = scales.get(box.className + box.textContent);
-    if (scale) box.style.transform = (scale < 0.75 ? 'scale(' : 'scaleX(') + scale.toFixed(3) + ')';
+    const transform = scales.get(box.className + box.textContent);
+    if (transform) box.style.transform = transform;
   }
 })();
 </script>
