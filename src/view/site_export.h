@@ -5,7 +5,8 @@
 // column of Tarvo's page width (555 px): each character is drawn in a box of its width in
 // Tarvo's font (an element of class "w" + the width), so a line takes the width that Tarvo
 // measures and what fits Tarvo's page fits the column; a line wider than that is marked
-// ("line wide"). Level-1 and level-2 headings and centred lines are styled as such, list
+// ("line wide"); a script of the page narrows each glyph of the browser's font that is wider
+// than its box to it. Level-1 and level-2 headings and centred lines are styled as such, list
 // prefixes and indents kept as stored, link texts are links to the target page's file and
 // anchor (an anchor mark is the element id "a" + its number), code page 437 in UTF-8. A link
 // whose page no file holds is a link without target; one whose anchor its page does not mark
