@@ -7,6 +7,12 @@ namespace {
 
 std::string linePlace(std::size_t index) { return "line " + std::to_string(index + 1) + ": "; }
 
+// A problem of the line at index, its place in front of the message.
+void addLineProblem(std::vector<PageProblem>& problems, const ViewedPage& page, std::size_t index,
+                    const std::string& message) {
+  problems.push_back({page.id, page.file, linePlace(index) + message, false, index + 1});
+}
+
 // The longest link text a problem quotes, in bytes of the page.
 constexpr std::size_t kQuotedTextLimit = 40;
 
@@ -31,20 +37,19 @@ void checkLinks(const PageSet& set, const ViewedPage& page, std::vector<PageProb
     for (std::size_t at = 0; at < pieces.size(); ++at) {
       const PagePiece& piece = pieces[at];
       if (piece.kind != PagePiece::Kind::LinkStart) continue;
-      std::string link = linePlace(index) + linkNamed(pieces, at);
+      std::string link = linkNamed(pieces, at);
       if (piece.page < 0) {
-        problems.push_back({page.id, page.file, link + "with a code that holds no page number"});
+        addLineProblem(problems, page, index, link + "with a code that holds no page number");
         continue;
       }
       std::string target = "page " + std::to_string(piece.page);
       const ViewedPage* found = set.find(piece.page);
       if (found == nullptr) {
-        problems.push_back(
-            {page.id, page.file, link + "to " + target + ", which no resource file holds"});
+        addLineProblem(problems, page, index, link + "to " + target + ", which no resource file holds");
       } else if (piece.anchor != 0 && !found->anchors.contains(piece.anchor)) {
-        problems.push_back({page.id, page.file,
-                            link + "to anchor " + std::to_string(piece.anchor) + " of " + target +
-                                ", which that page does not mark"});
+        addLineProblem(problems, page, index,
+                       link + "to anchor " + std::to_string(piece.anchor) + " of " + target +
+                           ", which that page does not mark");
       }
     }
   }
@@ -71,12 +76,12 @@ void checkLines(const ViewedPage& page, std::vector<PageProblem>& problems) {
   for (std::size_t index = 0; index < page.lines.size(); ++index) {
     const PageLine& line = page.lines[index];
     if (line.length > kLineLengthLimit) {
-      problems.push_back({page.id, page.file, linePlace(index) + std::to_string(line.length) +
-                                       " bytes long, more than " + std::to_string(kLineLengthLimit)});
+      addLineProblem(problems, page, index, std::to_string(line.length) + " bytes long, more than " +
+                                                std::to_string(kLineLengthLimit));
     }
     if (line.width > kPageWidth) {
-      problems.push_back({page.id, page.file, linePlace(index) + std::to_string(line.width) +
-                                       " pixels wide, more than " + std::to_string(kPageWidth)});
+      addLineProblem(problems, page, index, std::to_string(line.width) + " pixels wide, more than " +
+                                                std::to_string(kPageWidth));
     }
   }
 }

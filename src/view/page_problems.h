@@ -20,6 +20,7 @@ struct PageProblem {
   std::string file;     // the file of the chain that holds the page, empty when not known
   std::string message;  // "line 3: link "Keys" to page 15009, which no resource file holds", UTF-8
   bool note = false;    // what only an older Tarvo shows wrongly
+  std::size_t line = 0;  // the line it is on, from 1; 0 for the page as a whole
 };
 
 // The problems and notes of every page of the set, page by page in the set's order, line by

@@ -19,6 +19,7 @@ nav { margin-bottom: 8px; }
 .line { white-space: pre; line-height: 16px; min-height: 16px; }
 .line span { display: inline-block; text-align: center; }
 .wide { background: #f6dcdc; }
+.line:target { outline: 2px solid #c80; }
 .h1 { font-weight: bold; color: #14286e; }
 .h2 { font-weight: bold; text-align: center; color: #14286e; }
 .centred { text-align: center; }
@@ -88,6 +89,9 @@ std::string documentStart(std::string_view title, std::string_view moreStyle = {
          std::string(title) + "</title>\n<style>\n" + kStyle + std::string(moreStyle) +
          "</style>\n</head>\n<body>\n";
 }
+
+// The element id of line n (from 1) of a page: "l3".
+std::string lineId(std::size_t n) { return std::string(1, 'l').append(std::to_string(n)); }
 
 // (Appended, not added to a literal: GCC 12 takes "w" + text for an overlapping copy.)
 std::string widthClass(unsigned width) { return std::string(1, 'w').append(std::to_string(width)); }
@@ -202,8 +206,9 @@ std::string problemList(const std::vector<PageProblem>& problems, bool notes, st
   std::string items;
   for (const PageProblem& problem : problems) {
     if (problem.note != notes) continue;
-    items += "<li><a href=\"" + pageFileName(problem.page) + "\">page " +
-             std::to_string(problem.page) + "</a>";
+    std::string href = pageFileName(problem.page);
+    if (problem.line > 0) href += "#" + lineId(problem.line);
+    items += "<li><a href=\"" + href + "\">page " + std::to_string(problem.page) + "</a>";
     if (!problem.file.empty()) items += " (" + escaped(problem.file) + ")";
     items += ", " + escaped(problem.message) + "</li>\n";
   }
@@ -230,8 +235,9 @@ std::string pageDocument(const ViewedPage& page, const PageSet& set, const FontW
   }
   html += " \xC2\xB7 " + pageTitle(page) + "</nav>\n<div class=\"page\">\n";
   std::set<std::int32_t> marked;
+  std::size_t number = 0;
   for (const PageLine& line : page.lines) {
-    html += "<div class=\"";
+    html += "<div id=\"" + lineId(++number) + "\" class=\"";
     html += lineClass(line.style);
     if (line.width > kPageWidth) html += " wide";
     html += "\">";

@@ -26,7 +26,9 @@ class Viewer : public ::testing::Test {
   std::string drawnSite(const std::string& name) { return tarvo.read("out/site/" + name); }
   std::string site(const std::string& name) {
     static const std::regex box("<span class=\"w[0-9]+\">([^<]*)</span>");
-    return std::regex_replace(drawnSite(name), box, "$1");
+    static const std::regex lineId("<div id=\"l[0-9]+\" class=\"line");
+    return std::regex_replace(std::regex_replace(drawnSite(name), box, "$1"), lineId,
+                              "<div class=\"line");
   }
 
   TarvoDirectory tarvo;
@@ -235,7 +237,8 @@ TEST_F(Viewer, ReportsProblemsOnStandardErrorAndTheIndex) {
                         "1 note.\n");
 
   std::string index = site("index.html");
-  EXPECT_TRUE(contains(index, "<li><a href=\"15000.html\">page 15000</a> (pages.res), line 4: link "
+  // A problem of a line leads to that line; one of the page to its top.
+  EXPECT_TRUE(contains(index, "<li><a href=\"15000.html#l4\">page 15000</a> (pages.res), line 4: link "
                               "&quot;gone&quot; to page 15009, which no resource file holds</li>"))
       << index;
   EXPECT_TRUE(contains(index, "<h2>Notes</h2>\n<ul class=\"notes\">\n<li><a href=\"15001.html\">page "
@@ -248,7 +251,8 @@ TEST_F(Viewer, ReportsProblemsOnStandardErrorAndTheIndex) {
   EXPECT_TRUE(contains(start, "<a href=\"15001.html#a1\">fine</a>"));
   // Drawn in the widths of QX.RES's font (8 pixels each here): the line of 560 is marked.
   std::string drawn = drawnSite("15000.html");
-  EXPECT_TRUE(contains(drawn, "<div class=\"line wide\"><span class=\"w8\">w</span>")) << drawn;
+  EXPECT_TRUE(contains(drawn, "<div id=\"l3\" class=\"line wide\"><span class=\"w8\">w</span>")) << drawn;
+  EXPECT_TRUE(contains(drawn, "<div id=\"l4\" class=\"line\">")) << drawn;
   EXPECT_TRUE(contains(drawn, ".w8 { width: 8px; }")) << drawn;
 
   // For Tarvo 1.0.2.3 and before the page of 33303 bytes is a problem.
