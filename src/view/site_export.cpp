@@ -36,8 +36,7 @@ td, th { padding: 2px 10px 2px 0; text-align: left; vertical-align: top; }
 // once for each character and width. A broad glyph far wider than its box (a sign such as the
 // square of a list or "<") is made smaller as a whole, so that it keeps its shape; a narrow one
 // ("!", ":") only narrower, so that it keeps its height.
-constexpr const char* kFitGlyphs = R"(<script>
-(function () {
+constexpr std::string_view kFitGlyphs = R"((function () {
   const boxes = document.querySelectorAll('div.line span[class]');
   const scales = new Map();
   const glyph = document.createRange();
@@ -55,7 +54,6 @@ constexpr const char* kFitGlyphs = R"(<script>
     if (transform) box.style.transform = transform;
   }
 })();
-</script>
 )";
 
 std::string escaped(std::string_view text) {
@@ -227,6 +225,8 @@ std::string joinedPath(std::string_view directory, std::string_view name) {
 
 std::string pageFileName(std::int32_t id) { return std::to_string(id) + ".html"; }
 
+std::string_view glyphFittingScript() { return kFitGlyphs; }
+
 std::string pageDocument(const ViewedPage& page, const PageSet& set, const FontWidths& widths) {
   std::string html = documentStart(pageTitle(page), widthRules(page, widths));
   html += "<nav><a href=\"index.html\">All pages</a>";
@@ -268,7 +268,7 @@ std::string pageDocument(const ViewedPage& page, const PageSet& set, const FontW
     html += "</div>\n";
   }
   html += "</div>\n";
-  html += kFitGlyphs;
+  html.append("<script>\n").append(kFitGlyphs).append("</script>\n");
   html += "</body>\n</html>\n";
   return html;
 }

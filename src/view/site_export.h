@@ -27,6 +27,10 @@
 // The file name of a page's document: "15001.html".
 std::string pageFileName(std::int32_t id);
 
+// The script of every page's document that narrows glyphs wider than their boxes (the text of
+// its element, which holds no "</").
+std::string_view glyphFittingScript();
+
 // The HTML document of one page of the set, drawn in the widths of Tarvo's font.
 std::string pageDocument(const ViewedPage& page, const PageSet& set, const FontWidths& widths);
 
