@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   set.add(page);
   std::string document = pageDocument(*set.find(15000), set, widths);
   FUZZ_REQUIRE(cleanUtf8(document, "\t\n"));
-  FUZZ_REQUIRE(count(document, "<div class=\"line") == page.lines.size());
+  FUZZ_REQUIRE(count(document, "<div id=\"l") == page.lines.size());
   FUZZ_REQUIRE(count(document, "<a ") == count(document, "</a>"));
   return 0;
 }

@@ -7,8 +7,8 @@
 // rest as QX.RES of the same directory (none when nothing is left). The site must hold only
 // index.html and <Id>.html files, no temporary file, and every document must be one the
 // viewer writes: each tag and attribute one of its own, attribute values quoted and of the
-// forms it gives them (classes, links to files of the site, anchor ids), elements closed in
-// order, and text (attribute values too) without a raw '<', '>' or '"' or an '&' that begins no
+// forms it gives them (classes, links to files of the site, its lines and anchors, line and
+// anchor ids), its own style sheet and script, elements closed in order, and text (attribute values too) without a raw '<', '>' or '"' or an '&' that begins no
 // reference the viewer writes. --list of the same file ends too, with UTF-8 lines.
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +21,7 @@
 
 #include "fuzz_support.h"
 #include "platform/console.h"
+#include "view/site_export.h"
 #include "view/viewer.h"
 
 namespace {
@@ -65,9 +66,15 @@ bool isAnchorId(std::string_view id) {
   return isDigits(id);
 }
 
+// "l" and a line number from 1.
+bool isLineId(std::string_view id) {
+  return id.size() > 1 && id[0] == 'l' && id[1] != '0' && isDigits(id.substr(1));
+}
+
 bool knownClass(std::string_view word) {
   static const std::set<std::string_view> classes = {"line", "h1", "h2", "centred",
-                                                     "wide", "missing", "problems", "page"};
+                                                     "wide", "missing", "problems", "notes",
+                                                     "page"};
   if (classes.contains(word)) return true;
   return word.size() > 1 && word[0] == 'w' && isDigits(word.substr(1));
 }
@@ -89,18 +96,19 @@ bool knownHref(std::string_view href, const std::set<std::string>& files) {
   std::string file(href.substr(0, hash));
   if (!files.contains(file)) return false;
   if (hash == std::string_view::npos) return true;
-  return isAnchorId(href.substr(hash + 1));
+  std::string_view fragment = href.substr(hash + 1);
+  return isAnchorId(fragment) || isLineId(fragment);
 }
 
 // The attributes each element may carry.
 const std::map<std::string_view, std::set<std::string_view>>& elements() {
   static const std::map<std::string_view, std::set<std::string_view>> known = {
       {"html", {"lang"}}, {"head", {}},  {"meta", {"charset"}}, {"title", {}},
-      {"style", {}},      {"body", {}},  {"nav", {}},           {"div", {"class"}},
+      {"style", {}},      {"body", {}},  {"nav", {}},           {"div", {"class", "id"}},
       {"span", {"class", "id"}},         {"a", {"href", "class", "title"}},
       {"h1", {}},         {"h2", {}},    {"table", {}},         {"tr", {}},
       {"th", {}},         {"td", {}},    {"p", {}},             {"ul", {"class"}},
-      {"li", {}},         {"i", {}},
+      {"li", {}},         {"i", {}},     {"script", {}},
   };
   return known;
 }
@@ -144,7 +152,7 @@ void checkDocument(std::string_view html, const std::set<std::string>& files) {
       FUZZ_REQUIRE(cleanText(value));
       if (attribute == "class") FUZZ_REQUIRE(knownClasses(value));
       if (attribute == "href") FUZZ_REQUIRE(knownHref(value, files));
-      if (attribute == "id") FUZZ_REQUIRE(isAnchorId(value));
+      if (attribute == "id") FUZZ_REQUIRE(name == "div" ? isLineId(value) : isAnchorId(value));
       if (attribute == "lang") FUZZ_REQUIRE(value == "en");
       if (attribute == "charset") FUZZ_REQUIRE(value == "utf-8");
       attributes.remove_prefix(close + 1);
@@ -156,6 +164,11 @@ void checkDocument(std::string_view html, const std::set<std::string>& files) {
       FUZZ_REQUIRE(styleEnd != std::string_view::npos);
       FUZZ_REQUIRE(html.substr(at, styleEnd - at).find('<') == std::string_view::npos);
       at = styleEnd;
+    }
+    if (name == "script") {
+      // The script is the viewer's own, the same in every page.
+      FUZZ_REQUIRE(html.substr(at).starts_with("\n" + std::string(glyphFittingScript()) + "</script>"));
+      at += 1 + glyphFittingScript().size();
     }
     open.push_back(name);
   }

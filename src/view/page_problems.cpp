@@ -7,6 +7,12 @@ namespace {
 
 std::string linePlace(std::size_t index) { return "line " + std::to_string(index + 1) + ": "; }
 
+// A problem of the line at index, its place in front of the message.
+void addLineProblem(std::vector<PageProblem>& problems, const ViewedPage& page, std::size_t index,
+                    const std::string& message) {
+  problems.push_back({page.id, page.file, linePlace(index) + message, false, index + 1});
+}
+
 // The longest link text a problem quotes, in bytes of the page.
 constexpr std::size_t kQuotedTextLimit = 40;
 
@@ -31,26 +37,25 @@ void checkLinks(const PageSet& set, const ViewedPage& page, std::vector<PageProb
     for (std::size_t at = 0; at < pieces.size(); ++at) {
       const PagePiece& piece = pieces[at];
       if (piece.kind != PagePiece::Kind::LinkStart) continue;
-      std::string link = linePlace(index) + linkNamed(pieces, at);
+      std::string link = linkNamed(pieces, at);
       if (piece.page < 0) {
-        problems.push_back({page.id, page.file, link + "with a code that holds no page number"});
+        addLineProblem(problems, page, index, link + "with a code that holds no page number");
         continue;
       }
       std::string target = "page " + std::to_string(piece.page);
       const ViewedPage* found = set.find(piece.page);
       if (found == nullptr) {
-        problems.push_back(
-            {page.id, page.file, link + "to " + target + ", which no resource file holds"});
+        addLineProblem(problems, page, index, link + "to " + target + ", which no resource file holds");
       } else if (piece.anchor != 0 && !found->anchors.contains(piece.anchor)) {
-        problems.push_back({page.id, page.file,
-                            link + "to anchor " + std::to_string(piece.anchor) + " of " + target +
-                                ", which that page does not mark"});
+        addLineProblem(problems, page, index,
+                       link + "to anchor " + std::to_string(piece.anchor) + " of " + target +
+                           ", which that page does not mark");
       }
     }
   }
 }
 
-void checkSize(const ViewedPage& page, std::vector<PageProblem>& problems) {
+void checkSize(const ViewedPage& page, std::int32_t limit, std::vector<PageProblem>& problems) {
   std::string size = std::to_string(page.size) + " bytes";
   if (!page.whole) {
     problems.push_back({page.id, page.file, "the file ends inside the page (" + size + " in its directory)"});
@@ -58,9 +63,12 @@ void checkSize(const ViewedPage& page, std::vector<PageProblem>& problems) {
   if (page.size > kPageSizeLimit) {
     problems.push_back({page.id, page.file, size + ", too large for Tarvo (at most " +
                                      std::to_string(kPageSizeLimit) + ")"});
+  } else if (page.size > limit) {
+    problems.push_back({page.id, page.file, size + ", more than the limit of " +
+                                     std::to_string(limit) + " (-b)"});
   } else if (page.size > kOldPageSizeLimit) {
     problems.push_back({page.id, page.file, size + ", too large for Tarvo 1.0.2.3 and before (at most " +
-                                     std::to_string(kOldPageSizeLimit) + ")"});
+                                     std::to_string(kOldPageSizeLimit) + ")", true});
   }
 }
 
@@ -68,22 +76,22 @@ void checkLines(const ViewedPage& page, std::vector<PageProblem>& problems) {
   for (std::size_t index = 0; index < page.lines.size(); ++index) {
     const PageLine& line = page.lines[index];
     if (line.length > kLineLengthLimit) {
-      problems.push_back({page.id, page.file, linePlace(index) + std::to_string(line.length) +
-                                       " bytes long, more than " + std::to_string(kLineLengthLimit)});
+      addLineProblem(problems, page, index, std::to_string(line.length) + " bytes long, more than " +
+                                                std::to_string(kLineLengthLimit));
     }
     if (line.width > kPageWidth) {
-      problems.push_back({page.id, page.file, linePlace(index) + std::to_string(line.width) +
-                                       " pixels wide, more than " + std::to_string(kPageWidth)});
+      addLineProblem(problems, page, index, std::to_string(line.width) + " pixels wide, more than " +
+                                                std::to_string(kPageWidth));
     }
   }
 }
 
 }  // namespace
 
-std::vector<PageProblem> findProblems(const PageSet& set) {
+std::vector<PageProblem> findProblems(const PageSet& set, std::int32_t sizeLimit) {
   std::vector<PageProblem> problems;
   for (const ViewedPage& page : set.pages()) {
-    checkSize(page, problems);
+    checkSize(page, sizeLimit, problems);
     checkLines(page, problems);
     checkLinks(set, page, problems);
   }

@@ -19,6 +19,7 @@ nav { margin-bottom: 8px; }
 .line { white-space: pre; line-height: 16px; min-height: 16px; }
 .line span { display: inline-block; text-align: center; }
 .wide { background: #f6dcdc; }
+.line:target { outline: 2px solid #c80; }
 .h1 { font-weight: bold; color: #14286e; }
 .h2 { font-weight: bold; text-align: center; color: #14286e; }
 .centred { text-align: center; }
@@ -27,6 +28,32 @@ a.missing { color: #b00; text-decoration: underline wavy; }
 table { border-collapse: collapse; }
 td, th { padding: 2px 10px 2px 0; text-align: left; vertical-align: top; }
 .problems li { color: #900; }
+.notes li { color: #6a5000; }
+)";
+
+// Narrows every character whose glyph in the browser's font is wider than its box, so that no
+// glyph runs into the next one: the boxes keep their widths, and the scale of a glyph is found
+// once for each character and width. A broad glyph far wider than its box (a sign such as the
+// square of a list or "<") is made smaller as a whole, so that it keeps its shape; a narrow one
+// ("!", ":") only narrower, so that it keeps its height.
+constexpr std::string_view kFitGlyphs = R"((function () {
+  const boxes = document.querySelectorAll('div.line span[class]');
+  const scales = new Map();
+  const glyph = document.createRange();
+  for (const box of boxes) {
+    const key = box.className + box.textContent;
+    if (scales.has(key)) continue;
+    glyph.selectNodeContents(box);
+    const drawn = glyph.getBoundingClientRect().width;
+    const scale = box.offsetWidth / drawn;
+    scales.set(key, !(scale < 1) ? '' : (scale < 0.75 && box.offsetWidth >= 6 ? 'scale(' : 'scaleX(') +
+                                        scale.toFixed(3) + ')');
+  }
+  for (const box of boxes) {
+    const transform = scales.get(box.className + box.textContent);
+    if (transform) box.style.transform = transform;
+  }
+})();
 )";
 
 std::string escaped(std::string_view text) {
@@ -60,6 +87,9 @@ std::string documentStart(std::string_view title, std::string_view moreStyle = {
          std::string(title) + "</title>\n<style>\n" + kStyle + std::string(moreStyle) +
          "</style>\n</head>\n<body>\n";
 }
+
+// The element id of line n (from 1) of a page: "l3".
+std::string lineId(std::size_t n) { return std::string(1, 'l').append(std::to_string(n)); }
 
 // (Appended, not added to a literal: GCC 12 takes "w" + text for an overlapping copy.)
 std::string widthClass(unsigned width) { return std::string(1, 'w').append(std::to_string(width)); }
@@ -169,6 +199,22 @@ std::string pageTable(const PageSet& set, bool ownPages) {
   return html + "</table>\n";
 }
 
+// The list of the problems, or of the notes, or the text for none.
+std::string problemList(const std::vector<PageProblem>& problems, bool notes, std::string_view none) {
+  std::string items;
+  for (const PageProblem& problem : problems) {
+    if (problem.note != notes) continue;
+    std::string href = pageFileName(problem.page);
+    if (problem.line > 0) href += "#" + lineId(problem.line);
+    items += "<li><a href=\"" + href + "\">page " + std::to_string(problem.page) + "</a>";
+    if (!problem.file.empty()) items += " (" + escaped(problem.file) + ")";
+    items += ", " + escaped(problem.message) + "</li>\n";
+  }
+  if (items.empty()) return std::string(none);
+  std::string list = notes ? "<h2>Notes</h2>\n<ul class=\"notes\">\n" : "<ul class=\"problems\">\n";
+  return list + items + "</ul>\n";
+}
+
 std::string joinedPath(std::string_view directory, std::string_view name) {
   std::string path(directory);
   if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
@@ -179,6 +225,8 @@ std::string joinedPath(std::string_view directory, std::string_view name) {
 
 std::string pageFileName(std::int32_t id) { return std::to_string(id) + ".html"; }
 
+std::string_view glyphFittingScript() { return kFitGlyphs; }
+
 std::string pageDocument(const ViewedPage& page, const PageSet& set, const FontWidths& widths) {
   std::string html = documentStart(pageTitle(page), widthRules(page, widths));
   html += "<nav><a href=\"index.html\">All pages</a>";
@@ -187,8 +235,9 @@ std::string pageDocument(const ViewedPage& page, const PageSet& set, const FontW
   }
   html += " \xC2\xB7 " + pageTitle(page) + "</nav>\n<div class=\"page\">\n";
   std::set<std::int32_t> marked;
+  std::size_t number = 0;
   for (const PageLine& line : page.lines) {
-    html += "<div class=\"";
+    html += "<div id=\"" + lineId(++number) + "\" class=\"";
     html += lineClass(line.style);
     if (line.width > kPageWidth) html += " wide";
     html += "\">";
@@ -218,7 +267,9 @@ std::string pageDocument(const ViewedPage& page, const PageSet& set, const FontW
     if (open) html += "</a>";
     html += "</div>\n";
   }
-  html += "</div>\n</body>\n</html>\n";
+  html += "</div>\n";
+  html.append("<script>\n").append(kFitGlyphs).append("</script>\n");
+  html += "</body>\n</html>\n";
   return html;
 }
 
@@ -232,19 +283,8 @@ std::string indexDocument(std::string_view sourceName, const PageSet& set,
   if (tarvoPages) {
     html += "<h2>Tarvo's own pages that they reach</h2>\n" + pageTable(set, false);
   }
-  html += "<h2>Problems</h2>\n";
-  if (problems.empty()) {
-    html += "<p>None found.</p>\n";
-  } else {
-    html += "<ul class=\"problems\">\n";
-    for (const PageProblem& problem : problems) {
-      html += "<li><a href=\"" + pageFileName(problem.page) + "\">page " +
-              std::to_string(problem.page) + "</a>";
-      if (!problem.file.empty()) html += " (" + escaped(problem.file) + ")";
-      html += ", " + escaped(problem.message) + "</li>\n";
-    }
-    html += "</ul>\n";
-  }
+  html += "<h2>Problems</h2>\n" + problemList(problems, false, "<p>None found.</p>\n");
+  html += problemList(problems, true, "");
   html += "</body>\n</html>\n";
   return html;
 }

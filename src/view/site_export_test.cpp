@@ -23,7 +23,7 @@ ViewedPage page(std::int16_t id, std::string_view bytes, const FontWidths& width
 // The lines of the page's column, one element each.
 std::string drawnColumn(const std::string& document) {
   std::size_t start = document.find("<div class=\"page\">\n");
-  std::size_t end = document.find("</div>\n</body>");
+  std::size_t end = document.find("</div>\n<script>");
   return document.substr(start + 19, end - start - 19);
 }
 
@@ -42,18 +42,18 @@ TEST(SiteExport, WritesEveryStoredLineWithItsLinksAndAnchors) {
                                   "\x11" "15001 open\x11" "15001 again\x10\n"));
   set.add(page(15001, "\x03<<< T >>>\n\x01" "01one\x01" "01\n"));
   EXPECT_EQ(column(pageDocument(*set.find(15000), set, FontWidths())),
-            "<div class=\"line h1\">A &amp; B</div>\n"
-            "<div class=\"line\"></div>\n"
-            "<div class=\"line\">  ■ &lt;<a href=\"15001.html#a1\">x</a>&gt;</div>\n"
+            "<div id=\"l1\" class=\"line h1\">A &amp; B</div>\n"
+            "<div id=\"l2\" class=\"line\"></div>\n"
+            "<div id=\"l3\" class=\"line\">  ■ &lt;<a href=\"15001.html#a1\">x</a>&gt;</div>\n"
             // An anchor the page does not mark leads to its top; a missing page nowhere; a link
             // that its line does not close ends with the line.
-            "<div class=\"line\"><a href=\"15001.html\">y</a> "
+            "<div id=\"l4\" class=\"line\"><a href=\"15001.html\">y</a> "
             "<a class=\"missing\" title=\"no resource file holds page 15009\">z</a> "
             "<a class=\"missing\" title=\"no resource file holds page 1\">w</a></div>\n"
-            "<div class=\"line\"><a href=\"15001.html\"> open</a><a href=\"15001.html\"> again</a></div>\n");
+            "<div id=\"l5\" class=\"line\"><a href=\"15001.html\"> open</a><a href=\"15001.html\"> again</a></div>\n");
   EXPECT_EQ(column(pageDocument(*set.find(15001), set, FontWidths())),
-            "<div class=\"line h2\">&lt;&lt;&lt; T &gt;&gt;&gt;</div>\n"
-            "<div class=\"line\"><span id=\"a1\"></span>one</div>\n");
+            "<div id=\"l1\" class=\"line h2\">&lt;&lt;&lt; T &gt;&gt;&gt;</div>\n"
+            "<div id=\"l2\" class=\"line\"><span id=\"a1\"></span>one</div>\n");
 }
 
 TEST(SiteExport, DrawsEachCharacterInABoxOfItsWidthInTarvosFont) {
@@ -68,14 +68,14 @@ TEST(SiteExport, DrawsEachCharacterInABoxOfItsWidthInTarvosFont) {
   std::string document = pageDocument(*set.find(15000), set, widths);
   std::string x = "<span class=\"w111\">x</span>";
   EXPECT_EQ(drawnColumn(document),
-            "<div class=\"line h1\"><span class=\"w5\">A</span><span class=\"w3\"> </span>"
+            "<div id=\"l1\" class=\"line h1\"><span class=\"w5\">A</span><span class=\"w3\"> </span>"
             "<span class=\"w9\">B</span></div>\n"
             // A tab is one character of its width.
-            "<div class=\"line\"><a href=\"15000.html\"><span class=\"w5\">A</span></a>"
+            "<div id=\"l2\" class=\"line\"><a href=\"15000.html\"><span class=\"w5\">A</span></a>"
             "<span class=\"w4\"> </span><span class=\"w9\">B</span></div>\n"
             // 555 pixels fit the column; 560 do not, and the line is marked.
-            "<div class=\"line\">" + x + x + x + x + x + "</div>\n"
-            "<div class=\"line wide\">" + x + x + x + x + x + "<span class=\"w5\">A</span></div>\n");
+            "<div id=\"l3\" class=\"line\">" + x + x + x + x + x + "</div>\n"
+            "<div id=\"l4\" class=\"line wide\">" + x + x + x + x + x + "<span class=\"w5\">A</span></div>\n");
   // A rule for each width the page draws, and none for the others.
   for (const char* rule : {".w3 { width: 3px; }", ".w4 { width: 4px; }", ".w5 { width: 5px; }",
                            ".w9 { width: 9px; }", ".w111 { width: 111px; }"}) {

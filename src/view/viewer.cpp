@@ -122,8 +122,12 @@ int listPages(ViewedFile& viewed, platform::Console& console) {
 
 int exportPages(const ViewerOptions& options, ViewedFile& viewed, platform::Console& console) {
   PageSet set = collectPages(*viewed.chain, viewed.ownIds, viewed.widths, viewed.files);
-  std::vector<PageProblem> problems = findProblems(set);
-  for (const PageProblem& problem : problems) report(console, "problem: " + describe(problem));
+  std::vector<PageProblem> problems = findProblems(set, options.sizeLimit);
+  std::size_t notes = 0;
+  for (const PageProblem& problem : problems) {
+    report(console, (problem.note ? "note: " : "problem: ") + describe(problem));
+    notes += problem.note ? 1 : 0;
+  }
   std::string failed;
   if (!exportSite(options.siteDirectory, fileName(options.file), set, problems, viewed.widths,
                   failed)) {
@@ -134,10 +138,13 @@ int exportPages(const ViewerOptions& options, ViewedFile& viewed, platform::Cons
   for (const ViewedPage& page : set.pages()) own += page.ownPage ? 1 : 0;
   std::string index = options.siteDirectory;
   if (!index.empty() && !isPathSeparator(index.back())) index += '/';
-  console.line("Wrote " + index + "index.html: " + std::to_string(own) +
-               " pages of " + std::string(fileName(options.file)) + ", " +
-               std::to_string(set.pages().size() - own) + " of Tarvo's own, " +
-               std::to_string(problems.size()) + (problems.size() == 1 ? " problem." : " problems."));
+  std::size_t count = problems.size() - notes;
+  std::string summary = "Wrote " + index + "index.html: " + std::to_string(own) + " pages of " +
+                        std::string(fileName(options.file)) + ", " +
+                        std::to_string(set.pages().size() - own) + " of Tarvo's own, " +
+                        std::to_string(count) + (count == 1 ? " problem" : " problems");
+  if (notes > 0) summary += ", " + std::to_string(notes) + (notes == 1 ? " note" : " notes");
+  console.line(summary + ".");
   return 0;
 }
 

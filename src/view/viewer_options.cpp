@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/text_routines.h"
+#include "format/page_parts.h"
 
 bool parseViewerOptions(const std::vector<std::string>& arguments, ViewerOptions& options,
                         std::string& error) {
@@ -32,6 +33,15 @@ bool parseViewerOptions(const std::vector<std::string>& arguments, ViewerOptions
         }
       } else if (argument == "-o") {
         if (!value(options.siteDirectory)) return false;
+      } else if (argument == "-b") {
+        if (!value(text)) return false;
+        std::optional<std::int32_t> bytes = parseWholeNumber(text);
+        if (!bytes || *bytes < kSmallestPartLimit || *bytes > kLargestPartLimit) {
+          error = "-b expects a page size from " + std::to_string(kSmallestPartLimit) + " to " +
+                  std::to_string(kLargestPartLimit) + " bytes, not `" + text + "'";
+          return false;
+        }
+        options.sizeLimit = *bytes;
       } else if (argument == "--text") {
         if (!value(text)) return false;
         std::optional<std::int32_t> id = parseWholeNumber(text);
@@ -74,7 +84,7 @@ bool parseViewerOptions(const std::vector<std::string>& arguments, ViewerOptions
 
 std::vector<std::string> viewerUsage() {
   return {
-      "Usage: pagepak-view [-d tarvo] [-o dir] [file.res]",
+      "Usage: pagepak-view [-d tarvo] [-b bytes] [-o dir] [file.res]",
       "       pagepak-view [-d tarvo] --text id [file.res]",
       "       pagepak-view [-d tarvo] --list [file.res]",
       "",
@@ -83,6 +93,8 @@ std::vector<std::string> viewerUsage() {
       "",
       "-d tarvo    Tarvo's directory (default: the one of file.res, else the current one);",
       "            file.res defaults to pagepak.res there, and is looked for there",
+      "-b bytes    A page over this many bytes is a problem (default: 65000, the most Tarvo",
+      "            shows; 32000 for Tarvo 1.0.2.3 and before, else such pages are notes)",
       "-o dir      Write the web site into dir (default: pagepak-site)",
       "--text id   Print page id as text, codes in brackets",
       "--list      List the pages of the file",

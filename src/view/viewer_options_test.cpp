@@ -36,7 +36,13 @@ TEST(ViewerOptions, ReadsActionsFilesAndDirectories) {
     EXPECT_EQ(options.file, c.file);
     EXPECT_EQ(options.siteDirectory, c.site);
     EXPECT_EQ(options.textPage, c.page);
+    EXPECT_EQ(options.sizeLimit, 65000);
   }
+  ViewerOptions options;
+  std::string error;
+  ASSERT_TRUE(parseViewerOptions({"-b", "32000", "x.res"}, options, error)) << error;
+  EXPECT_EQ(options.sizeLimit, 32000);
+  EXPECT_EQ(options.file, "x.res");
 }
 
 TEST(ViewerOptions, RefusesWhatItDoesNotKnow) {
@@ -52,6 +58,9 @@ TEST(ViewerOptions, RefusesWhatItDoesNotKnow) {
       {{"--text", "40000"}, "--text expects a page Id from 1 to 32767, not `40000'"},
       {{"--text", "12a"}, "--text expects a page Id from 1 to 32767, not `12a'"},
       {{"a.res", "b.res"}, "only one file can be viewed at a time"},
+      {{"-b", "1999"}, "-b expects a page size from 2000 to 65000 bytes, not `1999'"},
+      {{"-b", "65001"}, "-b expects a page size from 2000 to 65000 bytes, not `65001'"},
+      {{"-b", "32k"}, "-b expects a page size from 2000 to 65000 bytes, not `32k'"},
   };
   for (const Case& c : cases) {
     ViewerOptions options;

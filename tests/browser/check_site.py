@@ -9,8 +9,10 @@ fragment to an element id that the target's DOM holds; every page must be reache
 index.html. Every line of a page must be drawn as wide as Tarvo draws it: each character
 lies in a box of its width in Tarvo's font (class "w" + the width), and the width Chromium
 lays the line's boxes out in, measured by a script added to a copy of the page, must be the
-sum of their widths, and at most the page's 555 pixels unless the line is marked "wide". With
---screenshot, one page is also drawn into a PNG file the same way.
+sum of their widths, and at most the page's 555 pixels unless the line is marked "wide"; the
+glyph that Chromium draws of each character must lie within its box (a pixel more at most), so
+that no character runs into the next. With --screenshot, one page is also drawn into a PNG file
+the same way.
 
 Chromium is taken from $PAGEPAK_CHROMIUM, else from PATH (chromium, chromium-browser); when
 there is none, Debian's package `chromium` is installed with apt-get.
@@ -76,17 +78,23 @@ class Browser:
 
 
 # Added to the copy of each page that Chromium loads: writes the width each line is laid out
-# in (from the left edge of its first character's box to the right edge of its last) into the
-# line's element, where the dumped DOM shows it.
+# in (from the left edge of its first character's box to the right edge of its last, as laid
+# out, before any transform) into the line's element, where the dumped DOM shows it, and the
+# characters whose glyph, as drawn, is more than a pixel wider than their box.
 MEASURE = """<script>
+const glyph = document.createRange();
 for (const line of document.querySelectorAll('div.line')) {
   let left = Infinity, right = -Infinity;
+  const wider = [];
   for (const box of line.querySelectorAll('span[class]')) {
-    const rect = box.getBoundingClientRect();
-    left = Math.min(left, rect.left);
-    right = Math.max(right, rect.right);
+    left = Math.min(left, box.offsetLeft);
+    right = Math.max(right, box.offsetLeft + box.offsetWidth);
+    glyph.selectNodeContents(box);
+    const drawn = glyph.getBoundingClientRect().width;
+    if (drawn > box.offsetWidth + 1) wider.push(box.textContent + ' ' + drawn.toFixed(1) + ' > ' + box.offsetWidth);
   }
   line.setAttribute('data-drawn', String(right > left ? right - left : 0));
+  line.setAttribute('data-wider', wider.join(', '));
 }
 </script>
 """
@@ -96,7 +104,8 @@ PAGE_WIDTH = 555
 
 class DomReader(html.parser.HTMLParser):
     """The element ids of a DOM, its links: (href or None, link text), and its lines:
-    [width Chromium drew, sum of the character boxes, marked wide, text outside the boxes]."""
+    [width Chromium drew, sum of the character boxes, marked wide, text outside the boxes,
+    the glyphs wider than their boxes]."""
 
     def __init__(self):
         super().__init__()
@@ -119,7 +128,8 @@ class DomReader(html.parser.HTMLParser):
             is_line = "line" in classes
             self.divs.append(is_line)
             if is_line:
-                self.lines.append([float(values.get("data-drawn", "nan")), 0, "wide" in classes, ""])
+                self.lines.append([float(values.get("data-drawn", "nan")), 0, "wide" in classes, "",
+                                   values.get("data-wider", "")])
         if tag == "span" and self.divs and self.divs[-1]:
             for name in classes:
                 if re.fullmatch(r"w[0-9]+", name):
@@ -156,8 +166,10 @@ def check(site: Path, browser: Browser) -> list:
             reader.feed(browser.dom(copy))
             doms[page.name] = reader
     for name, dom in doms.items():
-        for number, (drawn, boxes, wide, loose) in enumerate(dom.lines, 1):
+        for number, (drawn, boxes, wide, loose, wider) in enumerate(dom.lines, 1):
             where = f"{name}: line {number}"
+            if wider:
+                faults.append(f"{where} draws glyphs wider than their boxes: {wider}")
             if loose:
                 faults.append(f"{where} holds text outside the boxes of Tarvo's widths: {loose!r}")
             elif not abs(drawn - boxes) <= 1:

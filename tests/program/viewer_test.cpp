@@ -26,7 +26,9 @@ class Viewer : public ::testing::Test {
   std::string drawnSite(const std::string& name) { return tarvo.read("out/site/" + name); }
   std::string site(const std::string& name) {
     static const std::regex box("<span class=\"w[0-9]+\">([^<]*)</span>");
-    return std::regex_replace(drawnSite(name), box, "$1");
+    static const std::regex lineId("<div id=\"l[0-9]+\" class=\"line");
+    return std::regex_replace(std::regex_replace(drawnSite(name), box, "$1"), lineId,
+                              "<div class=\"line");
   }
 
   TarvoDirectory tarvo;
@@ -212,21 +214,36 @@ TEST_F(Viewer, ReportsProblemsOnStandardErrorAndTheIndex) {
       "page 15000 (pages.res), line 5: link \"\xE2\x96\xA0 and\" to page 15011, which no resource "
       "file holds",
       "page 15000 (pages.res), line 5: link to page 15012, which no resource file holds",
-      "page 15001 (pages.res), 33303 bytes, too large for Tarvo 1.0.2.3 and before (at most 32000)",
       "page 15002 (pages.res), 65291 bytes, too large for Tarvo (at most 65000)",
       // Tarvo's contents page links to pages that the test's QX.RES does not hold.
       "page 11111 (QX.RES), line 3: link \"Getting started\" to page 10, which no resource file holds",
       "page 11111 (QX.RES), line 4: link \"Commands and keys\" to page 20, which no resource file "
       "holds",
   };
-  std::string expected;
-  for (const std::string& problem : problems) expected += "pagepak-view: problem: " + problem + "\n";
-  EXPECT_EQ(result.err, expected);
-  EXPECT_EQ(result.out, "Wrote out/site/index.html: 3 pages of pages.res, 1 of Tarvo's own, 12 problems.\n");
+  // Tarvo shows a page of 65000 bytes; only Tarvo 1.0.2.3 and before cannot, a note.
+  const std::string note =
+      "pagepak-view: note: page 15001 (pages.res), 33303 bytes, too large for Tarvo 1.0.2.3 and "
+      "before (at most 32000)\n";
+  auto reported = [&](const std::string& page15001) {
+    std::string text;
+    for (const std::string& problem : problems) {
+      if (problem.starts_with("page 15002")) text += page15001;
+      text += "pagepak-view: problem: " + problem + "\n";
+    }
+    return text;
+  };
+  EXPECT_EQ(result.err, reported(note));
+  EXPECT_EQ(result.out, "Wrote out/site/index.html: 3 pages of pages.res, 1 of Tarvo's own, 11 problems, "
+                        "1 note.\n");
 
   std::string index = site("index.html");
-  EXPECT_TRUE(contains(index, "<li><a href=\"15000.html\">page 15000</a> (pages.res), line 4: link "
+  // A problem of a line leads to that line; one of the page to its top.
+  EXPECT_TRUE(contains(index, "<li><a href=\"15000.html#l4\">page 15000</a> (pages.res), line 4: link "
                               "&quot;gone&quot; to page 15009, which no resource file holds</li>"))
+      << index;
+  EXPECT_TRUE(contains(index, "<h2>Notes</h2>\n<ul class=\"notes\">\n<li><a href=\"15001.html\">page "
+                              "15001</a> (pages.res), 33303 bytes, too large for Tarvo 1.0.2.3 and "
+                              "before (at most 32000)</li>\n</ul>\n"))
       << index;
   std::string start = site("15000.html");
   EXPECT_TRUE(contains(start, "<a class=\"missing\" title=\"no resource file holds page 15009\">gone</a>"));
@@ -234,14 +251,23 @@ TEST_F(Viewer, ReportsProblemsOnStandardErrorAndTheIndex) {
   EXPECT_TRUE(contains(start, "<a href=\"15001.html#a1\">fine</a>"));
   // Drawn in the widths of QX.RES's font (8 pixels each here): the line of 560 is marked.
   std::string drawn = drawnSite("15000.html");
-  EXPECT_TRUE(contains(drawn, "<div class=\"line wide\"><span class=\"w8\">w</span>")) << drawn;
+  EXPECT_TRUE(contains(drawn, "<div id=\"l3\" class=\"line wide\"><span class=\"w8\">w</span>")) << drawn;
+  EXPECT_TRUE(contains(drawn, "<div id=\"l4\" class=\"line\">")) << drawn;
   EXPECT_TRUE(contains(drawn, ".w8 { width: 8px; }")) << drawn;
+
+  // For Tarvo 1.0.2.3 and before the page of 33303 bytes is a problem.
+  result = view({"-b", "32000", "-o", "out/site", "pages.res"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.err, reported("pagepak-view: problem: page 15001 (pages.res), 33303 bytes, more "
+                                 "than the limit of 32000 (-b)\n"));
+  EXPECT_EQ(result.out, "Wrote out/site/index.html: 3 pages of pages.res, 1 of Tarvo's own, 12 problems.\n");
+  EXPECT_FALSE(contains(site("index.html"), "Notes")) << site("index.html");
 }
 
 TEST_F(Viewer, AnswersHelpAndVersionAndRefusesAWrongCommandLine) {
   fixtures::ProgramResult help = view({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_TRUE(help.out.starts_with("Usage: pagepak-view [-d tarvo] [-o dir] [file.res]\n")) << help.out;
+  EXPECT_TRUE(help.out.starts_with("Usage: pagepak-view [-d tarvo] [-b bytes] [-o dir] [file.res]\n")) << help.out;
   fixtures::ProgramResult version = view({"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out, "pagepak-view (PAGEPAK v0.21)\n");
