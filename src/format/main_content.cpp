@@ -54,6 +54,7 @@ void MainContent::reset(Pass pass) {
   stack_.clear();
   nextOrdinal_ = 0;
   inLink_ = false;
+  announcedDepth_ = -1;
   droppedAt_ = -1;
   mainAt_ = -1;
 }
@@ -98,6 +99,9 @@ int MainContent::open(std::string_view tag, std::string_view role) {
   element.main = main;
   element.sectioning = main || isOneOf(tag, {"ARTICLE", "ASIDE", "MAIN", "NAV", "SECTION"});
   element.linkBlockCandidate = isLinkBlockCandidate(tag);
+  element.announced = announcedDepth_ == static_cast<std::int64_t>(stack_.size()) ||
+                      (!stack_.empty() && stack_.back().announced);
+  announcedDepth_ = -1;
   stack_.push_back(std::move(element));
   return static_cast<int>(stack_.size()) - 1;
 }
@@ -115,11 +119,12 @@ void MainContent::pop() {
   OpenElement top = std::move(stack_.back());
   stack_.pop_back();
   int index = static_cast<int>(stack_.size());
+  if (announcedDepth_ > index) announcedDepth_ = -1;
   if (droppedAt_ == index) droppedAt_ = -1;
   if (mainAt_ == index) mainAt_ = -1;
   if (pass_ != Pass::survey || top.navigation) return;
   const Counts& counts = top.counts;
-  bool linkBlock = top.linkBlockCandidate && counts.links >= kLinkBlockLinks &&
+  bool linkBlock = top.linkBlockCandidate && !top.announced && counts.links >= kLinkBlockLinks &&
                    counts.linkText * 5 >= counts.text * kLinkBlockFifths &&
                    counts.otherFileLinks * 2 > counts.links && !counts.structured;
   if (linkBlock) linkBlocks_.push_back(top.ordinal);
@@ -129,7 +134,8 @@ void MainContent::pop() {
   below.droppedText += linkBlock ? counts.text : counts.droppedText;
   below.links += counts.links;
   below.otherFileLinks += counts.otherFileLinks;
-  below.structured = below.structured || counts.structured;
+  // What holds a block that its own text announces holds content, not a menu.
+  below.structured = below.structured || counts.structured || top.announced;
 }
 
 void MainContent::count(const HtmlTokenizer& tokenizer) {
@@ -139,6 +145,7 @@ void MainContent::count(const HtmlTokenizer& tokenizer) {
     case TokenText:
       counts.text += static_cast<std::int64_t>(token.size());
       if (inLink_) counts.linkText += static_cast<std::int64_t>(token.size());
+      announcedDepth_ = token.ends_with(':') ? static_cast<std::int64_t>(stack_.size()) : -1;
       break;
     case TokenStartTag:
       if (token == "A") {
@@ -155,6 +162,9 @@ void MainContent::count(const HtmlTokenizer& tokenizer) {
       break;
     case TokenEndTag:
       if (token == "A") inLink_ = false;
+      if (isOneOf(token, {"H1", "H2", "H3", "H4", "H5", "H6"})) {
+        announcedDepth_ = static_cast<std::int64_t>(stack_.size());
+      }
       break;
     default:
       break;

@@ -7,8 +7,11 @@
 // A page without a main element loses its blocks of links to other pages the same way (a side
 // bar, a menu): a DIV, list, table or table cell with at least 8 links, at least 80% of whose
 // text is the links' text, more than half of whose links lead to other files, and which holds
-// no heading and no preformatted text. When such blocks hold half of the page's text or more,
-// the page is a list of links itself (an index) and keeps them.
+// no heading and no preformatted text. A block that follows a heading, or a text that ends in
+// ':' ("26 Methods:"), in the same element with no text between, is what the heading announces
+// (a list of chapters, of functions): it stays, with the blocks inside it and the block around
+// it. When such blocks hold half of the page's text or more, the page is a list of links itself
+// (an index) and keeps them.
 //
 // The choice takes two readings of the page: survey reads all of it first, counting the text
 // and the links of each block; keeps then answers for each token of the conversion, which
@@ -45,7 +48,7 @@ class MainContent {
     std::int64_t droppedText = 0;  // of them, the bytes inside blocks of links it holds
     std::int32_t links = 0;
     std::int32_t otherFileLinks = 0;  // links whose href names a file, not only an anchor
-    bool structured = false;          // holds a heading or preformatted text
+    bool structured = false;  // holds a heading, preformatted text or an announced block
   };
   struct OpenElement {
     std::string name;           // the upper-case tag name
@@ -53,6 +56,7 @@ class MainContent {
     bool sectioning = false;    // ARTICLE, ASIDE, MAIN, NAV, SECTION or role "main"
     bool main = false;          // MAIN or role "main"
     bool linkBlockCandidate = false;  // DIV, a list, a table or a cell
+    bool announced = false;     // survey: announced by a heading, or inside such a block
     bool navigation = false;    // survey: lost on every page, so its text is not counted
     Counts counts;              // survey only
   };
@@ -81,6 +85,9 @@ class MainContent {
   std::int32_t nextOrdinal_ = 0;
   bool hasMain_ = false;
   bool inLink_ = false;
+  // Survey: the depth of the open elements at the last heading end or text ending in ':',
+  // while the next element opened there is announced by it; else -1.
+  std::int64_t announcedDepth_ = -1;
   std::vector<std::int32_t> linkBlocks_;  // the ordinals of the blocks of links, sorted
   // The conversion: the stack indexes of the element being dropped and of the main element
   // being kept, or -1.

@@ -192,7 +192,9 @@ void convertAll(Run& run) {
     }
     PageReadingChoice chosen = choosePageReading(tokenizer, run.options.reading);
     tokenizer.setReading(chosen.reading, chosen.encoding, chosen.skipByteOrderMark);
-    const bool readerView = run.options.readerView && tokenizer.modern();
+    // The index page keeps its navigation: it is the reader's way to every other page.
+    const bool readerView =
+        run.options.readerView && tokenizer.modern() && page != run.indexPage;
     if (readerView) {
       // The reader view reads the page twice: once to find its main content, once to convert.
       run.mainContent.survey(tokenizer);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fixtures/tarvo_directory.h"
 
@@ -23,6 +24,13 @@ const std::string kGuide =
     "<aside>A note.</aside>\n</main>\n"
     "<footer>Copyright</footer>\n</body>\n</html>\n";
 
+// The start page: a menu of every page, which the reader view leaves whole, since it is the
+// reader's way to the others.
+const std::string kIndex =
+    "<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"><title>Start</title></head>\n"
+    "<body>\n<nav><a href=\"guide.html\">Guide</a> <a href=\"other.html\">Other</a></nav>\n"
+    "<main><p>Welcome.</p></main>\n</body>\n</html>\n";
+
 // A page without main element, whose side bar of links comes before its text.
 const std::string kOther =
     "<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"><title>Other</title></head>\n"
@@ -37,31 +45,40 @@ const std::string kOther =
 
 TEST(ReaderView, KeepsTheMainContentAndLinksToWhatItDrops) {
   TarvoDirectory tarvo;
+  tarvo.write("index.html", kIndex);
   tarvo.write("guide.html", kGuide);
   tarvo.write("other.html", kOther);
-  fixtures::ProgramResult result = tarvo.run({"-r", "-n", "-p", "-i", "guide.html", "guide.html", "other.html"});
+  const std::vector<std::string> files = {"index.html", "guide.html", "other.html"};
+  std::vector<std::string> arguments = {"-r", "-n", "-p"};
+  arguments.insert(arguments.end(), files.begin(), files.end());
+  fixtures::ProgramResult result = tarvo.run(arguments);
   ASSERT_EQ(result.exitCode, 0) << result.out;
   // No anchor is reported: the dropped ones are marked where the kept text goes on.
   EXPECT_EQ(result.out.find("warning"), std::string::npos) << result.out;
   EXPECT_EQ(resource(tarvo, 15000),
+            "\x11" "15001Guide\x10 \x11" "15002Other\x10\n"
+            "\n"
+            "Welcome.\n");
+  EXPECT_EQ(resource(tarvo, 15001),
             "\x02\x01" "01The guide\n"
             "\n"
-            "See the \x11" "01:15000menu\x10 and the \x11" "01:15001side bar\x10.\n"
+            "See the \x11" "01:15001menu\x10 and the \x11" "01:15002side bar\x10.\n"
             "\n"
             "A note.\n");
-  EXPECT_EQ(resource(tarvo, 15001),
+  EXPECT_EQ(resource(tarvo, 15002),
             "\x03<<< \x01" "01Other things >>>\n"
             "\n"
             "The text of the other page, which is longer than the side bar's words\n"
             "together.\n");
 
   // Without -r every part of the page is there.
-  result = tarvo.run({"-n", "-p", "-i", "guide.html", "guide.html", "other.html"});
+  arguments.erase(arguments.begin());
+  result = tarvo.run(arguments);
   ASSERT_EQ(result.exitCode, 0) << result.out;
   for (const char* word : {"Home", "Copyright"}) {
-    EXPECT_NE(resource(tarvo, 15000).find(word), std::string::npos) << word;
+    EXPECT_NE(resource(tarvo, 15001).find(word), std::string::npos) << word;
   }
-  EXPECT_NE(resource(tarvo, 15001).find("Epsilon"), std::string::npos);
+  EXPECT_NE(resource(tarvo, 15002).find("Epsilon"), std::string::npos);
 }
 
 TEST(ReaderView, ClassicPagesKeepTheirBytes) {
@@ -69,16 +86,55 @@ TEST(ReaderView, ClassicPagesKeepTheirBytes) {
   const std::string page =
       "<html><title>Old</title><body><div role=\"navigation\">Menu</div>"
       "<main><p>Text <a name=\"x\" href=\"#x\">here</a></main><footer>End</footer>";
+  tarvo.write("index.htm", "<html><title>Start</title><body><a href=\"old.htm\">Old</a>");
   tarvo.write("old.htm", page);
-  ASSERT_EQ(tarvo.run({"-n", "-p", "-i", "old.htm", "old.htm"}).exitCode, 0);
-  std::string without = resource(tarvo, 15000);
-  fixtures::ProgramResult result = tarvo.run({"-r", "-n", "-p", "-i", "old.htm", "old.htm"});
+  ASSERT_EQ(tarvo.run({"-n", "-p", "index.htm", "old.htm"}).exitCode, 0);
+  std::string without = resource(tarvo, 15001);
+  fixtures::ProgramResult result = tarvo.run({"-r", "-n", "-p", "index.htm", "old.htm"});
   ASSERT_EQ(result.exitCode, 0) << result.out;
-  EXPECT_EQ(resource(tarvo, 15000), without);
+  EXPECT_EQ(resource(tarvo, 15001), without);
   // Read as modern (-m), the same page loses its navigation and footer.
-  result = tarvo.run({"-r", "-m", "-n", "-p", "-i", "old.htm", "old.htm"});
+  result = tarvo.run({"-r", "-m", "-n", "-p", "index.htm", "old.htm"});
   ASSERT_EQ(result.exitCode, 0) << result.out;
-  EXPECT_EQ(resource(tarvo, 15000), "Text \x01" "01\x11" "01:15000here\x10\n");
+  EXPECT_EQ(resource(tarvo, 15001), "Text \x01" "01\x11" "01:15001here\x10\n");
+}
+
+// A list of links that a heading, or a line ending in ':', announces is the page's content (a
+// list of chapters, of methods), not a menu: it stays, where a menu before the heading goes.
+TEST(ReaderView, AListThatAHeadingAnnouncesStays) {
+  std::string links;
+  for (char c = 'a'; c <= 'h'; ++c) {
+    links += std::string("<li><a href=\"") + c + ".html\">Chapter " + c + "</a></li>";
+  }
+  const std::string list = "<ul>" + links + "</ul>\n";
+  // More text than the list's, so that the page is no index of links itself.
+  const std::string text =
+      "<p>The words of the page, which tell more than the links' words together, so that the "
+      "links are no more than a part of the page.</p>\n";
+  const std::string head =
+      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>T</title></head><body>\n";
+  struct Case {
+    const char* name;
+    std::string body;
+    bool listKept;
+  };
+  const Case cases[] = {
+      {"after a heading", "<div><h2>Chapters</h2>\n" + list + "</div>", true},
+      {"after a line ending in ':'", "<div><p>The methods:</p>\n" + list + "</div>", true},
+      {"before the heading", "<div>" + list + "</div><div><h2>Chapters</h2><p>Text.</p></div>",
+       false},
+      {"after a heading and a paragraph",
+       "<div><h2>Chapters</h2><p>Some words.</p>\n" + list + "</div>", false},
+  };
+  for (const Case& c : cases) {
+    TarvoDirectory tarvo;
+    tarvo.write("index.html", "<!DOCTYPE html><title>Start</title><a href=\"page.html\">P</a>");
+    tarvo.write("page.html", head + c.body + "\n" + text + "</body></html>\n");
+    fixtures::ProgramResult result = tarvo.run({"-r", "-n", "-p", "index.html", "page.html"});
+    ASSERT_EQ(result.exitCode, 0) << c.name << result.out;
+    EXPECT_EQ(resource(tarvo, 15001).find("Chapter h") != std::string::npos, c.listKept)
+        << c.name << "\n" << resource(tarvo, 15001);
+  }
 }
 
 }  // namespace
