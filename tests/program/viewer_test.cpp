@@ -315,15 +315,25 @@ TEST_F(Viewer, WritesOnlyItsOwnFilesIntoTheSiteFolder) {
   tarvo.write("pages.res", fixtures::buildRz({{15000, "\x02Start\n\x11" "15002on\x10\n"},
                                               {15001, "\x02Second\n"},
                                               {15002, "\x02Third\n"}}));
-  // A received site folder: links out of it (one dangling), a FIFO, and names in capitals
-  // beside the ones the pages link to.
+  // A received site folder with names in capitals beside the ones the pages link to: the
+  // pages are written under the names their links use.
   std::filesystem::create_directories(tarvo.file("out/site"));
+  tarvo.write("out/site/15002.HTML", "an old page\n");
+  tarvo.write("out/site/INDEX.HTML", "an old index\n");
+  ASSERT_EQ(view({"-o", "out/site", "pages.res"}).exitCode, 0);
+  EXPECT_EQ(tarvo.read("out/site/15002.HTML"), "an old page\n");
+  EXPECT_EQ(tarvo.read("out/site/INDEX.HTML"), "an old index\n");
+  EXPECT_TRUE(contains(site("15002.html"), "Third"));
+  EXPECT_TRUE(contains(site("index.html"), "<a href=\"15002.html\">15002</a>"));
+  for (const char* name : {"index.html", "15000.html", "15001.html"}) {
+    std::filesystem::remove(tarvo.file("out/site/" + std::string(name)));
+  }
+
+  // Links out of the folder (one dangling) and a FIFO where the pages go.
   tarvo.write("victim.txt", "keep me\n");
   std::filesystem::create_symlink("../../victim.txt", tarvo.file("out/site/index.html"));
   std::filesystem::create_symlink("../../created.txt", tarvo.file("out/site/15000.html"));
   ASSERT_EQ(mkfifo(tarvo.file("out/site/15001.html").c_str(), 0644), 0);
-  tarvo.write("out/site/15002.HTML", "an old page\n");
-  tarvo.write("out/site/INDEX.HTML", "an old index\n");
 
   fixtures::ProgramResult result = view({"-o", "out/site", "pages.res"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
