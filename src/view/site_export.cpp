@@ -159,9 +159,15 @@ std::string headingCell(const ViewedPage& page) {
   return page.heading.empty() ? "<i>(no heading)</i>" : shownText(page.heading);
 }
 
-std::string pageRow(const ViewedPage& page, const std::map<std::int32_t, std::string>& titles) {
+std::string pageRow(const ViewedPage& page, const PageSet& set,
+                    const std::map<std::int32_t, std::string>& titles) {
   auto title = titles.find(page.id);
   std::string titleCell = title == titles.end() ? std::string() : shownText(title->second);
+  if (!set.sources.empty()) {
+    auto source = page.ownPage ? set.sources.find(page.id) : set.sources.end();
+    titleCell += "</td><td>";
+    if (source != set.sources.end()) titleCell += escaped(source->second);
+  }
   std::string id = std::to_string(page.id);
   // A part after the first stands under its page, named by its place.
   std::string heading = page.part > 1 ? "\xE2\x80\x83part " + std::to_string(page.part) + " of " +
@@ -190,15 +196,16 @@ std::string pageTable(const PageSet& set, bool ownPages,
   }
   auto byId = [](const ViewedPage* a, const ViewedPage* b) { return a->id < b->id; };
   std::sort(rows.begin(), rows.end(), byId);
-  std::string html =
-      "<table>\n<tr><th>Id</th><th>Title</th><th>First heading</th><th>File</th><th>Size</th></tr>\n";
+  std::string html = "<table>\n<tr><th>Id</th><th>Title</th>";
+  if (!set.sources.empty()) html += "<th>HTML file</th>";
+  html += "<th>First heading</th><th>File</th><th>Size</th></tr>\n";
   for (const ViewedPage* page : rows) {
-    html += pageRow(*page, titles);
+    html += pageRow(*page, set, titles);
     auto parts = partsOf.find(page->id);
     if (parts == partsOf.end()) continue;
     std::stable_sort(parts->second.begin(), parts->second.end(),
                      [](const ViewedPage* a, const ViewedPage* b) { return a->part < b->part; });
-    for (const ViewedPage* part : parts->second) html += pageRow(*part, titles);
+    for (const ViewedPage* part : parts->second) html += pageRow(*part, set, titles);
   }
   return html + "</table>\n";
 }

@@ -152,6 +152,35 @@ TEST_F(Viewer, TheIndexTellsPagesThatShareTheirFirstHeadingByTheirTitles) {
   EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << list;
 }
 
+TEST_F(Viewer, TheIndexNamesTheHtmlFileThatTheListFileGivesEachId) {
+  tarvo.write("a.htm", "<html><head><title>Alpha</title></head><body><h1>Manual</h1></body></html>");
+  tarvo.write("b.htm", "<html><head><title>Beta</title></head><body><h1>Manual</h1></body></html>");
+  tarvo.write("c.htm", "<html><head><title>Gamma</title></head><body><h1>Manual</h1></body></html>");
+  // The list gives 15030 to a.htm and c.htm: the page is c.htm's, which the command line names
+  // first and the converter so writes first, but the list alone cannot tell: it names neither.
+  tarvo.write("ids.ini", "15020 b.htm ; the start\r\n15030 a.htm\r\n15030 c.htm\r\nsomething\r\n");
+  ASSERT_EQ(tarvo.run({"-l", "ids.ini", "c.htm"}).exitCode, 0);
+  fixtures::ProgramResult result = view({"-l", "ids.ini", "-o", "out/site"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(result.err.starts_with("pagepak-view: warning: Line not understood (line 4): "
+                                     "`something'\n")) << result.err;
+  std::string list = site("index.html");
+  EXPECT_TRUE(contains(list, "<th>Title</th><th>HTML file</th><th>First heading</th>")) << list;
+  EXPECT_TRUE(contains(list, "\">15020</a></td><td>Beta</td><td>b.htm</td><td>Manual</td>")) << list;
+  EXPECT_TRUE(contains(list, "\">15030</a></td><td>Gamma</td><td></td><td>Manual</td>")) << list;
+  // Without the list file the column is not there.
+  ASSERT_EQ(view({"-o", "out/site"}).exitCode, 0);
+  EXPECT_FALSE(contains(site("index.html"), "HTML file")) << site("index.html");
+  // A list file that cannot be read ends the view before anything is written.
+  std::filesystem::remove_all(tarvo.file("out"));
+  result = view({"-l", "none.ini", "-o", "out/site"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "pagepak-view: Can't open Id assignment file `none.ini': none.ini: No such "
+                        "file or directory\n");
+  EXPECT_FALSE(tarvo.exists("out"));
+}
+
 TEST_F(Viewer, TextShowsAPageWholeWithItsCodes) {
   // Over 64 KB: read in pieces, never cut at a 16-bit count.
   std::string big = longPage(1100);
@@ -301,7 +330,7 @@ TEST_F(Viewer, ReportsProblemsOnStandardErrorAndTheIndex) {
 TEST_F(Viewer, AnswersHelpAndVersionAndRefusesAWrongCommandLine) {
   fixtures::ProgramResult help = view({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_TRUE(help.out.starts_with("Usage: pagepak-view [-d tarvo] [-b bytes] [-o dir] [file.res]\n")) << help.out;
+  EXPECT_TRUE(help.out.starts_with("Usage: pagepak-view [-d tarvo] [-b bytes] [-l list] [-o dir] [file.res]\n")) << help.out;
   fixtures::ProgramResult version = view({"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out, "pagepak-view (PAGEPAK v0.21)\n");
