@@ -50,6 +50,7 @@ class PageSet {
 
   const std::vector<ViewedPage>& pages() const { return pages_; }
   std::set<std::int32_t> missing;  // Ids that links name and no file of the chain holds
+  std::map<std::int32_t, std::string> sources;  // the HTML file of each Id a list file names
 
  private:
   std::vector<ViewedPage> pages_;  // the viewed file's pages in its order, then Tarvo's

@@ -7,6 +7,7 @@
 #include "format/page_text.h"
 #include "platform/file.h"
 #include "platform/temporary_files.h"
+#include "view/page_titles.h"
 #include "view/utf8_text.h"
 
 namespace {
@@ -158,21 +159,30 @@ std::string headingCell(const ViewedPage& page) {
   return page.heading.empty() ? "<i>(no heading)</i>" : shownText(page.heading);
 }
 
-std::string pageRow(const ViewedPage& page) {
+std::string pageRow(const ViewedPage& page, const PageSet& set,
+                    const std::map<std::int32_t, std::string>& titles) {
+  auto title = titles.find(page.id);
+  std::string titleCell = title == titles.end() ? std::string() : shownText(title->second);
+  if (!set.sources.empty()) {
+    auto source = page.ownPage ? set.sources.find(page.id) : set.sources.end();
+    titleCell += "</td><td>";
+    if (source != set.sources.end()) titleCell += escaped(source->second);
+  }
   std::string id = std::to_string(page.id);
   // A part after the first stands under its page, named by its place.
   std::string heading = page.part > 1 ? "\xE2\x80\x83part " + std::to_string(page.part) + " of " +
                                             std::to_string(page.parts)
                                       : headingCell(page);
   if (page.part == 1) heading += " (part 1 of " + std::to_string(page.parts) + ")";
-  return "<tr><td><a href=\"" + pageFileName(page.id) + "\">" + id + "</a></td><td>" + heading +
+  return "<tr><td><a href=\"" + pageFileName(page.id) + "\">" + id + "</a></td><td>" + titleCell + "</td><td>" + heading +
          "</td><td>" + escaped(page.file) + "</td><td>" + std::to_string(page.size) + " bytes, " +
          std::to_string(page.lines.size()) + " lines</td></tr>\n";
 }
 
 // The table of the pages that are (or are not) the viewed file's own, sorted by Id; a page
 // written as parts has its parts after it, in their order.
-std::string pageTable(const PageSet& set, bool ownPages) {
+std::string pageTable(const PageSet& set, bool ownPages,
+                      const std::map<std::int32_t, std::string>& titles) {
   std::vector<const ViewedPage*> rows;
   std::map<std::int32_t, std::vector<const ViewedPage*>> partsOf;  // by the Id of part 1
   for (const ViewedPage& page : set.pages()) {
@@ -186,15 +196,16 @@ std::string pageTable(const PageSet& set, bool ownPages) {
   }
   auto byId = [](const ViewedPage* a, const ViewedPage* b) { return a->id < b->id; };
   std::sort(rows.begin(), rows.end(), byId);
-  std::string html =
-      "<table>\n<tr><th>Id</th><th>First heading</th><th>File</th><th>Size</th></tr>\n";
+  std::string html = "<table>\n<tr><th>Id</th><th>Title</th>";
+  if (!set.sources.empty()) html += "<th>HTML file</th>";
+  html += "<th>First heading</th><th>File</th><th>Size</th></tr>\n";
   for (const ViewedPage* page : rows) {
-    html += pageRow(*page);
+    html += pageRow(*page, set, titles);
     auto parts = partsOf.find(page->id);
     if (parts == partsOf.end()) continue;
     std::stable_sort(parts->second.begin(), parts->second.end(),
                      [](const ViewedPage* a, const ViewedPage* b) { return a->part < b->part; });
-    for (const ViewedPage* part : parts->second) html += pageRow(*part);
+    for (const ViewedPage* part : parts->second) html += pageRow(*part, set, titles);
   }
   return html + "</table>\n";
 }
@@ -280,11 +291,12 @@ std::string indexDocument(std::string_view sourceName, const PageSet& set,
                           const std::vector<PageProblem>& problems) {
   std::string source = escaped(sourceName);
   std::string html = documentStart("The pages of " + source);
-  html += "<h1>The pages of " + source + "</h1>\n" + pageTable(set, true);
+  std::map<std::int32_t, std::string> titles = contentsTitles(set);
+  html += "<h1>The pages of " + source + "</h1>\n" + pageTable(set, true, titles);
   bool tarvoPages = false;
   for (const ViewedPage& page : set.pages()) tarvoPages = tarvoPages || !page.ownPage;
   if (tarvoPages) {
-    html += "<h2>Tarvo's own pages that they reach</h2>\n" + pageTable(set, false);
+    html += "<h2>Tarvo's own pages that they reach</h2>\n" + pageTable(set, false, titles);
   }
   html += "<h2>Problems</h2>\n" + problemList(problems, false, "<p>None found.</p>\n");
   html += problemList(problems, true, "");

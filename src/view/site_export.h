@@ -12,8 +12,9 @@
 // whose page no file holds is a link without target; one whose anchor its page does not mark
 // leads to the top of that page.
 //
-// The index lists the pages sorted by Id, each with its first heading and the file of the chain
-// that holds it.
+// The index lists the pages sorted by Id, each with the title its set's contents give it (see
+// page_titles.h), the HTML file a list file names for it (when one was given), its first
+// heading and the file of the chain that holds it.
 #pragma once
 
 #include <string>

@@ -11,6 +11,7 @@
 #include "res/host_resources.h"
 #include "view/page_problems.h"
 #include "view/page_set.h"
+#include "view/page_sources.h"
 #include "view/rz_file.h"
 #include "view/site_export.h"
 #include "view/tarvo_chain.h"
@@ -122,6 +123,15 @@ int listPages(ViewedFile& viewed, platform::Console& console) {
 
 int exportPages(const ViewerOptions& options, ViewedFile& viewed, platform::Console& console) {
   PageSet set = collectPages(*viewed.chain, viewed.ownIds, viewed.widths, viewed.files);
+  if (!options.listFile.empty()) {
+    PageSources sources = readPageSources(options.listFile);
+    if (!sources.failure.empty()) {
+      report(console, sources.failure);
+      return 1;
+    }
+    for (const std::string& warning : sources.warnings) report(console, warning);
+    set.sources = std::move(sources.files);
+  }
   std::vector<PageProblem> problems = findProblems(set, options.sizeLimit);
   std::size_t notes = 0;
   for (const PageProblem& problem : problems) {

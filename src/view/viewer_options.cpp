@@ -31,6 +31,8 @@ bool parseViewerOptions(const std::vector<std::string>& arguments, ViewerOptions
         if (!options.hostDirectory.empty() && !isPathSeparator(options.hostDirectory.back())) {
           options.hostDirectory += '/';
         }
+      } else if (argument == "-l") {
+        if (!value(options.listFile)) return false;
       } else if (argument == "-o") {
         if (!value(options.siteDirectory)) return false;
       } else if (argument == "-b") {
@@ -84,7 +86,7 @@ bool parseViewerOptions(const std::vector<std::string>& arguments, ViewerOptions
 
 std::vector<std::string> viewerUsage() {
   return {
-      "Usage: pagepak-view [-d tarvo] [-b bytes] [-o dir] [file.res]",
+      "Usage: pagepak-view [-d tarvo] [-b bytes] [-l list] [-o dir] [file.res]",
       "       pagepak-view [-d tarvo] --text id [file.res]",
       "       pagepak-view [-d tarvo] --list [file.res]",
       "",
@@ -95,6 +97,8 @@ std::vector<std::string> viewerUsage() {
       "            file.res defaults to pagepak.res there, and is looked for there",
       "-b bytes    A page over this many bytes is a problem (default: 65000, the most Tarvo",
       "            shows; 32000 for Tarvo 1.0.2.3 and before, else such pages are notes)",
+      "-l list     The list file of the conversion (pagepak -l): the index names the HTML",
+      "            file of each page it gives an Id",
       "-o dir      Write the web site into dir (default: pagepak-site)",
       "--text id   Print page id as text, codes in brackets",
       "--list      List the pages of the file",

@@ -43,6 +43,10 @@ TEST(ViewerOptions, ReadsActionsFilesAndDirectories) {
   ASSERT_TRUE(parseViewerOptions({"-b", "32000", "x.res"}, options, error)) << error;
   EXPECT_EQ(options.sizeLimit, 32000);
   EXPECT_EQ(options.file, "x.res");
+  EXPECT_EQ(options.listFile, "");
+  ASSERT_TRUE(parseViewerOptions({"-l", "ids.ini", "x.res"}, options, error)) << error;
+  EXPECT_EQ(options.listFile, "ids.ini");
+  EXPECT_EQ(options.file, "x.res");
 }
 
 TEST(ViewerOptions, RefusesWhatItDoesNotKnow) {
@@ -53,6 +57,7 @@ TEST(ViewerOptions, RefusesWhatItDoesNotKnow) {
   const Case cases[] = {
       {{"-h"}, "unknown option -h"},
       {{"-o"}, "option -o needs an argument"},
+      {{"x.res", "-l"}, "option -l needs an argument"},
       {{"--text"}, "option --text needs an argument"},
       {{"--text", "0"}, "--text expects a page Id from 1 to 32767, not `0'"},
       {{"--text", "40000"}, "--text expects a page Id from 1 to 32767, not `40000'"},

@@ -491,7 +491,8 @@ TEST(PageParts, TheViewerShowsThePartsUnderTheirPage) {
   EXPECT_EQ(site.err.find("problem: page 15"), std::string::npos) << site.err;
   const std::string index = tarvo.read("site/index.html");
   auto row = [](const std::string& id, const std::string& heading) {
-    return "<tr><td><a href=\"" + id + ".html\">" + id + "</a></td><td>" + heading + "</td>";
+    // No title: without Tarvo's new contents page (-p) the file does not tell its start page.
+    return "<tr><td><a href=\"" + id + ".html\">" + id + "</a></td><td></td><td>" + heading + "</td>";
   };
   // The parts stand under their page, in their order, before the page converted after it.
   std::size_t first = index.find(row("15002", "Big page (part 1 of 4)"));
