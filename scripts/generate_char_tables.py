@@ -39,10 +39,13 @@ Every table comes from a well-kept source, never from hand-typed data:
   cp437 codec), for the console and the viewer, which show Tarvo's text on UTF-8 terminals
   and web pages.
 
-Run it with Debian's /usr/bin/python3, where python3-unidecode, python3-translitcodec and
-ruby-romkan are installed (scripts/install-tools installs them). The versions of Python's
-Unicode data and of each package are written into the files, so a change of any shows up as a
-difference in the check.
+- html/charset_labels_table.cpp: the labels by which HTML names character sets (the WHATWG
+  Encoding Standard's, from Debian's python3-webencodings), each with its encoding's name.
+
+Run it with Debian's /usr/bin/python3, where python3-unidecode, python3-translitcodec,
+python3-webencodings and ruby-romkan are installed (scripts/install-tools installs them). The
+versions of Python's Unicode data and of each package are written into the files, so a change
+of any shows up as a difference in the check.
 """
 
 import argparse
@@ -58,6 +61,7 @@ import unicodedata
 try:
     import translitcodec
     import unidecode
+    import webencodings
 except ImportError as missing:
     sys.exit("generate_char_tables.py: the Python module %s is missing (scripts/install-tools "
              "installs it); run with Debian's /usr/bin/python3" % missing.name)
@@ -70,7 +74,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
 # Each table's file, as a path below src.
 FILES = ("html/named_references_table.cpp", "html/windows1252_table.cpp", "html/cp437_table.cpp",
-         "platform/code_page_437.cpp")
+         "html/charset_labels_table.cpp", "platform/code_page_437.cpp")
 
 # Where a short ASCII form reads better than unidecode's (which gives "(tm)" for ™ and "-" for
 # every arrow). The typographic quotes, dashes, ellipsis and euro sign are listed too, so that
@@ -346,6 +350,21 @@ def unidecode_version():
         return "unknown"
 
 
+def charset_labels():
+    labels = sorted(webencodings.LABELS.items())
+    assert all(label.isascii() and label == label.lower() for label, _ in labels)
+    lines = [header("The labels by which HTML names character sets, sorted, each with the name of "
+                    "its encoding.",
+                    "python3-webencodings %s (the labels of the WHATWG Encoding Standard)" %
+                    webencodings.VERSION),
+             '#include "html/charset_labels.h"', "", "namespace {", "",
+             "constexpr CharsetLabel labels[] = {"]
+    lines += ['    {"%s", "%s"},' % item for item in labels]
+    lines += ["};", "", "}  // namespace", "",
+              "const std::span<const CharsetLabel> charsetLabels(labels);", ""]
+    return "\n".join(lines)
+
+
 def code_page_437():
     lines = [header("The UTF-8 form of the bytes 128..255 of code page 437.",
                     "Python %d.%d's cp437 codec" % sys.version_info[:2]),
@@ -360,7 +379,8 @@ def code_page_437():
 
 
 def write_tables(directory):
-    for name, make in zip(FILES, (named_references, windows1252, cp437_table, code_page_437)):
+    for name, make in zip(FILES, (named_references, windows1252, cp437_table, charset_labels,
+                                  code_page_437)):
         os.makedirs(os.path.dirname(os.path.join(directory, name)), exist_ok=True)
         with open(os.path.join(directory, name), "w", encoding="ascii", newline="\n") as f:
             f.write(make())
