@@ -24,7 +24,12 @@ Every table comes from a well-kept source, never from hand-typed data:
     4. format characters (soft hyphen, zero-width space, byte order mark ...) and enclosing
        marks give nothing;
     5. the ASCII transliteration of Debian's python3-unidecode;
-    6. combining marks that unidecode leaves out give nothing; anything else gives '?'.
+    6. combining marks that unidecode leaves out give nothing;
+    7. for the rest, which unidecode leaves out too: the short transliteration of Markus
+       Kuhn's transtab (Debian's python3-translitcodec) when each of its characters is ASCII
+       or in code page 437 (✓ and ✔ give √, ☺ gives :-), ✗ gives X), else the Hepburn
+       romaji of Debian's ruby-romkan (ー, the prolonged sound mark, gives -); anything else
+       gives '?'.
   The control characters below U+00A0 are the decoder's to handle and are not in the table.
   Chinese, Japanese and Korean ideographs and syllables (and Yi) are left out: unidecode reads
   each one alone as a Mandarin or Korean syllable, which makes no readable text in code page
@@ -34,31 +39,42 @@ Every table comes from a well-kept source, never from hand-typed data:
   cp437 codec), for the console and the viewer, which show Tarvo's text on UTF-8 terminals
   and web pages.
 
-Run it with Debian's /usr/bin/python3, where python3-unidecode is installed (scripts/install-
-tools installs it). The versions of Python's Unicode data and of unidecode are written into
-the files, so a change of either shows up as a difference in the check.
+- html/charset_labels_table.cpp: the labels by which HTML names character sets (the WHATWG
+  Encoding Standard's, from Debian's python3-webencodings), each with its encoding's name.
+
+Run it with Debian's /usr/bin/python3, where python3-unidecode, python3-translitcodec,
+python3-webencodings and ruby-romkan are installed (scripts/install-tools installs them). The
+versions of Python's Unicode data and of each package are written into the files, so a change
+of any shows up as a difference in the check.
 """
 
 import argparse
 import filecmp
 import html.entities
 import os
+import re
 import sys
 import tempfile
 import textwrap
 import unicodedata
 
 try:
+    import translitcodec
     import unidecode
-except ImportError:
-    sys.exit("generate_char_tables.py: python3-unidecode is missing (scripts/install-tools "
-             "installs it); run with Debian's /usr/bin/python3")
+    import webencodings
+except ImportError as missing:
+    sys.exit("generate_char_tables.py: the Python module %s is missing (scripts/install-tools "
+             "installs it); run with Debian's /usr/bin/python3" % missing.name)
+
+# Ruby/Romkan's kana to romaji tables, which Debian's ruby-romkan installs as Ruby source.
+ROMKAN = "/usr/lib/ruby/vendor_ruby/romkan.rb"
+ROMKAN_VERSION = "/usr/lib/ruby/vendor_ruby/romkan/version.rb"
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
 # Each table's file, as a path below src.
 FILES = ("html/named_references_table.cpp", "html/windows1252_table.cpp", "html/cp437_table.cpp",
-         "platform/code_page_437.cpp")
+         "html/charset_labels_table.cpp", "platform/code_page_437.cpp")
 
 # Where a short ASCII form reads better than unidecode's (which gives "(tm)" for ™ and "-" for
 # every arrow). The typographic quotes, dashes, ellipsis and euro sign are listed too, so that
@@ -176,6 +192,10 @@ class Cp437Forms:
             form = unicodedata.normalize("NFKC", chr(point))
             if len(form) == 1 and ord(form) >= 0x80 and ord(form) not in self.direct:
                 self.aliases[ord(form)] = data
+        # The romaji of each kana that Romkan reads alone (its Hepburn table also holds
+        # sequences such as きゃ, which no single code point is).
+        self.romaji = {ord(kana): roma for kana, roma in romkan_hepburn().items()
+                       if len(kana) == 1}
 
     def _in_cp437(self, text):
         out = b""
@@ -213,6 +233,13 @@ class Cp437Forms:
             return text.encode("ascii")
         if category == "Mn":
             return b""
+        # Signs that unidecode leaves out (check marks, stars, crosses ...): transtab's short
+        # form, a character of code page 437 or ASCII, where it has one.
+        transliterated = translitcodec.short_table.get(point)
+        if transliterated and transliterated != c and self._in_cp437(transliterated):
+            return self._in_cp437(transliterated)
+        if point in self.romaji:
+            return self.romaji[point].encode("ascii")
         return None
 
     def encode(self, text):
@@ -230,6 +257,34 @@ class Cp437Forms:
                 form = self.form(point)
                 out += b"?" if form is None else form
         return bytes(out)
+
+
+def romkan_hepburn():
+    """Romkan's Hepburn table, kana -> romaji: the pairs of words of the Ruby string HEPBURNTAB
+    in romkan.rb."""
+    try:
+        with open(ROMKAN, encoding="utf-8") as f:
+            source = f.read()
+    except OSError:
+        sys.exit("generate_char_tables.py: %s is missing (Debian's ruby-romkan; scripts/"
+                 "install-tools installs it)" % ROMKAN)
+    match = re.search(r'^  HEPBURNTAB = "\\\n(.*?)^"$', source, re.M | re.S)
+    if match is None:
+        sys.exit("generate_char_tables.py: no HEPBURNTAB table in %s" % ROMKAN)
+    words = match.group(1).split()
+    assert words and len(words) % 2 == 0, "HEPBURNTAB holds pairs of words"
+    table = dict(zip(words[0::2], words[1::2]))
+    assert all(roma.isascii() and roma.isprintable() for roma in table.values())
+    return table
+
+
+def romkan_version():
+    """Romkan's version, from the MAJOR, MINOR and TINY of its version.rb."""
+    with open(ROMKAN_VERSION, encoding="utf-8") as f:
+        source = f.read()
+    parts = [re.search(r"\b%s\s*=\s*(\d+)" % name, source)
+             for name in ("MAJOR", "MINOR", "TINY")]
+    return ".".join(part.group(1) for part in parts) if all(parts) else "unknown"
 
 
 def cp437_forms():
@@ -264,8 +319,10 @@ def cp437_table():
         block_index[block] = number
         for low in range(256):
             entries.append(strings[forms.get((block << 8) | low, b"?")])
-    sources = ("Python %d.%d's cp437 codec and unicodedata (Unicode %s) and python3-unidecode "
-               "%s" % (sys.version_info[:2] + (unicodedata.unidata_version, unidecode_version())))
+    sources = ("Python %d.%d's cp437 codec and unicodedata (Unicode %s), python3-unidecode %s, "
+               "python3-translitcodec %s (Markus Kuhn's transtab) and ruby-romkan %s" %
+               (sys.version_info[:2] + (unicodedata.unidata_version, unidecode_version(),
+                                        translitcodec.__version__, romkan_version())))
     lines = [header("What each code point becomes in code page 437: its byte, a short ASCII "
                     "form or nothing.", sources),
              '#include "html/char_tables.h"', "", "namespace {", "",
@@ -293,6 +350,21 @@ def unidecode_version():
         return "unknown"
 
 
+def charset_labels():
+    labels = sorted(webencodings.LABELS.items())
+    assert all(label.isascii() and label == label.lower() for label, _ in labels)
+    lines = [header("The labels by which HTML names character sets, sorted, each with the name of "
+                    "its encoding.",
+                    "python3-webencodings %s (the labels of the WHATWG Encoding Standard)" %
+                    webencodings.VERSION),
+             '#include "html/charset_labels.h"', "", "namespace {", "",
+             "constexpr CharsetLabel labels[] = {"]
+    lines += ['    {"%s", "%s"},' % item for item in labels]
+    lines += ["};", "", "}  // namespace", "",
+              "const std::span<const CharsetLabel> charsetLabels(labels);", ""]
+    return "\n".join(lines)
+
+
 def code_page_437():
     lines = [header("The UTF-8 form of the bytes 128..255 of code page 437.",
                     "Python %d.%d's cp437 codec" % sys.version_info[:2]),
@@ -307,7 +379,8 @@ def code_page_437():
 
 
 def write_tables(directory):
-    for name, make in zip(FILES, (named_references, windows1252, cp437_table, code_page_437)):
+    for name, make in zip(FILES, (named_references, windows1252, cp437_table, charset_labels,
+                                  code_page_437)):
         os.makedirs(os.path.dirname(os.path.join(directory, name)), exist_ok=True)
         with open(os.path.join(directory, name), "w", encoding="ascii", newline="\n") as f:
             f.write(make())

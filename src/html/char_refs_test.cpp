@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"&AMP;&LT;&mdash;&trade;&alpha;", "&<--(TM)\xE0"},
         DecodeCase{"&#x110000;&#1114112;&#x10FFFF;", "???"},
         // A character without a code page 437 form or an ASCII one gives '?'
-        DecodeCase{"&#x2122;&ne;", "(TM)?"},
+        DecodeCase{"&#x2122;&ne;&hearts;", "(TM)/=?"},
         // Raw 8-bit bytes go through the table, control bytes pass unchanged
         DecodeCase{"\xe4\xf6\xfc\xdf", "\x84\x94\x81\xe1"}, DecodeCase{"\x91x\x92", "\"x\""},
         DecodeCase{"\x80\x9f", "\x80\x9f"}, DecodeCase{"a\x01\x10\x11" "b", "a\x01\x10\x11" "b"},

@@ -68,7 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The glyphs of the bytes below 32 and 127 are never those bytes; the pilcrow (which
         // generated manuals put behind every heading) gives nothing
         ModernCase{"\xE2\x80\xA2\xC2\xB6\xC2\xA7\xE2\x98\xBA\xE2\x99\xA5\xE2\x8C\x82",
-                   "*SS???"},
+                   "*SS:-)??"},
+        // Signs that have no ASCII transliteration of their own: check marks are the square
+        // root, ballot crosses X, stars '*'; the prolonged sound mark of kana is '-'
+        ModernCase{"\xE2\x9C\x93\xE2\x9C\x94 \xE2\x9C\x97 \xE2\x98\x85 "
+                   "\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\x92\xE3\x83\xBC",
+                   "\xfb\xfb X * ko-hi-"},
         // No-break space joins, soft hyphen, zero-width space, BOM and combining marks vanish
         ModernCase{"a\xC2\xA0" "b a&nbsp;b &#160;", "a\xff" "b a\xff" "b \xff"},
         ModernCase{"co\xC2\xADop co&shy;op \xE2\x80\x8B\xEF\xBB\xBF" "e\xCC\x81", "coop coop e"},

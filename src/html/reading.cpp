@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/text_routines.h"
+#include "html/charset_labels.h"
 
 namespace {
 
@@ -53,13 +54,6 @@ std::string_view trimSpaces(std::string_view text) {
   return text;
 }
 
-// The labels by which HTML knows UTF-8.
-bool isUtf8Label(std::string_view label) {
-  label = trimSpaces(label);
-  return equalsUpper(label, "UTF-8") || equalsUpper(label, "UTF8") ||
-         equalsUpper(label, "UNICODE-1-1-UTF-8");
-}
-
 // The charset named in a Content-Type value such as "text/html; charset=UTF-8".
 std::string_view charsetOfContentType(std::string_view content) {
   for (std::size_t i = 0; i + 7 <= content.size(); ++i) {
@@ -98,12 +92,20 @@ std::optional<std::string_view> tagAttributes(std::string_view text) {
   return std::nullopt;
 }
 
-// Notes what a declared character set says, when it names one.
+// Notes what a declared character set says, when it names one. Besides UTF-8, the program
+// reads the labels that stand for windows-1252 (ISO-8859-1 and US-ASCII among them): the
+// classic reading takes their bytes as Latin-1, the modern one as windows-1252.
 void noteCharset(std::string_view label, PageDeclaration& declaration) {
-  if (isUtf8Label(label)) {
+  label = trimSpaces(label);
+  if (label.empty()) return;
+  const std::string_view encoding = encodingOfLabel(label);
+  if (encoding == "utf-8") {
     declaration.declaresUtf8 = true;
-  } else if (!trimSpaces(label).empty()) {
-    declaration.declaresOther = true;
+    return;
+  }
+  declaration.declaresOther = true;
+  if (encoding != "windows-1252" && declaration.unreadableCharset.empty()) {
+    declaration.unreadableCharset = label.substr(0, kCharsetNameLimit);
   }
 }
 
@@ -133,6 +135,8 @@ PageDeclaration readDeclaration(std::string_view start) {
   if (start.size() > kReadingWindow) start = start.substr(0, kReadingWindow);
   PageDeclaration declaration;
   declaration.byteOrderMark = start.starts_with("\xEF\xBB\xBF");
+  if (start.starts_with("\xFF\xFE")) declaration.utf16ByteOrderMark = "UTF-16LE";
+  if (start.starts_with("\xFE\xFF")) declaration.utf16ByteOrderMark = "UTF-16BE";
   for (std::size_t at = start.find('<'); at != std::string_view::npos;
        at = start.find('<', at + 1)) {
     std::string_view tag = start.substr(at + 1);

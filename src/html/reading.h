@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "html/modern_text.h"
@@ -23,8 +24,18 @@ struct PageDeclaration {
   bool html5Doctype = false;   // <!DOCTYPE html> with nothing else in it, in any letter case
   bool declaresUtf8 = false;   // a meta charset, Content-Type meta or XML declaration of UTF-8
   bool declaresOther = false;  // one of another character set (ISO-8859-1, windows-1252 ...)
+  // The first character set declared that the program cannot read, as the page writes it (at
+  // most kCharsetNameLimit bytes): neither UTF-8 nor one that stands for windows-1252
+  // (ISO-8859-1, US-ASCII ...), such as EUC-KR, Shift_JIS, KOI8-R or a label HTML does not
+  // know. Empty when there is none.
+  std::string unreadableCharset;
+  // "UTF-16LE" or "UTF-16BE" when the page begins with the byte order mark of one, else empty.
+  std::string_view utf16ByteOrderMark;
   bool modern() const { return byteOrderMark || html5Doctype || declaresUtf8; }
 };
+
+// How much of a declared character set's name a declaration keeps.
+inline constexpr std::size_t kCharsetNameLimit = 40;
 
 // Reads the declarations in the first kReadingWindow bytes of start (the rest is not looked
 // at). A declaration inside a comment does not count.

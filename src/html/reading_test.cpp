@@ -165,3 +165,39 @@ TEST(ReadDeclaration, NotesADeclarationOfAnotherCharacterSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// A character set that the program cannot read is named as the page writes it; UTF-8 and the
+// labels of windows-1252 (ISO-8859-1, US-ASCII ...) are read, so they name none.
+TEST(ReadDeclaration, NamesACharacterSetItCannotRead) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-KR\">", "EUC-KR"},
+      {"<meta charset=\" Shift_JIS \">", "Shift_JIS"},
+      {"<meta charset=ks_c_5601-1987>", "ks_c_5601-1987"},
+      {"<?xml version=\"1.0\" encoding=\"KOI8-R\"?>", "KOI8-R"},
+      {"<meta charset=\"gb2312\"><meta charset=\"big5\">", "gb2312"},
+      {"<meta charset=\"utf-16\">", "utf-16"},
+      {"<meta charset=\"x-no-such-set\">", "x-no-such-set"},
+      {"<meta charset=\"" + std::string(60, 'x') + "\">", std::string(kCharsetNameLimit, 'x')},
+      {"<meta charset=\"ISO-8859-1\">", ""},
+      {"<meta charset=\"latin1\"><meta charset=\"US-ASCII\">", ""},
+      {"<meta charset=\"windows-1252\">", ""},
+      {"<meta charset=\"UTF-8\">", ""},
+      {"<!-- <meta charset=\"euc-kr\"> -->", ""},
+      {"<html><title>x</title>", ""},
+  };
+  for (const auto& [start, name] : cases) {
+    EXPECT_EQ(readDeclaration(start).unreadableCharset, name) << start;
+  }
+}
+
+// A UTF-16 byte order mark says which one the page is in; UTF-8's says nothing of it.
+TEST(ReadDeclaration, NotesAUtf16ByteOrderMark) {
+  EXPECT_EQ(readDeclaration(std::string("\xFF\xFE<\0h\0", 6)).utf16ByteOrderMark, "UTF-16LE");
+  EXPECT_EQ(readDeclaration(std::string("\xFE\xFF\0<\0h", 6)).utf16ByteOrderMark, "UTF-16BE");
+  EXPECT_EQ(readDeclaration("\xEF\xBB\xBF<html>").utf16ByteOrderMark, "");
+  EXPECT_EQ(readDeclaration("<html>\xFF\xFE").utf16ByteOrderMark, "");
+}
+
+}  // namespace

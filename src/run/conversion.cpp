@@ -171,7 +171,24 @@ PageReadingChoice choosePageReading(HtmlTokenizer& tokenizer, ReadingChoice choi
     bool utf8 = declaration.byteOrderMark || declaration.declaresUtf8 || undeclaredUtf8;
     chosen.encoding = utf8 ? SourceEncoding::utf8 : SourceEncoding::windows1252;
   }
+  if (chosen.reading == Reading::modern && chosen.encoding == SourceEncoding::utf8) return chosen;
+  if (!declaration.utf16ByteOrderMark.empty()) {
+    chosen.unreadableCharset = declaration.utf16ByteOrderMark;
+    chosen.charsetByByteOrderMark = true;
+  } else {
+    chosen.unreadableCharset = std::move(declaration.unreadableCharset);
+  }
   return chosen;
+}
+
+std::string unreadableCharsetWarning(const PageEntry& page, const PageReadingChoice& chosen) {
+  if (chosen.unreadableCharset.empty()) return {};
+  std::string message = "File " + page.fileName.str();
+  message += chosen.charsetByByteOrderMark ? " begins with the byte order mark of "
+                                           : " declares character set ";
+  message += chosen.unreadableCharset + ", which can't be read: read as ";
+  const bool latin1 = chosen.reading == Reading::classic;
+  return message + (latin1 ? "Latin-1." : "windows-1252.");
 }
 
 void convertAll(Run& run) {
@@ -210,6 +227,9 @@ void convertAll(Run& run) {
                                                       : " (modern HTML, windows-1252)";
     }
     run.console.line(line);
+    if (std::string message = unreadableCharsetWarning(*page, chosen); !message.empty()) {
+      warning(run.console, message);
+    }
     convertPage(run, *page, readerView);
     endUnlessReadWhole(run, *page);
     if (page->converted && !tokenizer.modern()) ++run.classicPages;

@@ -2,6 +2,7 @@
 // output, in list order, under the page's Id.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct PageReadingChoice {
   Reading reading = Reading::classic;
   SourceEncoding encoding = SourceEncoding::windows1252;
   bool skipByteOrderMark = false;
+  // A character set that the page is in and that the program cannot read (EUC-KR, Shift_JIS
+  // ...), as the page declares it or a UTF-16 byte order mark shows it; empty when the page
+  // has none, or is read as UTF-8 all the same.
+  std::string unreadableCharset;
+  bool charsetByByteOrderMark = false;
 };
 
 // Chooses the reading of the page just opened in the tokenizer: the one the choice forces, or
@@ -23,8 +29,15 @@ struct PageReadingChoice {
 // valid UTF-8 with a sequence of more than one byte is UTF-8 that says nothing of itself: it
 // is modern too, as a browser's detector reads it. A modern page is read as UTF-8 when it says
 // so (or begins with a byte order mark), or when it declares no other character set and its
-// bytes are valid UTF-8; else as windows-1252.
+// bytes are valid UTF-8; else as windows-1252. A page in a character set the program cannot
+// read keeps the reading it would have without it (Latin-1 or windows-1252), and the choice
+// names that set. With -c (every page classic) nothing is looked at.
 PageReadingChoice choosePageReading(HtmlTokenizer& tokenizer, ReadingChoice choice);
+
+// The warning about a page in a character set the program cannot read, which names the file,
+// the set and how the page is read instead: "File ko.htm declares character set EUC-KR, which
+// can't be read: read as Latin-1." Empty when the choice names no such set.
+std::string unreadableCharsetWarning(const PageEntry& page, const PageReadingChoice& chosen);
 
 // The tags that may stand in the head of a modern page; any other tag, and any text outside
 // the title, begins its body.
