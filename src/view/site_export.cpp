@@ -205,7 +205,8 @@ std::string problemList(const std::vector<PageProblem>& problems, bool notes, st
   for (const PageProblem& problem : problems) {
     if (problem.note != notes) continue;
     std::string href = pageFileName(problem.page);
-    if (problem.line > 0) href += "#" + lineId(problem.line);
+    // Appended: GCC 12 takes "#" + text for an overlapping copy.
+    if (problem.line > 0) href.append(1, '#').append(lineId(problem.line));
     items += "<li><a href=\"" + href + "\">page " + std::to_string(problem.page) + "</a>";
     if (!problem.file.empty()) items += " (" + escaped(problem.file) + ")";
     items += ", " + escaped(problem.message) + "</li>\n";
