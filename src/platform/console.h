@@ -55,7 +55,8 @@ class Console {
 
 // The UTF-8 terminal view of the bytes: valid UTF-8 sequences and bytes below 128 unchanged,
 // every other byte as the UTF-8 form of its code page 437 character, control bytes in their
-// caret form (as visibleControls shows them).
+// caret form (as visibleControls shows them). The UTF-8 forms of the C1 controls (U+0080 to
+// U+009F) count as no UTF-8: each of their two bytes is shown as its code page 437 character.
 std::string terminalView(std::string_view bytes);
 
 // The bytes with each control byte (below 32 but TAB, and 127) in its caret form: '^' and the
