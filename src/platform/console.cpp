@@ -129,7 +129,10 @@ void Console::errorLine(std::string_view text) {
 
 void Console::flush() {
   if (capture_) return;
-  if (!output_.empty()) writeStandardOutput(output_);
+  if (!output_.empty()) {
+    int error = writeStandardOutput(output_);
+    if (outputError_ == 0) outputError_ = error;
+  }
   output_.clear();
 }
 
