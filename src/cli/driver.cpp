@@ -21,6 +21,7 @@
 #include "run/redirects.h"
 #include "run/run.h"
 #include "run/tarvo_directory.h"
+#include "platform/file.h"
 #include "platform/temporary_files.h"
 
 namespace {
@@ -111,5 +112,14 @@ int runProgram(int argc, char** argv) {
   // A stop (Ctrl+C, a kill) removes the run's temporary files, a command's output included.
   platform::removeTemporaryFilesOnStop();
   platform::Console console = platform::Console::forSystem();
-  return runProgram(arguments, console);
+  int code = runProgram(arguments, console);
+  console.flush();
+  // Standard output that could not be written (a full disk, a closed file) lost the run's
+  // progress lines, warnings or fatal error: standard error says so, and a run that went well
+  // otherwise ends with exit code 1, so that no message is lost without a word.
+  if (int error = console.outputError(); error != 0) {
+    console.errorLine("PAGEPAK: Error writing standard output: " + platform::errorDescription(error));
+    if (code == 0) code = 1;
+  }
+  return code;
 }

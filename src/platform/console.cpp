@@ -64,6 +64,9 @@ std::string terminalView(std::string_view bytes) {
       continue;
     }
     std::size_t length = utf8SequenceLength(bytes.substr(i));
+    // U+0080..U+009F are the C1 controls, which a terminal obeys as it obeys ESC (U+009B
+    // begins a control sequence): their two bytes are shown as code page 437 characters.
+    if (length == 2 && c == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0) length = 0;
     if (length > 0) {
       shown.append(bytes.substr(i, length));
       i += length;
@@ -126,7 +129,10 @@ void Console::errorLine(std::string_view text) {
 
 void Console::flush() {
   if (capture_) return;
-  if (!output_.empty()) writeStandardOutput(output_);
+  if (!output_.empty()) {
+    int error = writeStandardOutput(output_);
+    if (outputError_ == 0) outputError_ = error;
+  }
   output_.clear();
 }
 

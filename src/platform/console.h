@@ -33,6 +33,9 @@ class Console {
   void errorLine(std::string_view text);
   // Hands everything written so far to the system (before a child process writes too).
   void flush();
+  // The system's error number of the first write to standard output that failed, or 0 (always
+  // 0 for a console made for capture).
+  int outputError() const { return outputError_; }
 
   const std::string& capturedOutput() const { return output_; }
   const std::string& capturedErrors() const { return errors_; }
@@ -51,11 +54,13 @@ class Console {
   bool visibleErrorControls_;  // standard error does
   std::string output_;
   std::string errors_;
+  int outputError_ = 0;  // of the first write to standard output that failed
 };
 
 // The UTF-8 terminal view of the bytes: valid UTF-8 sequences and bytes below 128 unchanged,
 // every other byte as the UTF-8 form of its code page 437 character, control bytes in their
-// caret form (as visibleControls shows them).
+// caret form (as visibleControls shows them). The UTF-8 forms of the C1 controls (U+0080 to
+// U+009F) count as no UTF-8: each of their two bytes is shown as its code page 437 character.
 std::string terminalView(std::string_view bytes);
 
 // The bytes with each control byte (below 32 but TAB, and 127) in its caret form: '^' and the

@@ -21,6 +21,9 @@ TEST(TerminalView, ShowsCodePage437WhereTheBytesAreNoUtf8) {
       {"\x1B]0;OWNED\x07\x1B[2K", "^[]0;OWNED^G^[[2K"},
       {"line\nbreak\r\x7F\x01\x1F", "line^Jbreak^M^?^A^_"},
       {"\x1B\xFE", "^[■"},
+      // A C1 control in UTF-8 (U+009B begins a control sequence, as ESC [ does) is shown as
+      // the code page 437 characters of its bytes, as a title in code page 437 means them.
+      {"\xC2\x9B" "2J\xC2\x85\xC2\xA0", "┬¢2J┬à\xC2\xA0"},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::terminalView(c.bytes), c.shown) << c.bytes;
 }

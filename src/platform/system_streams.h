@@ -14,8 +14,10 @@ bool standardOutputIsTerminal();
 bool standardErrorIsTerminal();
 // What ends each line on the standard streams: LF on POSIX, CR LF on Windows (as on DOS).
 std::string_view consoleLineEnd();
-// Write all the bytes (errors on these streams cannot be reported anywhere and are dropped).
-void writeStandardOutput(std::string_view bytes);
+// Write all the bytes; a write that fails is not tried again. Standard output gives the system's
+// error number of the failure, or 0; an error of standard error cannot be reported anywhere and
+// is dropped.
+int writeStandardOutput(std::string_view bytes);
 void writeStandardError(std::string_view bytes);
 
 }  // namespace platform

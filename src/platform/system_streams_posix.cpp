@@ -9,15 +9,17 @@
 namespace platform {
 namespace {
 
-void writeAll(int fd, std::string_view bytes) {
+// The error of the first write that failed, or 0.
+int writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return;
+      return errno;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  return 0;
 }
 
 bool localeUsesUtf8() {
@@ -43,7 +45,7 @@ bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 std::string_view consoleLineEnd() { return "\n"; }
 
-void writeStandardOutput(std::string_view bytes) { writeAll(STDOUT_FILENO, bytes); }
+int writeStandardOutput(std::string_view bytes) { return writeAll(STDOUT_FILENO, bytes); }
 
 void writeStandardError(std::string_view bytes) { writeAll(STDERR_FILENO, bytes); }
 

@@ -2,20 +2,28 @@
 // ended by CR LF, as on DOS.
 #include <windows.h>
 
+#include <cerrno>
+
 #include "platform/system_streams.h"
 
 namespace platform {
 namespace {
 
-void writeAll(DWORD which, std::string_view bytes) {
+// The error of the first write that failed (in the POSIX numbers the messages use), or 0. A
+// process without the stream has nothing to write to, which is no error.
+int writeAll(DWORD which, std::string_view bytes) {
   HANDLE handle = GetStdHandle(which);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return 0;
   while (!bytes.empty()) {
     DWORD chunk = static_cast<DWORD>(bytes.size() > 0x10000 ? 0x10000 : bytes.size());
     DWORD written = 0;
-    if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr) || written == 0) return;
+    if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr) || written == 0) {
+      DWORD error = GetLastError();
+      return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? ENOSPC : EIO;
+    }
     bytes.remove_prefix(written);
   }
+  return 0;
 }
 
 }  // namespace
@@ -31,7 +39,7 @@ bool standardErrorIsTerminal() { return false; }
 
 std::string_view consoleLineEnd() { return "\r\n"; }
 
-void writeStandardOutput(std::string_view bytes) { writeAll(STD_OUTPUT_HANDLE, bytes); }
+int writeStandardOutput(std::string_view bytes) { return writeAll(STD_OUTPUT_HANDLE, bytes); }
 
 void writeStandardError(std::string_view bytes) { writeAll(STD_ERROR_HANDLE, bytes); }
 

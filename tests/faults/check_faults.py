@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs one small conversion again and again under strace, each time with one system call made
-to fail, or the program killed on it: every read, write, open, rename and fsync call in turn,
-and every read of a directory's entries.
+to fail, with that call and every later one of its kind made to fail (a disk that fails for
+good, a process out of file descriptors), or with the program killed on it: every read, write,
+open, rename and fsync call in turn, and every read of a directory's entries.
 
 The run converts a help set (the demo's pages, a page of more than three read buffers and a
 page that only sends the reader on)
@@ -173,10 +174,13 @@ def main():
         directory = os.path.join(work, "run")
         for call, error in SYSTEM_CALLS:
             calls = scene.count_calls(scene.fresh(directory), call)
-            for what, tamper in (("error " + error, "error=" + error), ("kill", "signal=KILL")):
+            tampering = (("error " + error, "error=%s:when=%%d" % error),
+                         ("error %s from then on" % error, "error=%s:when=%%d+" % error),
+                         ("kill", "signal=KILL:when=%d"))
+            for what, tamper in tampering:
                 for n in range(1, calls + 1):
                     scene.fresh(directory)
-                    injection = "inject=%s:%s:when=%d" % (call, tamper, n)
+                    injection = "inject=%s:%s" % (call, tamper % n)
                     code, out = run(["strace", "-f", "-qq", "-o", "/dev/null", "-e", injection] +
                                     scene.command(), directory)
                     runs += 1
@@ -185,7 +189,8 @@ def main():
                         print("faults: %s %d of %d (%s), exit code %d: %s" %
                               (call, n, calls, what, code, fault))
                         print("  what the run printed: %r" % out[-400:])
-            print("faults: %s: %d calls, each with an error and with a kill" % (call, calls))
+            print("faults: %s: %d calls, each with an error, with errors from it on, and with a kill"
+                  % (call, calls))
         print("faults: %d runs, %d faults found" % (runs, failed))
         return 1 if failed else 0
     finally:

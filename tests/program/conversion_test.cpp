@@ -310,6 +310,28 @@ TEST(Faults, WritesThatFail) {
   EXPECT_EQ(result.exitCode, 0) << result.out;
 }
 
+TEST(Faults, StandardOutputThatCannotBeWrittenIsReported) {
+  if (fixtures::windowsProgram()) GTEST_SKIP() << "devices of POSIX";
+  TarvoDirectory tarvo;
+  tarvo.write("a.htm", "<body>a");
+  const std::string said = "PAGEPAK: Error writing standard output: No space left on device\n";
+  // The run's files are written, but what it said is lost: it does not end as a run that
+  // went well.
+  fixtures::ProgramResult result = fixtures::runWithStandardOutput(tarvo.path(), "/dev/full", {"a.htm"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, said);
+  EXPECT_EQ(resourceIds(tarvo.read("pagepak.res")), (std::vector<std::int16_t>{15001, 15000, 11111}));
+  EXPECT_EQ(tarvo.read("qx-res.cfg"), kRegistered);
+  // A fatal error keeps its exit code, and its loss is told as well.
+  result = fixtures::runWithStandardOutput(tarvo.path(), "/dev/full", {"missing.htm"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, said);
+  // Standard output that takes the bytes changes nothing.
+  result = fixtures::runWithStandardOutput(tarvo.path(), "/dev/null", {"a.htm"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.err, "");
+}
+
 TEST(Faults, AFatalErrorKeepsThePreviousOutput) {
   TarvoDirectory tarvo;
   tarvo.write("a.htm", "<body>a");
