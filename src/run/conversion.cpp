@@ -106,7 +106,7 @@ void reportParts(Run& run, std::string_view name, const std::vector<PageId>& ids
 
 void applyPartLinks(Run& run) {
   // Output written straight to a device cannot be read back; nothing reads it either.
-  if (!run.partLinks.anySplit() || run.output.temporaryName.empty()) return;
+  if (!run.partLinks.anyMoved() || run.output.temporaryName.empty()) return;
   ResourceWriter& writer = *run.output.writer;
   std::string text;
   for (const DirectoryEntry& entry : writer.directory()) {
@@ -243,6 +243,7 @@ void convertPage(Run& run, PageEntry& page, bool readerView) {
   }
   std::int32_t count = parts.finish();
   if (count == 1) {
+    run.partLinks.shareMarks(page.id, run.formatter.sharedMarks());
     checkPageSize(run, "Page " + page.fileName.str());
     return;
   }
@@ -253,6 +254,7 @@ void convertPage(Run& run, PageEntry& page, bool readerView) {
     parts.beginWriting(run.options.partLimit, &page, std::move(ids), page.title);
     parts.writeKeptLines();
     parts.finish();
+    run.partLinks.shareMarks(page.id, run.formatter.sharedMarks());
     return;
   }
   reopenPage(run, page, readerView);
@@ -264,6 +266,7 @@ void convertPage(Run& run, PageEntry& page, bool readerView) {
   if (parts.finish() != count) {
     fatalError(run.console, "File " + page.fileName.str() + " changed while it was converted.");
   }
+  run.partLinks.shareMarks(page.id, run.formatter.sharedMarks());
 }
 
 bool scanHead(Run& run, PageEntry& page) {
