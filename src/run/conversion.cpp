@@ -318,6 +318,11 @@ bool scanHead(Run& run, PageEntry& page) {
   }
 }
 
+void adviseSmallerParts(Run& run) {
+  if (run.pagesTooLargeForOldTarvo == 0) return;
+  warning(run.console, "  Use `pagepak -b 32000' to split them for Tarvo <= 1.0.2.3.");
+}
+
 void checkPageSize(Run& run, std::string_view subject) {
   ResourceWriter& writer = *run.output.writer;
   std::int32_t size = writer.resourceSize();
@@ -328,5 +333,6 @@ void checkPageSize(Run& run, std::string_view subject) {
     warning(run.console, std::string(subject) + " will be too large for Tarvo to handle.");
   } else if (size > kOldPageSizeLimit) {
     warning(run.console, std::string(subject) + " will be too large for Tarvo <= 1.0.2.3 to handle.");
+    ++run.pagesTooLargeForOldTarvo;
   }
 }
