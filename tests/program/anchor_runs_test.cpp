@@ -94,3 +94,26 @@ TEST(AnchorRuns, InModernPreformattedText) {
   EXPECT_EQ(resource(tarvo, 15001), link(2, "15001", "to 2") + "\n\n  \xaf " + marks(2, 2) +
                                         marks(84, 90) + "Word here.\n    line two\n");
 }
+
+TEST(AnchorRuns, InAPageWrittenAsParts) {
+  // The run stands in part 2 of a page split at 2000 bytes: n1 to n85 share n1's mark, the
+  // part's first; n86 to n150 have their own, 2 to 66. Links from the page before, the page
+  // after and the page itself lead to part 2's marks.
+  TarvoDirectory tarvo;
+  std::string filler;
+  for (int i = 0; i < 60; ++i) filler += "<p>Paragraph " + std::to_string(i) + " fills the page up.\n";
+  tarvo.write("a.htm", "<body><a href=big.htm#n5>to 5</a>");
+  tarvo.write("big.htm", "<title>Big</title><body><p><a href=#n150>to 150</a>\n" + filler + "<p>" +
+                             namesHtml(1, 150, false) + "Word here.\n" + filler);
+  tarvo.write("c.htm", "<body><a href=big.htm#n80>to 80</a>");
+  fixtures::ProgramResult result = tarvo.run({"-np", "-b", "2000", "a.htm", "big.htm", "c.htm"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  ASSERT_NE(result.out.find("  - big.htm\n    Split into 3 parts.\n"), std::string::npos)
+      << result.out;
+  const std::string part = resource(tarvo, 15004);
+  EXPECT_NE(part.find("\n" + marks(1, 66) + "Word here.\n"), std::string::npos) << part;
+  EXPECT_EQ(resource(tarvo, 15001), link(1, "15004", "to 5") + "\n");
+  EXPECT_EQ(resource(tarvo, 15003), link(1, "15004", "to 80") + "\n");
+  EXPECT_TRUE(resource(tarvo, 15002).starts_with(link(66, "15004", "to 150") + "\n"))
+      << resource(tarvo, 15002);
+}
