@@ -46,6 +46,7 @@ void runPhases(Run& run) {
   checkInputFiles(run);
   convertAll(run);
   if (run.indexPage == nullptr) makeSectionContents(run);
+  adviseSmallerParts(run);
   if (options.newContentsPage) {
     openAdditionalResources(options.hostDirectory, options.outputName, run.hostResources, run.console);
     makeNewContents(run);

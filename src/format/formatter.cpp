@@ -165,8 +165,17 @@ class WordSink {
   // make room where the rules keep text whole.
   bool makeRoom(std::size_t count) {
     if (static_cast<std::size_t>(outEnd_ - out_) >= count) return true;
-    if (!formatter_.rules.textKeptWhole) return false;
     word_.appendWritten(static_cast<std::size_t>(out_ - word_.writeArea()), width_);
+    out_ = word_.writeArea();
+    outEnd_ = out_ + word_.room();
+    width_ = 0;
+    // Anchor marks side by side may have filled the word, which would be cut: they share one.
+    if (!formatter_.rules.textKeptWhole && formatter_.shareMarks(word_)) {
+      out_ = word_.writeArea();
+      outEnd_ = out_ + word_.room();
+      if (static_cast<std::size_t>(outEnd_ - out_) >= count) return true;
+    }
+    if (!formatter_.rules.textKeptWhole) return false;
     formatter_.spillWord();
     out_ = word_.writeArea();
     outEnd_ = out_ + word_.room();
@@ -232,6 +241,13 @@ void Formatter::resetFormatter() {
   wordLost_ = false;
   lineLost_ = false;
   lostTextPlaces_ = 0;
+  sharedMarks_.clear();
+}
+
+bool Formatter::shareMarks(MeasuredText& text) {
+  if (!holdsMarkRun(text.view())) return false;
+  text.assign(shareMarkRuns(text.view(), sharedMarks_));
+  return true;
 }
 
 void Formatter::appendHtmlText(std::string_view raw) {
@@ -450,6 +466,11 @@ void Formatter::addDecodedWords(std::string_view decoded) {
 }
 
 void Formatter::appendPastRoom(std::string_view text) {
+  // Anchor marks side by side may have filled the word, which would be cut: they share one.
+  if (!rules.textKeptWhole && shareMarks(pendingWord) && text.size() <= pendingWord.room()) {
+    pendingWord.append(text);
+    return;
+  }
   if (!rules.textKeptWhole) {
     wordLost_ = true;
     pendingWord.append(text);  // cut where the word is full
@@ -572,6 +593,11 @@ void Formatter::placeCutWord() {
 
 void Formatter::breakBeforeWord() {
   breakLine();
+  if (firstPrefix.size() + currentLine.size() + 1 + pendingWord.size() > kMaxJoinedBytes) {
+    // Anchor marks side by side take the bytes the word needs: each run shares one mark.
+    shareMarks(currentLine);
+    shareMarks(pendingWord);
+  }
   // A line without width is not written but kept (anchor marks, link codes); when so many
   // codes have gathered that the word would not fit beside them, they go, all but the link
   // still open, so that the word and the codes it carries are not cut off instead.

@@ -28,11 +28,13 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "base/short_text.h"
 #include "format/measured_text.h"
 #include "format/page_text.h"
 #include "format/reading_rules.h"
+#include "format/shared_marks.h"
 #include "format/table_layout.h"
 #include "html/modern_text.h"
 #include "pages/page_list.h"
@@ -94,6 +96,13 @@ class Formatter {
     if (text.size() > currentLine.room()) lineLost_ = true;
     currentLine.append(text);
   }
+  // Lets the anchor marks of each run in the text (the pending word or the current line)
+  // share the run's first mark, noting the others in sharedMarks; for text that has no room
+  // for its marks. True when a mark was taken out.
+  bool shareMarks(MeasuredText& text);
+  // The marks of the page so far that gave way to the first mark of their run: links to them
+  // must lead to that one.
+  const std::vector<SharedMark>& sharedMarks() const { return sharedMarks_; }
   // Counts the pending word as one that lost text (the tokenizer cut a run short).
   void noteWordLost() { wordLost_ = true; }
   // How many places of the page lost text so far: lines written shorter than their text, or
@@ -316,6 +325,7 @@ class Formatter {
   bool wordLost_ = false;  // the pending word lost text
   bool lineLost_ = false;  // the current line lost text
   std::int32_t lostTextPlaces_ = 0;
+  std::vector<SharedMark> sharedMarks_;
 };
 
 // The number of bytes of the unit of page text that starts at position i: a code with the

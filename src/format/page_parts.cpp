@@ -62,6 +62,9 @@ std::string footText(Formatter& formatter, std::string_view next, std::string_vi
   return "\n" + lines.text;
 }
 
+// What stands for the end of a title too long for the heading of a part.
+constexpr std::string_view kTitleCutMark = "...";
+
 bool endsWithEmptyLine(std::string_view text) {
   return text.size() == 1 ? text[0] == '\n'
                           : text.size() >= 2 && text.substr(text.size() - 2) == "\n\n";
@@ -86,8 +89,53 @@ std::string PageParts::widestNumber() const {
 }
 
 std::string PageParts::headLines(std::int32_t k, std::int32_t n, PageId previous, PageId first) {
-  return headText(navigation_, title_, std::to_string(k), std::to_string(k - 1), std::to_string(n),
-                  k > 2, previous, first);
+  return headText(navigation_, headingTitle(), std::to_string(k), std::to_string(k - 1),
+                  std::to_string(n), k > 2, previous, first);
+}
+
+const std::string& PageParts::headingTitle() {
+  if (headingTitleKnown_) return headingTitle_;
+  headingTitleKnown_ = true;
+  headingTitle_ = title_;
+  // The heading's words as the formatter places them: one space between them.
+  std::string words;
+  for (std::size_t at = 0; at < title_.size();) {
+    std::size_t start = title_.find_first_not_of("\t\r\n ", at);
+    if (start == std::string::npos) break;
+    std::size_t end = title_.find_first_of("\t\r\n ", start);
+    if (end == std::string::npos) end = title_.size();
+    if (!words.empty()) words += ' ';
+    words.append(title_, start, end - start);
+    at = end;
+  }
+  const std::string widest = widestNumber();
+  const std::string marker = " (part " + ofParts(widest, widest);
+  if (textWidth(words + marker, widths_) <= kPageWidth) return headingTitle_;
+  // Cut where the rest, the mark and the marker still fit, never inside a code, and without
+  // the spaces before the cut.
+  const std::int32_t room = kPageWidth - textWidth(std::string(kTitleCutMark) + marker, widths_);
+  std::size_t fit = 0;
+  std::int32_t used = 0;
+  while (fit < words.size()) {
+    std::size_t length = codeLength(words, fit);
+    if (length == 0) length = 1;
+    if (fit + length > words.size()) break;
+    std::int32_t unit = textWidth(std::string_view(words).substr(fit, length), widths_);
+    if (used + unit > room) break;
+    used += unit;
+    fit += length;
+  }
+  // After the last whole word that fits, unless that leaves less than half the room.
+  if (fit < words.size() && words[fit] != ' ') {
+    std::size_t space = words.rfind(' ', fit);
+    if (space != std::string::npos &&
+        2 * textWidth(std::string_view(words).substr(0, space), widths_) >= room) {
+      fit = space;
+    }
+  }
+  while (fit > 0 && words[fit - 1] == ' ') --fit;
+  headingTitle_ = words.substr(0, fit) + std::string(kTitleCutMark);
+  return headingTitle_;
 }
 
 std::string PageParts::footLines(std::int32_t k, std::int32_t n, PageId next) {
@@ -100,6 +148,7 @@ void PageParts::begin(std::int32_t limit, const PageEntry* page, std::string_vie
                                        : limit;
   page_ = page;
   title_ = std::string(title);
+  headingTitleKnown_ = false;
   part_ = 1;
   size_ = 0;
   lines_.clear();
@@ -112,7 +161,7 @@ void PageParts::begin(std::int32_t limit, const PageEntry* page, std::string_vie
 void PageParts::measureRooms() {
   // Any Id is five digits in a link code; only the part numbers vary in length.
   std::string widest = widestNumber();
-  headRoom_ = headText(navigation_, title_, widest, widest, widest, true, 1, 1).size();
+  headRoom_ = headText(navigation_, headingTitle(), widest, widest, widest, true, 1, 1).size();
   footRoom_ = footText(navigation_, widest, widest, 1).size();
   roomsKnown_ = true;
 }

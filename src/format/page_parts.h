@@ -6,8 +6,8 @@
 // would leave a part of less than half the limit, before its last block start, or else at
 // its last line end (never between two lines of one link). Part 1 keeps the page's Id;
 // every part but the last ends with a link to the next part, every part but the first begins
-// with the page's title and "(part k of n)" as a heading line and links to the part before it
-// and to part 1.
+// with the page's title and "(part k of n)" as a heading line (one line: a long title is cut
+// with "..." before the marker) and links to the part before it and to part 1.
 //
 // The parts name how many there are, so a page is written once its lines are all known: a
 // trial takes its lines and writes the page whole when it fits (the bytes the formatter wrote,
@@ -110,6 +110,11 @@ class PageParts : public LineSink {
   // Keeps lines of the trial (their offsets in bytes), unless they outgrow kKeptTrialBytes.
   void keep(std::string_view bytes, const Line* lines, std::size_t count);
   void dropKept();
+  // The title as the heading of parts 2 to n shows it: whole when it fits on one line beside
+  // the widest marker a part can have ("(part 99999 of 99999)" in the font's widest digit),
+  // else cut where it fits there, with "..." for the rest. So the heading is always one line,
+  // the same in every part of the page, and its "(part k of n)" is never broken.
+  const std::string& headingTitle();
   // The widest digit of the font, five times: the longest a part number can be.
   std::string widestNumber() const;
   void measureRooms();
@@ -124,6 +129,8 @@ class PageParts : public LineSink {
   std::int32_t limit_ = kLargestPartLimit;
   const PageEntry* page_ = nullptr;
   std::string title_;
+  bool headingTitleKnown_ = false;
+  std::string headingTitle_;
   std::vector<PageId> partIds_;
   SplitPage* split_ = nullptr;
   // The most the lines at the top and at the end of a part can take; measured when a page

@@ -47,6 +47,33 @@ SplitPage& PartLinks::beginSplit(const PageEntry& page, std::vector<PageId> part
   return split;
 }
 
+void PartLinks::shareMarks(PageId id, const std::vector<SharedMark>& shared) {
+  if (shared.empty()) return;
+  // A mark gives way only to one that is still there at the time, which may give way to
+  // another later: read from the last, every mark's kept one leads to its final place.
+  SplitPage* split = splitPageOf(id);
+  std::vector<std::int16_t>* kept = split == nullptr ? &shared_[id] : nullptr;
+  for (auto mark = shared.rbegin(); mark != shared.rend(); ++mark) {
+    const auto number = static_cast<std::size_t>(mark->number);
+    const auto target = static_cast<std::size_t>(mark->keptNumber);
+    if (mark->number <= 0 || mark->keptNumber <= 0) continue;
+    if (split != nullptr) {
+      // The first mark of the run is placed in a part; the marks that gave way to it go there
+      // too, unless the page marks the same name in a place of its own as well.
+      if (split->placed(mark->number) || !split->placed(mark->keptNumber)) continue;
+      if (split->places.size() <= number) split->places.resize(number + 1);
+      split->places[number] = split->places[target];
+      continue;
+    }
+    if (kept->size() <= number || kept->size() <= target) {
+      kept->resize((number > target ? number : target) + 1, 0);
+    }
+    if ((*kept)[number] == 0) {
+      (*kept)[number] = (*kept)[target] != 0 ? (*kept)[target] : mark->keptNumber;
+    }
+  }
+}
+
 SplitPage* PartLinks::splitPageOf(PageId id) {
   auto found = split_.find(id);
   return found == split_.end() ? nullptr : &found->second;
@@ -63,6 +90,13 @@ bool PartLinks::relink(char* text, std::size_t size) {
       if (SplitPage* split = splitPageOf(static_cast<PageId>(id))) {
         writeLinkBody(body, split->placeOf(anchorCodeNumber(body)));
         changed = true;
+      } else if (auto found = shared_.find(static_cast<PageId>(id)); found != shared_.end()) {
+        const std::int16_t number = anchorCodeNumber(body);
+        const std::vector<std::int16_t>& kept = found->second;
+        if (number > 0 && static_cast<std::size_t>(number) < kept.size() && kept[number] != 0) {
+          writeLinkBody(body, AnchorPlace{static_cast<PageId>(id), kept[number]});
+          changed = true;
+        }
       }
       at += kAnchoredBody;
     }

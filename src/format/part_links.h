@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "format/shared_marks.h"
 #include "pages/page_list.h"
 
 // An anchor's place: the Id of the part that holds it and its number there.
@@ -42,20 +43,29 @@ struct SplitPage {
 
 class PartLinks {
  public:
+  // Notes the anchor marks of the page that gave way to the first mark of their run (see
+  // shared_marks.h), after the page is written, whole or as parts: links to them lead to
+  // that mark's place.
+  void shareMarks(PageId id, const std::vector<SharedMark>& shared);
+
   // Notes that the page is written as parts under these Ids (part 1's, the page's own, first).
   SplitPage& beginSplit(const PageEntry& page, std::vector<PageId> partIds);
 
   // The page written as parts whose part 1 has this Id, or null.
   SplitPage* splitPageOf(PageId id);
-  bool anySplit() const { return !split_.empty(); }
+  // Whether any link code may have to be put right: a page was split or shared marks.
+  bool anyMoved() const { return !split_.empty() || !shared_.empty(); }
 
   // Puts right every anchored link code of the page text that leads to a page written as
-  // parts: its Id and number become those of the part that holds the anchor. True when the
-  // text changed. The codes keep their length, so the text can be written back in place.
+  // parts, or to a mark that gave way to another: its Id and number become those of the
+  // place of the anchor. True when the text changed. The codes keep their length, so the
+  // text can be written back in place.
   bool relink(char* text, std::size_t size);
 
  private:
   std::unordered_map<PageId, SplitPage> split_;
+  // Of a page written whole: by anchor number, the number whose mark it shares (0 for its own).
+  std::unordered_map<PageId, std::vector<std::int16_t>> shared_;
 };
 
 // The anchor number that a two-character anchor code stands for.

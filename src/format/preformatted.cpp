@@ -112,6 +112,9 @@ void Formatter::appendPreformatted(std::string_view text, bool word, std::int32_
       appendToLine(text);
       return;
     }
+    if (fit == 0 && visibleColumns(currentLine) == 0 && shareMarks(currentLine)) {
+      continue;  // anchor marks side by side filled the line's bytes: they share one
+    }
     if (fit == 0 && visibleColumns(currentLine) == 0) {
       // Not even one character fits on an empty line (a prefix or a character wider than the
       // page): it takes the line alone, and writeLine cuts it.

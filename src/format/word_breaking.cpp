@@ -54,8 +54,10 @@ void Formatter::fillLines(std::string_view text) {
       std::size_t unit = pageTextUnit(text, 0);
       if (firstPrefix.size() + currentLine.size() + unit > kMaxLineBytes &&
           !currentLine.empty() && currentLine.view() != openLinkCode.view()) {
-        // Codes without width (anchor marks) have filled the line's bytes: they give way,
-        // all but a link that is still open, so that the text goes on.
+        // Codes without width (anchor marks) have filled the line's bytes. Marks side by
+        // side share one; else they give way, all but a link that is still open, so that the
+        // text goes on.
+        if (shareMarks(currentLine)) continue;
         if (currentLine.openLink()) {
           currentLine = openLinkCode.view();
         } else {

@@ -106,7 +106,7 @@ void reportParts(Run& run, std::string_view name, const std::vector<PageId>& ids
 
 void applyPartLinks(Run& run) {
   // Output written straight to a device cannot be read back; nothing reads it either.
-  if (!run.partLinks.anySplit() || run.output.temporaryName.empty()) return;
+  if (!run.partLinks.anyMoved() || run.output.temporaryName.empty()) return;
   ResourceWriter& writer = *run.output.writer;
   std::string text;
   for (const DirectoryEntry& entry : writer.directory()) {
@@ -265,6 +265,7 @@ void convertPage(Run& run, PageEntry& page, bool readerView) {
   }
   std::int32_t count = parts.finish();
   if (count == 1) {
+    run.partLinks.shareMarks(page.id, run.formatter.sharedMarks());
     checkPageSize(run, "Page " + page.fileName.str());
     return;
   }
@@ -275,6 +276,7 @@ void convertPage(Run& run, PageEntry& page, bool readerView) {
     parts.beginWriting(run.options.partLimit, &page, std::move(ids), page.title);
     parts.writeKeptLines();
     parts.finish();
+    run.partLinks.shareMarks(page.id, run.formatter.sharedMarks());
     return;
   }
   reopenPage(run, page, readerView);
@@ -286,6 +288,7 @@ void convertPage(Run& run, PageEntry& page, bool readerView) {
   if (parts.finish() != count) {
     fatalError(run.console, "File " + page.fileName.str() + " changed while it was converted.");
   }
+  run.partLinks.shareMarks(page.id, run.formatter.sharedMarks());
 }
 
 bool scanHead(Run& run, PageEntry& page) {
@@ -337,6 +340,11 @@ bool scanHead(Run& run, PageEntry& page) {
   }
 }
 
+void adviseSmallerParts(Run& run) {
+  if (run.pagesTooLargeForOldTarvo == 0) return;
+  warning(run.console, "  Use `pagepak -b 32000' to split them for Tarvo <= 1.0.2.3.");
+}
+
 void checkPageSize(Run& run, std::string_view subject) {
   ResourceWriter& writer = *run.output.writer;
   std::int32_t size = writer.resourceSize();
@@ -347,5 +355,6 @@ void checkPageSize(Run& run, std::string_view subject) {
     warning(run.console, std::string(subject) + " will be too large for Tarvo to handle.");
   } else if (size > kOldPageSizeLimit) {
     warning(run.console, std::string(subject) + " will be too large for Tarvo <= 1.0.2.3 to handle.");
+    ++run.pagesTooLargeForOldTarvo;
   }
 }

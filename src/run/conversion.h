@@ -83,3 +83,6 @@ void applyPartLinks(Run& run);
 // A warning that the page is too large begins with what it is about: "Page x.htm" for a
 // converted file, "This page" for a generated one.
 void checkPageSize(Run& run, std::string_view subject = "This page");
+// After the pages are written: when some were too large for Tarvo 1.0.2.3 and before, says
+// once how to have them split for it.
+void adviseSmallerParts(Run& run);

@@ -37,6 +37,8 @@ struct Run {
   PageList pages;
   PageEntry* indexPage = nullptr;  // null: the section contents page is generated
   std::int32_t classicPages = 0;   // the converted pages that the classic reading read
+  // The pages written whole that are too large for Tarvo 1.0.2.3 and before (32001 bytes up).
+  std::int32_t pagesTooLargeForOldTarvo = 0;
   // The pages whose file could not be opened when the set was looked at for pages that send
   // the reader on, each with the system's error: one that opens later was never looked at.
   std::vector<std::pair<const PageEntry*, int>> unlookedPages;

@@ -162,10 +162,18 @@ TEST(WholeRun, LargePagesAreWarnedAbout) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_NE(result.out.find("  - big.htm\n  - bigger.htm\n" +
                             warning("Page bigger.htm will be too large for Tarvo <= 1.0.2.3 to handle.") +
-                            "  - huge.htm\n    Split into 2 parts.\n\xFE Generating"),
+                            "  - huge.htm\n    Split into 2 parts.\n\xFE Generating `section contents' page\n" +
+                            warning("  Use `pagepak -b 32000' to split them for Tarvo <= 1.0.2.3.")),
             std::string::npos)
       << result.out;
   EXPECT_EQ(result.out.find("too large for Tarvo to handle"), std::string::npos) << result.out;
+  // With that limit the page is split and nothing is too large: no warning, no advice.
+  result = tarvo.run({"-np", "-b", "32000", "big.htm", "bigger.htm", "huge.htm"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out.find("too large"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("-b 32000"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("  - bigger.htm\n    Split into 2 parts.\n"), std::string::npos)
+      << result.out;
 }
 
 TEST(WholeRun, UndefinedAnchorsAreReported) {

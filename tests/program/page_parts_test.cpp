@@ -267,6 +267,38 @@ TEST(PageParts, PartsThatFindNoIdEndTheRun) {
   EXPECT_FALSE(tarvo.exists("pagepak.res"));
 }
 
+TEST(PageParts, ALongTitleIsCutBeforeThePartMarker) {
+  // The heading of parts 2 to n is one line: a title that does not fit beside the marker is
+  // cut after its last whole word that fits (or inside a word that fills the line alone), with
+  // "...", and "(part k of n)" stays whole. A title that fits keeps every word.
+  struct Case {
+    std::string title;
+    std::string heading;  // of part 2
+  };
+  const std::string fits = "A Reference Page";
+  const std::string longTitle =
+      "The Quite Long Title Of A Reference Manual Page About Many Things For Readers Of Long Titles";
+  for (const Case& c : std::vector<Case>{
+           {fits, fits + " (part 2 of 3)"},
+           {longTitle, "The Quite Long Title Of A Reference Manual... (part 2 of 3)"},
+           {std::string(127, 'W'), std::string(44, 'W') + "... (part 2 of 3)"},
+       }) {
+    TarvoDirectory tarvo;
+    tarvo.write("long.htm", "<title>" + c.title + "</title><body>" + paragraphsHtml("Paragraph", 1, 99) +
+                                paragraphsHtml("Line", 100, 400));
+    fixtures::ProgramResult result = tarvo.run({"-npa", "-b", "2000", "long.htm"});
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    ASSERT_NE(result.out.find("Split into 3 parts."), std::string::npos) << result.out;
+    EXPECT_TRUE(resource(tarvo, 15002).starts_with("\x02" + c.heading + "\n\n" +
+                                                  linkText("15001", "Previous part (1 of 3)") + "\n\n"))
+        << c.title << "\n" << resource(tarvo, 15002);
+    EXPECT_TRUE(resource(tarvo, 15003).starts_with(
+        "\x02" + c.heading.substr(0, c.heading.size() - 13) + "(part 3 of 3)\n\n"))
+        << resource(tarvo, 15003);
+    for (std::int16_t id : {15001, 15002, 15003}) EXPECT_LE(resource(tarvo, id).size(), 2000u);
+  }
+}
+
 TEST(PageParts, TheLimitOption) {
   TarvoDirectory tarvo;
   tarvo.write("a.htm", "<body>a");
