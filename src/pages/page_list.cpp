@@ -79,7 +79,25 @@ PageEntry* PageList::findNamedPage(std::string_view path) const {
   return findPageByName(path);
 }
 
-PageEntry* PageList::addPage(std::string_view name) {
+namespace {
+
+// The name a page is shown and opened by: its path made whole, unless the system finds
+// another file there (a folder before ".." that is a link on disk leads elsewhere).
+PathText pageName(std::string_view path) {
+  PathText whole = wholePath(path);
+  if (whole.view() == path) return whole;
+  const bool given = platform::pathExists(path);
+  if (given ? platform::sameFile(path, whole.view()) : !platform::pathExists(whole.view())) {
+    return whole;
+  }
+  return PathText(path);
+}
+
+}  // namespace
+
+PageEntry* PageList::addPage(std::string_view given) {
+  const PathText shown = pageName(given);
+  const std::string_view name = shown.view();
   PagePathKey spelled = pagePathKey(name);
   auto known = bySpelling_.find(spelled.view());
   if (known != bySpelling_.end()) return known->second;

@@ -47,12 +47,15 @@ struct AnchorEntry {
 };
 
 struct PageEntry {
-  PathText fileName;  // as written on the command line or in the list file
+  // As written on the command line or in the list file, made whole (wholePath): the name by
+  // which the page is opened and shown.
+  PathText fileName;
   PageId id = 0;
   bool converted = false;     // the output holds the page (its file reached its BODY tag)
   PageEntry* next = nullptr;  // the following entry of the list
   std::uint32_t position = 0;  // 0 for the first entry of the list, 1 for the next ...
   TitleText title;            // the file name until the page's TITLE replaces it
+  bool titled = false;        // the page's TITLE gave its title
   std::int16_t anchorCount = 0;
   std::unique_ptr<AnchorEntry> anchors;  // newest first
   std::uint32_t anchorLinks = 0;  // the links to anchors met in the page so far
@@ -107,7 +110,7 @@ class PageList {
   // file has that path, the one page of that name.
   PageEntry* findNamedPage(std::string_view path) const;
 
-  // The page of the name: the one that findPage finds, or the page of the same file on disk,
+  // The page of the name (made whole, ./a.htm is a.htm): the one that findPage finds, or the page of the same file on disk,
   // which the name then leads to as well, or else a new entry appended to the list.
   PageEntry* addPage(std::string_view name);
 

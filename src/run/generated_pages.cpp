@@ -72,7 +72,8 @@ void makeSectionContents(Run& run) {
       // A page whose file ended before its body is in no resource: no link may lead to it.
       if (!page->converted) continue;
       std::string_view title = page->title.view();
-      addEntry(formatter, page->id, title.substr(0, title.size() - tail.size()), first);
+      if (page->titled) title.remove_suffix(tail.size());
+      addEntry(formatter, page->id, title, first);
       first = false;
     }
     formatter.finishPage();
