@@ -46,6 +46,13 @@ struct AnchorEntry {
   std::unique_ptr<AnchorEntry> next;  // the next older entry of the same page
 };
 
+// A link to a file on disk that is no page of the set: the href as written in the page that
+// holds it, and the file's path.
+struct FileLink {
+  std::string href;
+  std::string file;
+};
+
 struct PageEntry {
   // As written on the command line or in the list file, made whole (wholePath): the name by
   // which the page is opened and shown.
@@ -70,6 +77,8 @@ struct PageEntry {
   // The pages whose links lead here, each once, remembered only until this page is converted:
   // a page that is never converted (its file has no BODY) is reported with them.
   std::vector<const PageEntry*> linkedFrom;
+  // The links of this page to files that are no pages (pages/file_links), in the order met.
+  std::vector<FileLink> fileLinks;
   // A folder named on the command line that holds no .htm or .html file, left as the name of a
   // page whose file cannot be opened, so that the run can say why.
   bool folderWithoutPages = false;

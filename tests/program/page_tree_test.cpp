@@ -247,6 +247,50 @@ TEST(PageTree, APageIsNamedByItsPathMadeWhole) {
                                     "\xFE \x11" "15003man/sub/c.html\x10\n");
 }
 
+TEST(PageTree, LinksToFilesThatAreNoPagesAreNamed) {
+  // A link whose file is there but no page (a gzipped page, a text), or only gzipped (as
+  // packages ship a large changelog.html), keeps its text as text, and the run says so at
+  // its end, once for each page and file, as it reports undefined anchors.
+  TarvoDirectory tarvo;
+  tarvo.write("doc/index.html", std::string(kModern) + "<p>"
+              "<a href=guide.html.gz>gz</a> <a href=changelog.html>changes</a> "
+              "<a href=notes.txt>notes</a> <a href=pics/>folder</a> <a href=missing.html>gone</a> "
+              "<a href=sub/page.html>page</a> <a href='guide.html.gz#x'>again</a> "
+              "<a href=https://example.org/notes.txt>out</a> <a href=sub/page.html#nowhere>anchor</a>");
+  tarvo.write("doc/sub/page.html", "<body><a href=\"../notes.txt\">notes</a> <a href=../index.html>up</a>");
+  tarvo.write("doc/guide.html.gz", std::string("\x1F\x8B\x08\x00 binary", 11));
+  tarvo.write("doc/changelog.html.gz", std::string("\x1F\x8B\x08\x00 binary", 11));
+  tarvo.write("doc/notes.txt", "notes");
+  tarvo.write("doc/pics/logo.png", "png");
+  fixtures::ProgramResult result = tarvo.run({"-v", "-n", "-p", "doc"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_TRUE(result.out.ends_with(
+      warning("Anchor \"sub/page.html#nowhere\" used in doc/index.html but never defined") +
+      warning("Link \"guide.html.gz\" used in doc/index.html leads to guide.html.gz, which is no page") +
+      warning("Link \"changelog.html\" used in doc/index.html leads to changelog.html.gz, which is no page") +
+      warning("Link \"notes.txt\" used in doc/index.html leads to notes.txt, which is no page") +
+      warning("Link \"../notes.txt\" used in doc/sub/page.html leads to notes.txt, which is no page")))
+      << result.out;
+  EXPECT_EQ(linksOf(resource(tarvo, 15000)), (std::vector<std::string>{"15001", "15001#01"}));
+  EXPECT_NE(resource(tarvo, 15000).find("gz changes notes folder gone"), std::string::npos)
+      << resource(tarvo, 15000);
+
+  result = tarvo.run({"-n", "-p", "doc"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_TRUE(result.out.ends_with(warning("There were undefined internal links (anchors).") +
+                                   warning("  Use `pagepak -v' to see them.") +
+                                   warning("There were links to files that are no pages.") +
+                                   warning("  Use `pagepak -v' to see them.")))
+      << result.out;
+  // A file given as a page is one, though it has no body: the report of skipped files names
+  // the links to it.
+  result = tarvo.run({"-v", "-n", "-p", "doc/sub/page.html", "doc/index.html", "doc/guide.html.gz"});
+  EXPECT_EQ(result.out.find("leads to guide.html.gz"), std::string::npos) << result.out;
+  EXPECT_TRUE(result.out.ends_with(warning("File doc/guide.html.gz was skipped (no <body> tag); links to "
+                                           "it lead nowhere:") + warning("  from doc/index.html")))
+      << result.out;
+}
+
 TEST(PageTree, AWildCardPassesOverFolders) {
   // A match that is a directory is no page (it used to stop the run with "Can't open file").
   TarvoDirectory tarvo;
