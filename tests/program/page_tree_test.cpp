@@ -83,6 +83,7 @@ void writeManual(const TarvoDirectory& tarvo) {
               "<a href=notes/r-3.10.0.html>old</a> <a href=notes/x.html.en>en</a> "
               "<a href='my%20page.html?x=1#sec'>my</a> <a href=#top>up</a> "
               "<a href=https://example.org/download.html>dl</a> "
+              "<a href=//example.org/index.html>proto</a> <a href=mailto:index.html>mail</a> "
               "<a href=download.html>here</a>");
   tarvo.write("top/usage/index.html",
               std::string(kModern) + "<title>Usage</title><p><a href=../index.html>top</a> "
@@ -127,12 +128,12 @@ TEST(PageTree, LinksAreReadInTheFolderOfTheirPage) {
   EXPECT_EQ(result.out.find("page name"), std::string::npos) << result.out;
   EXPECT_EQ(result.out.find("never defined"), std::string::npos) << result.out;
 
-  // Each link in the order of its page, by its target's Id; the https link is none, its text
-  // stays (the first anchor of each page is "01").
+  // Each link in the order of its page, by its target's Id; the links with a scheme or
+  // beginning with // are none, their text stays (the first anchor of each page is "01").
   EXPECT_EQ(linksOf(resource(tarvo, 15000)),
             (std::vector<std::string>{"15001", "15004#01", "15005", "15002", "15003", "15006",
                                       "15008#01", "15000#01", "15009"}));
-  EXPECT_NE(resource(tarvo, 15000).find(" dl "), std::string::npos);
+  EXPECT_NE(resource(tarvo, 15000).find(" dl proto mail "), std::string::npos) << resource(tarvo, 15000);
   EXPECT_EQ(linksOf(resource(tarvo, 15001)),
             (std::vector<std::string>{"15000", "15004#01", "15005#01", "15007"}));
   EXPECT_EQ(linksOf(resource(tarvo, 15007)),
