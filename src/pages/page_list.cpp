@@ -21,6 +21,15 @@ FileNameKey fileNameKey(std::string_view path) {
   return key;
 }
 
+std::string_view listedTitle(const PageEntry& page) {
+  std::string_view title = page.title.view();
+  // As a page without a title has its name, cut to a title's length.
+  if (title.find_first_not_of(' ') == std::string_view::npos) {
+    return page.fileName.view().substr(0, TitleText::capacity);
+  }
+  return title;
+}
+
 std::string normalizeFileName(std::string_view path) { return fileNameKey(path).str(); }
 
 FileNameKey shortFileName(std::string_view key) {

@@ -84,6 +84,11 @@ struct PageEntry {
   bool folderWithoutPages = false;
 };
 
+// The title by which lists of pages (the contents entries, qx-res.cfg) name the page: its
+// title, or its name when the title holds nothing to see (an entry without text can be
+// neither read nor chosen, and the next entry would join its line).
+std::string_view listedTitle(const PageEntry& page);
+
 // The name key held in a text of its own, so that looking a page up once per link allocates
 // nothing. A file part holds at most 4095 bytes, as every path of the program; its key adds at
 // most a dot.

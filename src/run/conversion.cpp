@@ -215,7 +215,7 @@ void convertAll(Run& run) {
   }
   // Every page is written: the links that reach anchors in parts learn where those went.
   applyPartLinks(run);
-  if (run.indexPage != nullptr) run.runTitle = run.indexPage->title.view();
+  if (run.indexPage != nullptr) run.runTitle = listedTitle(*run.indexPage);
 }
 
 void convertPage(Run& run, PageEntry& page, bool readerView) {
