@@ -185,7 +185,7 @@ LinkTarget resolveHref(std::string_view href, std::string_view written, HrefRead
   }
   target.pageId = builtInPage(parts.path);
   if (target.pageId == 0 && !parts.path.empty()) {
-    noteLinkToFile(currentPage, written, pagePathKey(keyFolder(currentPage.key), parts.path).view());
+    noteLinkToFile(pages, currentPage, written, pagePathKey(keyFolder(currentPage.key), parts.path).view());
   }
   return target;
 }

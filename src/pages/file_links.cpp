@@ -9,24 +9,33 @@
 
 namespace {
 
-bool isFileOnDisk(std::string_view path) {
-  return platform::pathExists(path) && !platform::isDirectory(path);
+// The file on disk that the path names, or else its gzipped form: empty when neither is a
+// file (a folder is none).
+std::string fileOnDisk(std::string_view path) {
+  std::string file(path);
+  if (platform::pathExists(file)) return platform::isDirectory(file) ? std::string() : file;
+  file += ".gz";
+  if (platform::pathExists(file) && !platform::isDirectory(file)) return file;
+  return {};
 }
 
 }  // namespace
 
-void noteLinkToFile(PageEntry& holder, std::string_view written, std::string_view path) {
+void noteLinkToFile(const PageList& pages, PageEntry& holder, std::string_view written,
+                    std::string_view path) {
   // A folder (a path ending in '/') is no file.
   if (path.empty() || path.back() == '/') return;
-  std::string file(path);
-  if (!isFileOnDisk(file)) {
-    if (platform::pathExists(file)) return;
-    file += ".gz";
-    if (!isFileOnDisk(file)) return;
+  std::string key(path);
+  auto known = pages.filesOfLinks.find(key);
+  if (known == pages.filesOfLinks.end()) {
+    std::string file = fileOnDisk(path);
+    known = pages.filesOfLinks.emplace(std::move(key), std::move(file)).first;
   }
+  const std::string& file = known->second;
+  if (file.empty()) return;
   auto same = [&file](const FileLink& link) { return link.file == file; };
   if (std::any_of(holder.fileLinks.begin(), holder.fileLinks.end(), same)) return;
-  holder.fileLinks.push_back(FileLink{std::string(written), std::move(file)});
+  holder.fileLinks.push_back(FileLink{std::string(written), file});
 }
 
 void reportLinksToFiles(const PageList& pages, bool verbose, platform::Console& console) {

@@ -12,7 +12,8 @@
 // Notes the link of the holder, as written there, whose path (a key read in the holder's
 // folder) names no page: when the path, or the path with ".gz" after it, names a file on
 // disk that is no directory, once for each page and file.
-void noteLinkToFile(PageEntry& holder, std::string_view written, std::string_view path);
+void noteLinkToFile(const PageList& pages, PageEntry& holder, std::string_view written,
+                    std::string_view path);
 
 // Warns about every noted link: with verbose, once for each page and file, naming the href
 // as written, the page that holds it and the file's name; else once for all of them with a hint to use -v.

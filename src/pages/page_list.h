@@ -134,6 +134,10 @@ class PageList {
   // Every Id that a line of the list file gives, also one its page did not take.
   std::vector<PageId> listFileIds;
 
+  // The file on disk that each path of a link to no page names (empty: none), looked up once
+  // for the run, however many links name it (pages/file_links).
+  mutable std::unordered_map<std::string, std::string> filesOfLinks;
+
  private:
   // Hashes a key held as a std::string or a view alike, so a look-up needs no std::string.
   struct KeyHash {
