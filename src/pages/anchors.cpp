@@ -185,7 +185,8 @@ LinkTarget resolveHref(std::string_view href, std::string_view written, HrefRead
   }
   target.pageId = builtInPage(parts.path);
   if (target.pageId == 0 && !parts.path.empty()) {
-    noteLinkToFile(pages, currentPage, written, pagePathKey(keyFolder(currentPage.key), parts.path).view());
+    PagePathKey path = pagePathKey(keyFolder(currentPage.key), parts.path);
+    noteLinkToFile(pages, currentPage, written, path.view());
   }
   return target;
 }

@@ -16,5 +16,6 @@ void noteLinkToFile(const PageList& pages, PageEntry& holder, std::string_view w
                     std::string_view path);
 
 // Warns about every noted link: with verbose, once for each page and file, naming the href
-// as written, the page that holds it and the file's name; else once for all of them with a hint to use -v.
+// as written, the page that holds it and the file's name; else once for all of them, with a
+// hint to use -v.
 void reportLinksToFiles(const PageList& pages, bool verbose, platform::Console& console);

@@ -124,8 +124,9 @@ class PageList {
   // file has that path, the one page of that name.
   PageEntry* findNamedPage(std::string_view path) const;
 
-  // The page of the name (made whole, ./a.htm is a.htm): the one that findPage finds, or the page of the same file on disk,
-  // which the name then leads to as well, or else a new entry appended to the list.
+  // The page of the name (made whole: ./a.htm is a.htm): the one that findPage finds, or the
+  // page of the same file on disk, which the name then leads to as well, or else a new entry
+  // appended to the list.
   PageEntry* addPage(std::string_view name);
 
   PageEntry* head() const { return head_; }

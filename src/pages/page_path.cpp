@@ -76,7 +76,8 @@ PathText wholePath(std::string_view path) {
     if (component.empty() || (component == "." && (!separator.empty() || whole.size() > 0))) {
       continue;
     }
-    if (component == ".." && whole.size() == fixed && root > 0) continue;  // nothing is above a root
+    // Nothing is above a root.
+    if (component == ".." && whole.size() == fixed && root > 0) continue;
     if (component == ".." && whole.size() > fixed) {
       std::size_t cut = whole.size() - 1;
       while (cut > fixed && !isSeparator(whole[cut - 1])) --cut;
