@@ -24,6 +24,9 @@ whole manual:
   bullet and the no-break space that pagepak writes itself) in a page that lynx's text of the
   same file does not hold at all (UTF-8 read byte by byte gives such characters: ’ read as
   three bytes comes out as three letters);
+- links to files that are no pages: the warnings that name a link whose file is there but
+  is no page (a text, a picture, a gzipped page) or is there only gzipped, counted by the
+  file's name;
 - anchor warnings: the "used but never defined" warnings, each checked against the sources:
   the href (read in the folder of the file that holds it, %XX and references decoded, a query
   left out, through a page that sends the reader on) names a file, and the warning is right
@@ -95,6 +98,7 @@ LYNX_BULLET = re.compile(r"^(\s*)[*+o#@] ")
 # other depths are no words).
 PAGE_BULLET = re.compile(r"^(\s*)o ")
 ANCHOR_WARNING = re.compile(r'Anchor "(.*)" used in (.*) but never defined$')
+FILE_LINK_WARNING = re.compile(r'Link "(.*)" used in (.*) leads to (.*), which is no page$')
 REDIRECT_LINE = re.compile(r"^  - (.*) redirects to (.*)$")
 PAGE_EXTENSIONS = (".htm", ".html")
 ID_ATTRIBUTE = re.compile(r"""\b(?:id|name)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+))""",
@@ -419,6 +423,12 @@ def main():
         else:
             right_warnings += 1
 
+    file_links = collections.Counter()
+    for warning in warnings:
+        match = FILE_LINK_WARNING.search(warning)
+        if match:
+            file_links[match.group(3)] += 1
+
     files = manual_files(folder, args.flat)
     made = {os.path.realpath(p) for p in map(file_of, list(pages) + list(redirects)) if p}
     lost = sorted(os.path.relpath(f, folder) for f in files - made)
@@ -444,6 +454,8 @@ def main():
                                right_warnings, len(unresolved)))
     print("undefined-anchor warnings for ids: %6d  %s" % (
         len(wrong_warnings), ", ".join(wrong_warnings[:args.show])))
+    print("links to files that are no pages:  %6d  %s" % (sum(file_links.values()),
+                                                         examples(file_links)))
     print("most missed lynx words: %s" % examples(missing))
     print("most frequent page words lynx lacks: %s" % examples(extra))
 

@@ -10,6 +10,7 @@
 #include "cli/option_parser.h"
 #include "cli/usage.h"
 #include "pages/anchors.h"
+#include "pages/file_links.h"
 #include "pages/id_assignment.h"
 #include "pages/list_file.h"
 #include "res/stream.h"
@@ -53,6 +54,7 @@ void runPhases(Run& run) {
   }
   closeOutput(run);
   reportUndefinedAnchors(run.pages, options.verbose, run.console);
+  reportLinksToFiles(run.pages, options.verbose, run.console);
   if (options.registerOutput) {
     if (outputRegistered(options.hostDirectory, options.outputName)) {
       progress(run.console, "Output file " + options.outputName.str() + " is already registered with Tarvo");

@@ -27,6 +27,7 @@ ReadingRules readingRules(Reading reading) {
   rules.codeSetApart = true;
   rules.tableLayout = true;
   rules.bodyTagOptional = true;
+  rules.blankTitleKeepsName = true;
   rules.textKeptWhole = true;
   return rules;
 }

@@ -81,6 +81,9 @@ struct ReadingRules {
   bool textKeptWhole = false;
   // A page may leave out BODY: the first tag or text that is no head content begins it.
   bool bodyTagOptional = false;
+  // A TITLE without text, or only white space, is no title: the page keeps its name as a
+  // browser shows it (else the title is empty, and so is its entry in a list of pages).
+  bool blankTitleKeepsName = false;
 };
 
 // The rules of a reading.

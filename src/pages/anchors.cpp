@@ -6,6 +6,7 @@
 
 #include "base/messages.h"
 #include "base/text_routines.h"
+#include "pages/file_links.h"
 #include "pages/page_path.h"
 
 namespace {
@@ -183,6 +184,10 @@ LinkTarget resolveHref(std::string_view href, std::string_view written, HrefRead
     return target;
   }
   target.pageId = builtInPage(parts.path);
+  if (target.pageId == 0 && !parts.path.empty()) {
+    PagePathKey path = pagePathKey(keyFolder(currentPage.key), parts.path);
+    noteLinkToFile(pages, currentPage, written, path.view());
+  }
   return target;
 }
 

@@ -21,6 +21,15 @@ FileNameKey fileNameKey(std::string_view path) {
   return key;
 }
 
+std::string_view listedTitle(const PageEntry& page) {
+  std::string_view title = page.title.view();
+  // As a page without a title has its name, cut to a title's length.
+  if (title.find_first_not_of(' ') == std::string_view::npos) {
+    return page.fileName.view().substr(0, TitleText::capacity);
+  }
+  return title;
+}
+
 std::string normalizeFileName(std::string_view path) { return fileNameKey(path).str(); }
 
 FileNameKey shortFileName(std::string_view key) {
@@ -79,7 +88,25 @@ PageEntry* PageList::findNamedPage(std::string_view path) const {
   return findPageByName(path);
 }
 
-PageEntry* PageList::addPage(std::string_view name) {
+namespace {
+
+// The name a page is shown and opened by: its path made whole, unless the system finds
+// another file there (a folder before ".." that is a link on disk leads elsewhere).
+PathText pageName(std::string_view path) {
+  PathText whole = wholePath(path);
+  if (whole.view() == path) return whole;
+  const bool given = platform::pathExists(path);
+  if (given ? platform::sameFile(path, whole.view()) : !platform::pathExists(whole.view())) {
+    return whole;
+  }
+  return PathText(path);
+}
+
+}  // namespace
+
+PageEntry* PageList::addPage(std::string_view given) {
+  const PathText shown = pageName(given);
+  const std::string_view name = shown.view();
   PagePathKey spelled = pagePathKey(name);
   auto known = bySpelling_.find(spelled.view());
   if (known != bySpelling_.end()) return known->second;

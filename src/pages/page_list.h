@@ -46,13 +46,23 @@ struct AnchorEntry {
   std::unique_ptr<AnchorEntry> next;  // the next older entry of the same page
 };
 
+// A link to a file on disk that is no page of the set: the href as written in the page that
+// holds it, and the file's path.
+struct FileLink {
+  std::string href;
+  std::string file;
+};
+
 struct PageEntry {
-  PathText fileName;  // as written on the command line or in the list file
+  // As written on the command line or in the list file, made whole (wholePath): the name by
+  // which the page is opened and shown.
+  PathText fileName;
   PageId id = 0;
   bool converted = false;     // the output holds the page (its file reached its BODY tag)
   PageEntry* next = nullptr;  // the following entry of the list
   std::uint32_t position = 0;  // 0 for the first entry of the list, 1 for the next ...
   TitleText title;            // the file name until the page's TITLE replaces it
+  bool titled = false;        // the page's TITLE gave its title
   std::int16_t anchorCount = 0;
   std::unique_ptr<AnchorEntry> anchors;  // newest first
   std::uint32_t anchorLinks = 0;  // the links to anchors met in the page so far
@@ -67,10 +77,17 @@ struct PageEntry {
   // The pages whose links lead here, each once, remembered only until this page is converted:
   // a page that is never converted (its file has no BODY) is reported with them.
   std::vector<const PageEntry*> linkedFrom;
+  // The links of this page to files that are no pages (pages/file_links), in the order met.
+  std::vector<FileLink> fileLinks;
   // A folder named on the command line that holds no .htm or .html file, left as the name of a
   // page whose file cannot be opened, so that the run can say why.
   bool folderWithoutPages = false;
 };
+
+// The title by which lists of pages (the contents entries, qx-res.cfg) name the page: its
+// title, or its name when the title holds nothing to see (an entry without text can be
+// neither read nor chosen, and the next entry would join its line).
+std::string_view listedTitle(const PageEntry& page);
 
 // The name key held in a text of its own, so that looking a page up once per link allocates
 // nothing. A file part holds at most 4095 bytes, as every path of the program; its key adds at
@@ -107,8 +124,9 @@ class PageList {
   // file has that path, the one page of that name.
   PageEntry* findNamedPage(std::string_view path) const;
 
-  // The page of the name: the one that findPage finds, or the page of the same file on disk,
-  // which the name then leads to as well, or else a new entry appended to the list.
+  // The page of the name (made whole: ./a.htm is a.htm): the one that findPage finds, or the
+  // page of the same file on disk, which the name then leads to as well, or else a new entry
+  // appended to the list.
   PageEntry* addPage(std::string_view name);
 
   PageEntry* head() const { return head_; }
@@ -116,6 +134,10 @@ class PageList {
 
   // Every Id that a line of the list file gives, also one its page did not take.
   std::vector<PageId> listFileIds;
+
+  // The file on disk that each path of a link to no page names (empty: none), looked up once
+  // for the run, however many links name it (pages/file_links).
+  mutable std::unordered_map<std::string, std::string> filesOfLinks;
 
  private:
   // Hashes a key held as a std::string or a view alike, so a look-up needs no std::string.

@@ -67,6 +67,32 @@ TEST(PagePathKey, PathsAreMadeWhole) {
   EXPECT_EQ(keyDepth("A/B/C.HTM"), 2u);
 }
 
+TEST(WholePath, APageNameReadsWithoutDotsAndKeepsItsSeparators) {
+  struct Case {
+    const char* path;
+    const char* whole;
+  };
+  const Case cases[] = {
+      {"a.htm", "a.htm"},
+      {"./a.htm", "a.htm"},
+      {".\\help\\a.htm", "help\\a.htm"},
+      {"./manual/./sub//a.html", "manual/sub/a.html"},
+      {"./top/../top/index.html", "top/index.html"},
+      {"help\\sub/../A.HTM", "help\\A.HTM"},
+      {"../x/./a.htm", "../x/a.htm"},
+      {"../../a.htm", "../../a.htm"},
+      {"x/../../a.htm", "../a.htm"},
+      {"/doc/./x/../a.htm", "/doc/a.htm"},
+      {"/../a.htm", "/a.htm"},
+      {"C:\\help\\.\\a.htm", "C:\\help\\a.htm"},
+      {"c:a.htm", "c:a.htm"},
+      {"my page.html", "my page.html"},
+      {"dir/", "dir/"},
+      {".", "."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wholePath(c.path), c.whole) << c.path;
+}
+
 TEST(PageList, OnePageForEachPathInListOrder) {
   PageList pages;
   pages.addPage("a\\x.htm");

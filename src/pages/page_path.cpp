@@ -60,6 +60,37 @@ PagePathKey pagePathKey(std::string_view folder, std::string_view path) {
   return key;
 }
 
+PathText wholePath(std::string_view path) {
+  PathText whole;
+  std::size_t root = rootLength(path);
+  whole.append(path.substr(0, root));
+  path.remove_prefix(root);
+  // whole holds the root and then components, each followed by its separator.
+  std::size_t fixed = root;  // what no ".." takes away: the root and the leading ".."
+  while (!path.empty()) {
+    std::size_t end = 0;
+    while (end < path.size() && !isSeparator(path[end])) ++end;
+    std::string_view component = path.substr(0, end);
+    std::string_view separator = path.substr(end, end < path.size() ? 1 : 0);
+    path.remove_prefix(end + separator.size());
+    if (component.empty() || (component == "." && (!separator.empty() || whole.size() > 0))) {
+      continue;
+    }
+    // Nothing is above a root.
+    if (component == ".." && whole.size() == fixed && root > 0) continue;
+    if (component == ".." && whole.size() > fixed) {
+      std::size_t cut = whole.size() - 1;
+      while (cut > fixed && !isSeparator(whole[cut - 1])) --cut;
+      whole.truncate(cut);
+      continue;
+    }
+    whole.append(component);
+    whole.append(separator);
+    if (component == ".." && root == 0) fixed = whole.size();
+  }
+  return whole;
+}
+
 void foldLetterCase(PagePathKey& key) {
   for (std::size_t i = 0; i < key.size(); ++i) key[i] = upperCaseChar(key[i]);
 }

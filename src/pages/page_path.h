@@ -21,6 +21,11 @@ using PagePathKey = ShortText<8191>;
 PagePathKey pagePathKey(std::string_view folder, std::string_view path);
 inline PagePathKey pagePathKey(std::string_view path) { return pagePathKey({}, path); }
 
+// The path made whole as a page's name reads: "." components and empty ones left out, a
+// folder followed by ".." resolved, each separator as written. A path of a file keeps its
+// root, its drive and the ".." that lead above its start, so it still names the same place.
+PathText wholePath(std::string_view path);
+
 // Turns the key's letters into upper case: the key that compares paths without case.
 void foldLetterCase(PagePathKey& key);
 

@@ -237,7 +237,7 @@ void convertAll(Run& run) {
   }
   // Every page is written: the links that reach anchors in parts learn where those went.
   applyPartLinks(run);
-  if (run.indexPage != nullptr) run.runTitle = run.indexPage->title.view();
+  if (run.indexPage != nullptr) run.runTitle = listedTitle(*run.indexPage);
 }
 
 void convertPage(Run& run, PageEntry& page, bool readerView) {
@@ -291,6 +291,18 @@ void convertPage(Run& run, PageEntry& page, bool readerView) {
   run.partLinks.shareMarks(page.id, run.formatter.sharedMarks());
 }
 
+namespace {
+
+// A blank title, where the reading says it is none, gives way to the page's name.
+void keepNameForBlankTitle(PageEntry& page, const ReadingRules& rules) {
+  if (!rules.blankTitleKeepsName || !page.titled) return;
+  if (page.title.view().find_first_not_of(' ') != std::string_view::npos) return;
+  page.title = page.fileName.view();
+  page.titled = false;
+}
+
+}  // namespace
+
 bool scanHead(Run& run, PageEntry& page) {
   HtmlTokenizer& tokenizer = run.tokenizer;
   const ReadingRules rules = readingRules(tokenizer.reading());
@@ -301,15 +313,21 @@ bool scanHead(Run& run, PageEntry& page) {
     const Text& text = tokenizer.tokenText();
     switch (kind) {
       case TokenEnd:
+        keepNameForBlankTitle(page, rules);
         endUnlessReadWhole(run, page);
         warning(run.console, "File " + page.fileName.str() + " ends before <body> tag -- skipping.");
         return false;
       case TokenStartTag:
-        if (text == "BODY" || text == "FRAMESET") return true;
+        if (text == "BODY" || text == "FRAMESET") {
+          keepNameForBlankTitle(page, rules);
+          return true;
+        }
         if (text == "TITLE") {
           page.title.clear();
+          page.titled = true;
           inTitle = true;
         } else if (rules.bodyTagOptional && !inTitle && !isHeadContent(text)) {
+          keepNameForBlankTitle(page, rules);
           return true;  // HTML5 may leave out BODY: this tag begins the body
         }
         break;
@@ -321,7 +339,10 @@ bool scanHead(Run& run, PageEntry& page) {
         break;
       case TokenText:
         if (!inTitle) {
-          if (rules.bodyTagOptional) return true;  // text outside the title begins a body without BODY tag
+          if (rules.bodyTagOptional) {  // text outside the title begins a body without BODY tag
+            keepNameForBlankTitle(page, rules);
+            return true;
+          }
           break;
         }
         // The codes of page text never come from the HTML: Tarvo's contents page shows titles.

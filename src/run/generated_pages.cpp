@@ -71,8 +71,9 @@ void makeSectionContents(Run& run) {
     for (const PageEntry* page = run.pages.head(); page != nullptr; page = page->next) {
       // A page whose file ended before its body is in no resource: no link may lead to it.
       if (!page->converted) continue;
-      std::string_view title = page->title.view();
-      addEntry(formatter, page->id, title.substr(0, title.size() - tail.size()), first);
+      std::string_view title = listedTitle(*page);
+      if (page->titled) title.remove_suffix(tail.size());
+      addEntry(formatter, page->id, title, first);
       first = false;
     }
     formatter.finishPage();

@@ -6,10 +6,11 @@ namespace {
 // "--", a middle dot 0xFA).
 constexpr std::string_view kSeparators[] = {" -- ", " - ", " | ", " :: ", " \xFA "};
 
-// Whether every converted page's title ends in the tail after a title of its own.
+// Whether every converted page's title ends in the tail after a title of its own (a page
+// without a TITLE is listed by its name, which has no tail).
 bool allTitlesEndIn(const PageList& pages, std::string_view tail) {
   for (const PageEntry* page = pages.head(); page != nullptr; page = page->next) {
-    if (!page->converted) continue;
+    if (!page->converted || !page->titled) continue;
     std::string_view title = page->title.view();
     if (title.size() <= tail.size() || !title.ends_with(tail)) return false;
   }
@@ -22,7 +23,7 @@ std::string_view sharedTitleTail(const PageList& pages) {
   const PageEntry* first = pages.head();
   int converted = 0;
   for (const PageEntry* page = pages.head(); page != nullptr; page = page->next) {
-    if (!page->converted) continue;
+    if (!page->converted || !page->titled) continue;
     if (converted++ == 0) first = page;
   }
   if (converted < 2) return {};

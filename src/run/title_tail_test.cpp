@@ -8,14 +8,15 @@
 namespace {
 
 // The shared tail of pages with these titles; a title that begins with '!' is of a page that
-// was not converted.
+// was not converted, "?" stands for a page without TITLE, which keeps its name.
 std::string tailOf(const std::vector<std::string>& titles) {
   PageList pages;
   for (std::size_t i = 0; i < titles.size(); ++i) pages.addPage("p" + std::to_string(i) + ".htm");
   PageEntry* page = pages.head();
   for (const std::string& title : titles) {
     page->converted = !title.starts_with('!');
-    page->title = page->converted ? title : title.substr(1);
+    page->titled = title != "?";
+    if (page->titled) page->title = page->converted ? title : title.substr(1);
     page = page->next;
   }
   return std::string(sharedTitleTail(pages));
@@ -43,6 +44,9 @@ TEST(SharedTitleTail, IsTheManualsNameAfterASeparator) {
       // Pages that were not converted have no entry and do not count.
       {{"Intro -- Guide", "!Other", "Usage -- Guide"}, " -- Guide"},
       {{"Intro -- Guide", "!Other -- Guide"}, ""},
+      // Nor do pages without a title: their entries show their names.
+      {{"Intro -- Guide", "?", "Usage -- Guide"}, " -- Guide"},
+      {{"?", "Intro -- Guide", "?"}, ""},
   };
   for (const Case& test : cases) {
     EXPECT_EQ(tailOf(test.titles), test.tail) << test.titles[0] << " / " << test.titles[1 % test.titles.size()];

@@ -149,6 +149,20 @@ TEST(WholeRun, TitlesAndPageSizes) {
   // The page without a body has no entry in the section contents page: it has no resource.
   EXPECT_EQ(resource(tarvo, 15000).find("\x11" "15004"), std::string::npos) << resource(tarvo, 15000);
   EXPECT_NE(resource(tarvo, 15000).find("\x11" "15005first.htm\x10\n"), std::string::npos);
+  // An empty title keeps its verbose line, but the entry shows the file's name: an entry
+  // without text could not be chosen, and the next entry joined its line.
+  EXPECT_NE(resource(tarvo, 15000).find("Second\x10\n\xFE \x11" "15003empty.htm\x10\n\xFE \x11" "15005first.htm"),
+            std::string::npos)
+      << resource(tarvo, 15000);
+
+  // So does the entry of an index page whose title is empty, in Tarvo's contents and qx-res.cfg.
+  TarvoDirectory indexed;
+  indexed.write("index.htm", "<title> </title><body>start");
+  result = indexed.run({"index.htm"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_TRUE(resource(indexed, 11111).ends_with("\n\xFE \x11" "15000index.htm\x10\n")) << resource(indexed, 11111);
+  EXPECT_NE(indexed.read("qx-res.cfg").find("pagepak.res        ; index.htm\r\n"), std::string::npos)
+      << indexed.read("qx-res.cfg");
 }
 
 TEST(WholeRun, LargePagesAreWarnedAbout) {

@@ -83,6 +83,7 @@ void writeManual(const TarvoDirectory& tarvo) {
               "<a href=notes/r-3.10.0.html>old</a> <a href=notes/x.html.en>en</a> "
               "<a href='my%20page.html?x=1#sec'>my</a> <a href=#top>up</a> "
               "<a href=https://example.org/download.html>dl</a> "
+              "<a href=//example.org/index.html>proto</a> <a href=mailto:index.html>mail</a> "
               "<a href=download.html>here</a>");
   tarvo.write("top/usage/index.html",
               std::string(kModern) + "<title>Usage</title><p><a href=../index.html>top</a> "
@@ -127,12 +128,12 @@ TEST(PageTree, LinksAreReadInTheFolderOfTheirPage) {
   EXPECT_EQ(result.out.find("page name"), std::string::npos) << result.out;
   EXPECT_EQ(result.out.find("never defined"), std::string::npos) << result.out;
 
-  // Each link in the order of its page, by its target's Id; the https link is none, its text
-  // stays (the first anchor of each page is "01").
+  // Each link in the order of its page, by its target's Id; the links with a scheme or
+  // beginning with // are none, their text stays (the first anchor of each page is "01").
   EXPECT_EQ(linksOf(resource(tarvo, 15000)),
             (std::vector<std::string>{"15001", "15004#01", "15005", "15002", "15003", "15006",
                                       "15008#01", "15000#01", "15009"}));
-  EXPECT_NE(resource(tarvo, 15000).find(" dl "), std::string::npos);
+  EXPECT_NE(resource(tarvo, 15000).find(" dl proto mail "), std::string::npos) << resource(tarvo, 15000);
   EXPECT_EQ(linksOf(resource(tarvo, 15001)),
             (std::vector<std::string>{"15000", "15004#01", "15005#01", "15007"}));
   EXPECT_EQ(linksOf(resource(tarvo, 15007)),
@@ -186,7 +187,8 @@ TEST(PageTree, AFolderGivesEveryPageBelowIt) {
     SCOPED_TRACE(folder);
     fixtures::ProgramResult result = tarvo.run({"-v", "-n", "-p", folder});
     ASSERT_EQ(result.exitCode, 0) << result.out;
-    std::string base = std::string(folder) + (std::string(folder).ends_with("/") ? "" : "/");
+    // The pages are named by their paths made whole: ./top/../top/index.html is top/index.html.
+    const std::string base = "top/";
     std::vector<std::string> expected;
     for (const char* path : {"IMAGES/Chart.HTM", "_modules/domains.html", "download.html",
                              "index.html", "my page.html", "notes/a.b.c.htm",
@@ -203,6 +205,91 @@ TEST(PageTree, AFolderGivesEveryPageBelowIt) {
   EXPECT_EQ(fixtures::verbosePageNames(result.out),
             (std::vector<std::string>{"top/notes/a.b.c.htm", "top/notes/r-3.10.0.html",
                                       "top/notes/r-3.10.1.html", "top/index.html"}));
+}
+
+TEST(PageTree, APageIsNamedByItsPathMadeWhole) {
+  // Given with ./ (or found below ./man/), a page is named without it wherever the run names
+  // it: the -v lists, the warnings, its title when it has none of its own, and so in the
+  // contents entries and the registration. A modern page's blank title is none, and a page
+  // without a title has no part in the tail that the titles share.
+  TarvoDirectory tarvo;
+  tarvo.write("man/index.html", std::string(kModern) + "<p>Start <a href=sub/a.html>a</a>");
+  tarvo.write("man/sub/a.html", std::string(kModern) + "<title>Alpha - Guide</title>"
+                                "<p><a href=./b.html#gone>b</a>");
+  tarvo.write("man/sub/b.html", std::string(kModern) + "<title>Beta - Guide</title><p>b");
+  tarvo.write("man/sub/c.html", std::string(kModern) + "<title>\n </title><p>c");
+  fixtures::ProgramResult result = tarvo.run({"-v", "./man/"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_EQ(fixtures::verbosePageNames(result.out),
+            (std::vector<std::string>{"man/index.html", "man/sub/a.html", "man/sub/b.html",
+                                      "man/sub/c.html"}));
+  EXPECT_NE(result.out.find("\xFE Id assignments:\n  - 15000: man/index.html\n  - 15001: man/sub/a.html\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find(warning("Anchor \"./b.html#gone\" used in man/sub/a.html but never defined")),
+            std::string::npos)
+      << result.out;
+  // The index page has no title: Tarvo's contents and qx-res.cfg name the help set by its path.
+  EXPECT_NE(tarvo.read("qx-res.cfg").find("pagepak.res        ; man/index.html\r\n"), std::string::npos)
+      << tarvo.read("qx-res.cfg");
+  EXPECT_TRUE(resource(tarvo, 11111).ends_with("\x11" "15000man/index.html\x10\n")) << resource(tarvo, 11111);
+
+  // Without an index page: the section contents page lists the titles without their shared
+  // tail, and the page whose title is blank by its path.
+  result = tarvo.run({"-v", "-n", "-p", "./man/sub/a.html", ".//man/sub/./b.html", "man/../man/sub/c.html"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_NE(result.out.find("  - man/sub/c.html (modern HTML, UTF-8)\n\xFE Generating `section contents' page\n"
+                            "  - The titles' shared tail ` - Guide' is left out\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(resource(tarvo, 15000), "\x02Pages generated by PAGEPAK\n\n"
+                                    "\xFE \x11" "15001Alpha\x10\n"
+                                    "\xFE \x11" "15002Beta\x10\n"
+                                    "\xFE \x11" "15003man/sub/c.html\x10\n");
+}
+
+TEST(PageTree, LinksToFilesThatAreNoPagesAreNamed) {
+  // A link whose file is there but no page (a gzipped page, a text), or only gzipped (as
+  // packages ship a large changelog.html), keeps its text as text, and the run says so at
+  // its end, once for each page and file, as it reports undefined anchors.
+  TarvoDirectory tarvo;
+  tarvo.write("doc/index.html", std::string(kModern) + "<p>"
+              "<a href=guide.html.gz>gz</a> <a href=changelog.html>changes</a> "
+              "<a href=notes.txt>notes</a> <a href=pics/>folder</a> <a href=missing.html>gone</a> "
+              "<a href=sub/page.html>page</a> <a href='guide.html.gz#x'>again</a> "
+              "<a href=https://example.org/notes.txt>out</a> <a href=sub/page.html#nowhere>anchor</a>");
+  tarvo.write("doc/sub/page.html", "<body><a href=\"../notes.txt\">notes</a> <a href=../index.html>up</a>");
+  tarvo.write("doc/guide.html.gz", std::string("\x1F\x8B\x08\x00 binary", 11));
+  tarvo.write("doc/changelog.html.gz", std::string("\x1F\x8B\x08\x00 binary", 11));
+  tarvo.write("doc/notes.txt", "notes");
+  tarvo.write("doc/pics/logo.png", "png");
+  fixtures::ProgramResult result = tarvo.run({"-v", "-n", "-p", "doc"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_TRUE(result.out.ends_with(
+      warning("Anchor \"sub/page.html#nowhere\" used in doc/index.html but never defined") +
+      warning("Link \"guide.html.gz\" used in doc/index.html leads to guide.html.gz, which is no page") +
+      warning("Link \"changelog.html\" used in doc/index.html leads to changelog.html.gz, which is no page") +
+      warning("Link \"notes.txt\" used in doc/index.html leads to notes.txt, which is no page") +
+      warning("Link \"../notes.txt\" used in doc/sub/page.html leads to notes.txt, which is no page")))
+      << result.out;
+  EXPECT_EQ(linksOf(resource(tarvo, 15000)), (std::vector<std::string>{"15001", "15001#01"}));
+  EXPECT_NE(resource(tarvo, 15000).find("gz changes notes folder gone"), std::string::npos)
+      << resource(tarvo, 15000);
+
+  result = tarvo.run({"-n", "-p", "doc"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_TRUE(result.out.ends_with(warning("There were undefined internal links (anchors).") +
+                                   warning("  Use `pagepak -v' to see them.") +
+                                   warning("There were links to files that are no pages.") +
+                                   warning("  Use `pagepak -v' to see them.")))
+      << result.out;
+  // A file given as a page is one, though it has no body: the report of skipped files names
+  // the links to it.
+  result = tarvo.run({"-v", "-n", "-p", "doc/sub/page.html", "doc/index.html", "doc/guide.html.gz"});
+  EXPECT_EQ(result.out.find("leads to guide.html.gz"), std::string::npos) << result.out;
+  EXPECT_TRUE(result.out.ends_with(warning("File doc/guide.html.gz was skipped (no <body> tag); links to "
+                                           "it lead nowhere:") + warning("  from doc/index.html")))
+      << result.out;
 }
 
 TEST(PageTree, AWildCardPassesOverFolders) {
