@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "fixtures/program_runner.h"
+#include "platform/file.h"
 
 namespace {
 
@@ -17,6 +18,9 @@ int run(const std::filesystem::path& dir, const std::string& program,
   EXPECT_TRUE(file.isOpen());
   int result = platform::runWithOutputInto(program, arguments, file);
   output = fixtures::readFile(hostName);
+  file.close();
+  // Removed as the program removes it, so that the run's table of temporary files forgets it.
+  EXPECT_EQ(platform::removeHostFile(hostName), 0);
   return result;
 }
 
