@@ -331,15 +331,19 @@ void TableLayout::writeParted(Formatter& formatter) {
     formatter.startBlock(first ? firstPrefix_ : continuationPrefix_, rowGoesOn, false);
     first = false;
     formatter.widestLine = 0;
-    bool parted = false;
-    for (const Cell& cell : row.cells) {
-      if (cell.empty()) continue;
-      if (parted) {
+    // Empty cells keep their places between the bars, so that the cells after them stay in
+    // their columns; those at the end of the row part nothing.
+    std::size_t cells = row.cells.size();
+    while (cells > 0 && row.cells[cells - 1].empty()) --cells;
+    for (std::size_t i = 0; i < cells; ++i) {
+      const Cell& cell = row.cells[i];
+      if (i > 0) {
         formatter.addWhitespace(" ");
-        formatter.appendWord("|");
+        // After an empty cell, the bar stands two spaces after the one before it.
+        bool afterEmpty = i > 1 && row.cells[i - 1].empty();
+        formatter.appendWord(afterEmpty ? " |" : "|");
         formatter.addWhitespace(" ");
       }
-      parted = true;
       for (const CellLine& line : cell.lines) {
         if (!line.preformatted) {
           for (const std::string& word : line.words) {

@@ -12,7 +12,8 @@
 //   (the line numbers of highlighted code beside the code). The last cell of a row that has
 //   fewer cells than the table, and a cell with a COLSPAN, span the rest of the row and do
 //   not widen their column;
-// - otherwise row by row, the cells of a row parted by " | " and wrapped as any text is;
+// - otherwise row by row, the cells of a row parted by " | " and wrapped as any text is (an
+//   empty cell keeps its place: "a |  | c"; empty cells at the end of a row are left out);
 //   a preformatted line of a cell is a line of its own, and where it is wider than the page
 //   it goes on after the mark of code that goes on.
 //

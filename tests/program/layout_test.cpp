@@ -149,6 +149,14 @@ TEST(Layout, TableRowsAreOneBlockInAlignedColumns) {
        "<tr><td>Default:</td><td>none</td></tr></table>",
        "Syntax: | " + wide + " |\n  " + wide + "\nDefault: | none\n",
        "Syntax:" + std::string(62, 'w') + "\nDefault:none\n"},
+      // Before, an empty cell was left out and the cells after it moved one column left:
+      // "a | " + wide + " |\n  " + wide + "\nb | c\nx | y | z\n".
+      {"an empty cell of a parted row keeps its place between the bars",
+       "<table><tr><td>a</td><td></td><td>" + wide + "</td><td>" + wide + "</td></tr>"
+       "<tr><td></td><td>b</td><td>c</td><td></td></tr>"
+       "<tr><td>x</td><td>y</td><td> </td><td></td><td>z</td></tr></table>",
+       "a |  | " + wide + " |\n  " + wide + "\n| b | c\nx | y |  |  | z\n",
+       "a" + std::string(68, 'w') + "\nbc\nxy z\n"},
       {"a nested table's text and a list's markers stay in their cell; a spanning cell "
        "widens no column",
        "<table><tr><td>a<table><tr><td>b</td><td>c</td></tr></table></td>"
