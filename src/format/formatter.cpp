@@ -393,9 +393,35 @@ std::size_t Formatter::addFlowingTextOf(std::string_view bytes) {
     const char* spaces = p;
     while (p != end && flow(*p) == kFlowSpace) ++p;
     if (p == end) return static_cast<std::size_t>(spaces - begin);
+    if (pendingWord.openLink() && linkStartWaitsForText()) continue;
     if (!pendingWord.empty() || wordContinues_) flushFlowingWord();
   }
   return static_cast<std::size_t>(p - begin);
+}
+
+bool Formatter::linkStartWaitsForText() {
+  if (!rules.linkTextTrimmed || openLinkCode.empty() || !pendingWord.endsWith(openLinkCode)) {
+    return false;
+  }
+  if (pendingWord.size() > openLinkCode.size()) {
+    CodeText code = openLinkCode;
+    pendingWord.truncate(pendingWord.size() - code.size());
+    flushWord();
+    appendWord(code);
+  }
+  return true;
+}
+
+bool Formatter::endLinkAfterPlacedWord() {
+  if (!rules.linkTextTrimmed || !pendingWord.empty()) return false;
+  if (table.collecting()) return table.endLinkAfterLastWord();
+  // The link's code alone at the end of the line (carried over, or waiting for its text) has
+  // no text to end after.
+  if (!currentLine.openLink() || currentLine.endsWith(openLinkCode) || currentLine.full()) {
+    return false;
+  }
+  currentLine.append(std::string_view(&kLinkEnd, 1));
+  return true;
 }
 
 void Formatter::appendRestOfHtmlText(std::string_view raw, std::size_t done, std::int32_t width) {
@@ -714,7 +740,7 @@ void Formatter::writeLineCounting(std::string_view line, bool lost) {
 }
 
 void Formatter::addWhitespace(std::string_view whitespace) {
-  flushWord();
+  if (!pendingWord.openLink() || preformatted() || !linkStartWaitsForText()) flushWord();
   // Outside preformatted text any run of white space only separates words.
   if (!preformatted()) return;
   if (table.collecting()) {

@@ -164,6 +164,10 @@ class Formatter {
   // Starts a link to the page (and the anchor, when not 0) in the pending word, after a link
   // end when the line being built still holds an open link: links never nest.
   void openLink(PageId pageId, std::int16_t anchorNumber);
+  // Where link text is trimmed, with nothing pending: ends the open link right after the last
+  // word placed (on the line, or in the table's cell), so that the white space before the
+  // link's end stands after it. False when that word holds no open link with visible text.
+  bool endLinkAfterPlacedWord();
 
   bool preformatted() const {
     // The stack is a few letters deep at most; a loop is quicker than a search call.
@@ -238,6 +242,11 @@ class Formatter {
   // addFlowingText in the one reading or the other.
   template <bool modern>
   std::size_t addFlowingTextOf(std::string_view bytes);
+  // At white space outside preformatted text, where link text is trimmed: when the pending
+  // word ends with the code of a link that has no text yet, the word before the code is
+  // placed and the code stays pending, so that the white space stands in front of the link.
+  // True when so (nothing else is to be placed).
+  bool linkStartWaitsForText();
   // Places the pending word on the current line, breaking the line first when it does not
   // fit: flushWord for every word that does not simply join the line.
   [[gnu::noinline]] void placeWord();

@@ -24,6 +24,9 @@ struct ReadingRules {
   bool hrefsDecoded = false;
   // Text glued to the end of a link stays glued to it (and wraps with it).
   bool linkEndGluedToText = false;
+  // A link begins at its first visible character and ends at its last: white space right
+  // after its start or before its end (around an image's text, say) stands outside it.
+  bool linkTextTrimmed = false;
   // An IMG gives its ALT text, parted by a space from the text of an IMG right before it.
   bool imagesGiveAltText = false;
   // SUP right after a letter or a digit writes '^' in front of its text (2^32).

@@ -182,6 +182,16 @@ void TableLayout::addWord(std::string_view word, std::int32_t width, bool contin
   }
 }
 
+bool TableLayout::endLinkAfterLastWord() {
+  if (rows_.empty() || rows_.back().cells.empty()) return false;
+  std::vector<CellLine>& lines = rows_.back().cells.back().lines;
+  if (lines.empty() || lines.back().preformatted || lines.back().words.empty()) return false;
+  std::string& last = lines.back().words.back();
+  if (!hasOpenLink(joined(lines.back().words)) || textWidth(last, *widths_) == 0) return false;
+  last += kLinkEnd;
+  return true;
+}
+
 void TableLayout::addPreformattedWhitespace(std::string_view whitespace) {
   // Preformatted text that began in a cell before goes on as preformatted text here.
   preformatted_ = true;

@@ -54,6 +54,9 @@ class TableLayout {
   // A word (page text with its codes) of the cell's text, with its width; with continues, the
   // rest of the word before it (a word too long for the formatter's pending word).
   void addWord(std::string_view word, std::int32_t width, bool continues = false);
+  // Ends the link open in the last word of the cell's flowing text right after that word;
+  // false when that word holds no open link or no visible text.
+  bool endLinkAfterLastWord();
   // White space inside preformatted text of a cell: spaces, TABs to the next multiple of 8
   // columns, and line ends.
   void addPreformattedWhitespace(std::string_view whitespace);

@@ -955,6 +955,8 @@ void closeContext(Formatter& formatter) {
     case 'A':
       // A link without visible text would be a link nobody can choose: its code goes.
       if (formatter.rules.emptyLinksDropped && dropEmptyLink(formatter)) break;
+      // The white space before the end stands after the link.
+      if (!formatter.preformatted() && formatter.endLinkAfterPlacedWord()) break;
       appendLinkEnd(formatter);
       // Where text glued to the link's end stays glued, the link stays in the pending word and
       // wraps with what follows it.
