@@ -67,6 +67,7 @@ bool TableLayout::Row::header() const {
 
 void TableLayout::clear() {
   depth_ = 0;
+  forgetLineBreak();
   rows_.clear();
   preformatted_ = false;
   column_ = 0;
@@ -79,6 +80,8 @@ void TableLayout::beginTable(Formatter& formatter) {
   rows_.clear();
   preformatted_ = false;
   widths_ = &formatter.fontWidths();
+  listDepth_ = formatter.listDepth;
+  forgetLineBreak();
   firstPrefix_ = Text(formatter.firstPrefix.view());
   continuationPrefix_ = formatter.continuationPrefix;
   // Codes without width that wait on the line (anchor marks) begin the table's first word.
@@ -98,6 +101,7 @@ void TableLayout::beginRow() {
   if (depth_ != 1) return;
   rows_.emplace_back();
   preformatted_ = false;
+  forgetLineBreak();
 }
 
 void TableLayout::beginCell(bool header, bool spanning) {
@@ -108,6 +112,21 @@ void TableLayout::beginCell(bool header, bool spanning) {
   cell.spanning = spanning;
   rows_.back().cells.push_back(cell);
   preformatted_ = false;
+  forgetLineBreak();
+}
+
+void TableLayout::forgetLineBreak() {
+  lineBreak_ = false;
+  breakIndent_ = 0;
+  itemLine_ = false;
+}
+
+void TableLayout::breakCellLine(std::int16_t listDepth) {
+  if (!collecting()) return;
+  lineBreak_ = true;
+  // The first list inside the table indents nothing: its markers show its items.
+  std::int16_t lists = static_cast<std::int16_t>(listDepth - listDepth_ - 1);
+  breakIndent_ = lists > 0 ? 2 * static_cast<std::size_t>(lists) : 0;
 }
 
 TableLayout::Cell& TableLayout::cell() {
@@ -118,14 +137,50 @@ TableLayout::Cell& TableLayout::cell() {
 
 TableLayout::CellLine& TableLayout::openLine() {
   Cell& current = cell();
-  if (current.lines.empty() || current.lines.back().preformatted != preformatted_) {
+  bool broken = lineBreak_ && !preformatted_;
+  if (broken) lineBreak_ = false;
+  if (current.lines.empty() || current.lines.back().preformatted != preformatted_ ||
+      (broken && current.lines.back().width > 0)) {
     CellLine line;
     line.preformatted = preformatted_;
     if (preformatted_) line.words.emplace_back();
+    if (!preformatted_) {
+      line.indent = breakIndent_;
+      line.item = itemLine_;
+      itemLine_ = false;
+    }
     current.lines.push_back(line);
     column_ = 0;
+  } else if (broken) {
+    // A line that holds nothing visible yet (anchor marks) is the one that begins.
+    current.lines.back().indent = breakIndent_;
+    current.lines.back().item = itemLine_;
+    itemLine_ = false;
   }
   return current.lines.back();
+}
+
+std::string TableLayout::lineText(const CellLine& line) const {
+  std::string text(line.indent, ' ');
+  text += joined(line.words);
+  return text;
+}
+
+std::int32_t TableLayout::lineWidth(const CellLine& line) const {
+  return line.width + static_cast<std::int32_t>(line.indent) * (*widths_)[' '];
+}
+
+bool TableLayout::rowsOfManyLines() const {
+  for (const Row& row : rows_) {
+    for (const Cell& cell : row.cells) {
+      std::size_t flowing = 0;
+      for (const CellLine& line : cell.lines) {
+        if (!line.preformatted && !line.words.empty()) ++flowing;
+      }
+      if (flowing > 1) return true;
+    }
+  }
+  return false;
 }
 
 void TableLayout::beginPreformatted() {
@@ -246,7 +301,7 @@ std::vector<std::int32_t> TableLayout::alignedColumns(const Formatter& formatter
       bool spans = cell.spanning || (i + 1 == row.cells.size() && row.cells.size() < columns);
       if (spans) continue;
       for (const CellLine& line : cell.lines) {
-        columnWidths[i] = std::max(columnWidths[i], line.width);
+        columnWidths[i] = std::max(columnWidths[i], lineWidth(line));
       }
     }
   }
@@ -272,8 +327,8 @@ std::vector<std::int32_t> TableLayout::alignedColumns(const Formatter& formatter
           x += pad * space;
           bytes += static_cast<std::size_t>(pad);
         }
-        x += cell.lines[k].width;
-        bytes += joined(cell.lines[k].words).size() + 1;
+        x += lineWidth(cell.lines[k]);
+        bytes += lineText(cell.lines[k]).size() + 1;
       }
       if (prefixWidth + x > kPageWidth || prefixBytes + bytes > kMaxAlignedBytes) return {};
     }
@@ -296,7 +351,7 @@ void TableLayout::writeAligned(Formatter& formatter, const std::vector<std::int3
       for (std::size_t i = 0; i < row.cells.size(); ++i) {
         const Cell& cell = row.cells[i];
         if (k >= cell.lines.size() || cell.lines[k].words.empty()) continue;
-        std::string text = joined(cell.lines[k].words);
+        std::string text = lineText(cell.lines[k]);
         if (text.empty()) continue;
         if (x < starts[i]) {
           std::int32_t pad = (starts[i] - x + space - 1) / space;
@@ -306,14 +361,17 @@ void TableLayout::writeAligned(Formatter& formatter, const std::vector<std::int3
         line += text;
         // A link does not run on into the next cell.
         if (hasOpenLink(text)) line += kLinkEnd;
-        x += cell.lines[k].width;
+        x += lineWidth(cell.lines[k]);
       }
       tableWidth = std::max(tableWidth, x);
       lines.push_back(line);
     }
   }
   bool first = true;
+  const bool rowsParted = rowsOfManyLines();
   for (std::size_t r = 0; r < rows_.size(); ++r) {
+    // Rows of many lines are parted by an empty line, where no header rule parts them.
+    if (rowsParted && r > 0 && !rows_[r - 1].header()) formatter.writeLine("");
     for (const std::string& line : written[r]) {
       std::string out(first ? firstPrefix_.view() : continuationPrefix_.view());
       first = false;
@@ -348,14 +406,25 @@ void TableLayout::writeParted(Formatter& formatter) {
     for (std::size_t i = 0; i < cells; ++i) {
       const Cell& cell = row.cells[i];
       if (i > 0) {
+        // A cell after one of many lines begins a line of the row, with its bar.
+        if (row.cells[i - 1].lines.size() > 1) formatter.startBlock(rowGoesOn, rowGoesOn, false);
         formatter.addWhitespace(" ");
         // After an empty cell, the bar stands two spaces after the one before it.
         bool afterEmpty = i > 1 && row.cells[i - 1].empty();
         formatter.appendWord(afterEmpty ? " |" : "|");
         formatter.addWhitespace(" ");
       }
-      for (const CellLine& line : cell.lines) {
+      for (std::size_t k = 0; k < cell.lines.size(); ++k) {
+        const CellLine& line = cell.lines[k];
         if (!line.preformatted) {
+          // A line of the cell after its first begins a line of the row.
+          if (k > 0 && !line.words.empty()) {
+            Text linePrefix = rowGoesOn;
+            linePrefix.append(std::string(line.indent, ' '));
+            Text goesOn = linePrefix;
+            if (line.item) goesOn.append("  ");
+            formatter.startBlock(linePrefix, goesOn, false);
+          }
           for (const std::string& word : line.words) {
             std::size_t start = word.rfind(kLinkStart);
             if (start != std::string::npos && word.find(kLinkStart) < word.find(kLinkEnd) &&

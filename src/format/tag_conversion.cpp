@@ -240,6 +240,7 @@ void markItemInTable(Formatter& formatter, std::string_view marker) {
   if (!formatter.table.collecting()) return;
   while (!marker.empty() && marker.back() == ' ') marker.remove_suffix(1);
   if (marker.empty()) return;
+  formatter.table.beginItemLine();
   formatter.appendWord(marker);
   formatter.addWhitespace(" ");
 }
@@ -520,13 +521,17 @@ static_assert([] {
 // A block element's edge. The line ends there, without an empty line, when text or
 // an element that does not begin a block of its own follows (breakAtBlockEdge); an element
 // that does (a paragraph, a heading, a list item) ends the line itself, with the empty line it
-// always has. A heading stays on one line and a table's cells on theirs: there the edge only
-// separates words.
+// always has. A heading stays on one line: there the edge only separates words; so it does
+// in a table, unless the table is laid out as rows, where it begins a line of the cell.
 void markBlockEdge(PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
   if (hasContext(formatter, '1') || hasContext(formatter, '2') || hasContext(formatter, '3') ||
       hasContext(formatter, 'T')) {
     formatter.addWhitespace(" ");
+    if (!hasContext(formatter, '1') && !hasContext(formatter, '2') &&
+        !hasContext(formatter, '3')) {
+      formatter.table.breakCellLine(formatter.listDepth);
+    }
     return;
   }
   conversion.blockEdge = true;
@@ -740,10 +745,9 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
       break;
     case StartAction::Table:
       if (formatter.rules.tableLayout) {
-        // A table is a block of its own (an empty line parts it from the text after it).
-        if (!formatter.table.collecting()) {
-          formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, false);
-        }
+        // A table is a block of its own (an empty line parts it from the text after it); one
+        // inside a cell begins a line of the cell.
+        formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, false);
         formatter.table.beginTable(formatter);
       }
       pushContext(formatter, 'T');
@@ -758,6 +762,8 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
       if (!hasContext(formatter, 'T')) {
         closeUntil(formatter, 0);
         formatter.startBlock(singleByte(kHeading2Marker), singleByte(kHeading2Marker), true);
+      } else if (formatter.table.collecting()) {
+        formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, false);
       }
       break;
     case StartAction::NumberedList:
@@ -877,7 +883,11 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       }
       break;
     case EndAction::EndCenter:
-      if (!hasContext(formatter, 'T')) formatter.startBlock(Text(), Text(), true);
+      if (!hasContext(formatter, 'T')) {
+        formatter.startBlock(Text(), Text(), true);
+      } else if (formatter.table.collecting()) {
+        formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, false);
+      }
       break;
     case EndAction::EndParagraph:
       formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix,

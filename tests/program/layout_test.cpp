@@ -157,12 +157,61 @@ TEST(Layout, TableRowsAreOneBlockInAlignedColumns) {
        "<tr><td>x</td><td>y</td><td> </td><td></td><td>z</td></tr></table>",
        "a |  | " + wide + " |\n  " + wide + "\n| b | c\nx | y |  |  | z\n",
        "a" + std::string(68, 'w') + "\nbc\nxy z\n"},
-      {"a nested table's text and a list's markers stay in their cell; a spanning cell "
+      // Before, the nested table's row and the items ran on in one line: "a b c   \xFE x \xFE y".
+      {"a nested table's rows and a list's items are lines of their cell; a spanning cell "
        "widens no column",
        "<table><tr><td>a<table><tr><td>b</td><td>c</td></tr></table></td>"
        "<td><ul><li>x<li>y</ul></td></tr><tr><td colspan=2>" + wide + "</td></tr></table>",
-       "a b c   \xFE x \xFE y\n" + wide + "\n",
+       "a     \xFE x\nb c   \xFE y\n\n" + wide + "\n",
        "a\nbc\n\xFE x\n\n\xFE y\n\n" + wide + "\n"},
+      // Before: "alabaster alabaster   classic classic\nagogo agogo\n" (Sphinx's themes).
+      {"paragraphs in a cell are lines of the cell; rows of many lines are parted",
+       "<table><tr><td><p><img alt=alabaster src=a.png></p><p><em>alabaster</em></p></td>"
+       "<td><p><img alt=classic src=c.png></p><p><em>classic</em></p></td></tr>"
+       "<tr><td><p><img alt=agogo src=g.png></p><p><em>agogo</em></p></td><td></td></tr>"
+       "</table>",
+       "alabaster   classic\nalabaster   classic\n\nagogo\nagogo\n",
+       "alabaster\n\nclassic\n\nagogo\n\n"},
+      // Before: "\x11" "01:15000Extraction\x10   $ gzip -d httpd-NN.tar.gz $ tar xvf httpd-NN.tar\n"
+      // "Test         $ make $ make test\n" (Apache's steps of an installation).
+      {"a BR and DIVs in a cell begin lines of the cell",
+       "<table><tr><td><a href=#x>Extraction</a></td><td><code>$ gzip -d httpd-<em>NN</em>"
+       ".tar.gz<br>$ tar xvf httpd-<em>NN</em>.tar</code></td></tr><tr><td>Test</td>"
+       "<td><div>$ make</div><div>$ make test</div></td></tr></table><p id=x>x",
+       "\x11" "01:15000Extraction\x10   $ gzip -d httpd-NN.tar.gz\n             $ tar xvf "
+       "httpd-NN.tar\n\nTest         $ make\n             $ make test\n\n\x01" "01x\n",
+       "\x11" "01:15000Extraction\x10 $ gzip -d httpd-NN.tar.gz\n$ tar xvf httpd-NN.tar\n"
+       "Test$ make$ make test\nx\n"},
+      // Before: "\xFE ABSTRACT - source file property \xFE add_compile_definitions - command\n"
+      // "  | \xFE add_custom_command - command | \xFE add_custom_target, ..." (CMake's index).
+      {"the items of lists in the cells of a parted row are lines of the row, nested ones "
+       "indented; the cell after a cell of many lines begins a line with its bar",
+       "<table><tr><td><ul><li>ABSTRACT<ul><li>source file property</li></ul></li>"
+       "<li>add_compile_definitions<ul><li>command</li></ul></li></ul></td><td><ul>"
+       "<li>add_custom_command<ul><li>command</li></ul></li></ul></td><td><ul>"
+       "<li>add_custom_target, a name long enough for a table too wide<ul><li>command</li>"
+       "</ul></li></ul></td></tr></table>",
+       "\xFE ABSTRACT\n    - source file property\n  \xFE add_compile_definitions\n"
+       "    - command\n  | \xFE add_custom_command\n    - command\n  | \xFE add_custom_target, "
+       "a name long enough for a table too wide\n    - command\n",
+       "\xFE ABSTRACT\n  - source file property\n\n\xFE add_compile_definitions\n  - command\n"
+       "\n  \n\n\xFE add_custom_command\n  - command\n\n  \n\n\xFE add_custom_target, a name "
+       "long enough for a table too wide\n  - command\n\n  \n\n"},
+      // Before: "Main Menu \xFE Home \xFE FAQ | This document describes libxml, the XML C\n"
+      // "  parser and toolkit. Key points: \xFE Libxml2 exports Push ..." (libxml2's pages).
+      {"the paragraphs and lists of nested tables are lines of the outer cell; an item's "
+       "line goes on under its text",
+       "<table><tr><td><table><tr><td><center><b>Main Menu</b></center></td></tr><tr><td>"
+       "<ul><li>Home</li><li>FAQ</li></ul></td></tr></table></td><td><table><tr><td><p>This "
+       "document describes libxml, the XML C parser and toolkit.</p><p>Key points:</p><ul><li>"
+       "Libxml2 exports Push (progressive) and Pull (blocking) type parser interfaces for "
+       "both XML and HTML.</li></ul></td></tr></table></td></tr></table>",
+       "Main Menu\n  \xFE Home\n  \xFE FAQ\n  | This document describes libxml, the XML C parser "
+       "and toolkit.\n  Key points:\n  \xFE Libxml2 exports Push (progressive) and Pull "
+       "(blocking) type\n    parser interfaces for both XML and HTML.\n",
+       "Main Menu\n\xFE Home\n\n\xFE FAQ\n\nThis document describes libxml, the XML C parser "
+       "and toolkit.\n\nKey points:\n\n\xFE Libxml2 exports Push (progressive) and Pull "
+       "(blocking) type parser\n  interfaces for both XML and HTML.\n\n"},
       {"line numbers of highlighted code stay apart from the code, in a cell or a span",
        "<table class=highlighttable><tr><td class=linenos><pre>1\n2\n3</pre></td><td><pre>"
        "from docutils import nodes\n\nclass HelloWorld:\n</pre></td></tr></table>"
