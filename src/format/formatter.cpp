@@ -774,7 +774,7 @@ void Formatter::addPreformattedWhitespace(std::string_view whitespace) {
 void Formatter::startBlock(Text first, Text continuation, bool emptyLine) {
   flushWord();
   // In a table being collected, a block begins a line of its cell.
-  if (table.collecting()) table.breakCellLine(listDepth);
+  if (table.collecting()) table.breakCellLine(listDepth, emptyLine);
   if (currentLine.width() > 0) {
     breakLine();
     if (emptyLine) blockGap();

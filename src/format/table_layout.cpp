@@ -119,11 +119,13 @@ void TableLayout::forgetLineBreak() {
   lineBreak_ = false;
   breakIndent_ = 0;
   itemLine_ = false;
+  gapWanted_ = false;
 }
 
-void TableLayout::breakCellLine(std::int16_t listDepth) {
+void TableLayout::breakCellLine(std::int16_t listDepth, bool gap) {
   if (!collecting()) return;
   lineBreak_ = true;
+  gapWanted_ = gapWanted_ || gap;
   // The first list inside the table indents nothing: its markers show its items.
   std::int16_t lists = static_cast<std::int16_t>(listDepth - listDepth_ - 1);
   breakIndent_ = lists > 0 ? 2 * static_cast<std::size_t>(lists) : 0;
@@ -147,7 +149,9 @@ TableLayout::CellLine& TableLayout::openLine() {
     if (!preformatted_) {
       line.indent = breakIndent_;
       line.item = itemLine_;
+      line.gapBefore = gapWanted_;
       itemLine_ = false;
+      gapWanted_ = false;
     }
     current.lines.push_back(line);
     column_ = 0;
@@ -155,7 +159,9 @@ TableLayout::CellLine& TableLayout::openLine() {
     // A line that holds nothing visible yet (anchor marks) is the one that begins.
     current.lines.back().indent = breakIndent_;
     current.lines.back().item = itemLine_;
+    current.lines.back().gapBefore = gapWanted_;
     itemLine_ = false;
+    gapWanted_ = false;
   }
   return current.lines.back();
 }
@@ -423,7 +429,7 @@ void TableLayout::writeParted(Formatter& formatter) {
             linePrefix.append(std::string(line.indent, ' '));
             Text goesOn = linePrefix;
             if (line.item) goesOn.append("  ");
-            formatter.startBlock(linePrefix, goesOn, false);
+            formatter.startBlock(linePrefix, goesOn, line.gapBefore);
           }
           for (const std::string& word : line.words) {
             std::size_t start = word.rfind(kLinkStart);

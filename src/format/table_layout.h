@@ -18,7 +18,8 @@
 // - otherwise row by row, the cells of a row parted by " | " and wrapped as any text is (an
 //   empty cell keeps its place: "a |  | c"; empty cells at the end of a row are left out); a
 //   cell's line after its first begins a line of the row (indented: it belongs to the row),
-//   and so does the bar in front of the cell after a cell of many lines;
+//   after an empty line where its block asked for one (the paragraphs of libxml2's pages,
+//   laid out in cells), and so does the bar in front of the cell after a cell of many lines;
 //   a preformatted line of a cell is a line of its own, and where it is wider than the page
 //   it goes on after the mark of code that goes on.
 //
@@ -54,8 +55,9 @@ class TableLayout {
   void beginCell(bool header, bool spanning);
   // A block begins or ends in the cell: the cell's next word of flowing text begins a line of
   // the cell (unless the cell's last line holds nothing visible yet), indented for the lists
-  // open at that list depth that began inside the table.
-  void breakCellLine(std::int16_t listDepth);
+  // open at that list depth that began inside the table; with gap, the block asks for an
+  // empty line before that line (a paragraph's), which a row laid out with bars gives it.
+  void breakCellLine(std::int16_t listDepth, bool gap = false);
   // The line of the cell that begins is a list item's: its marker comes as its first word, and
   // where the line wraps, it goes on under the item's text.
   void beginItemLine() { itemLine_ = collecting(); }
@@ -83,6 +85,7 @@ class TableLayout {
     bool preformatted = false;
     std::size_t indent = 0;  // the spaces in front of the words (a list's inside the cell)
     bool item = false;       // the line begins with a list item's marker
+    bool gapBefore = false;  // a block before it asked for an empty line
   };
   struct Cell {
     std::vector<CellLine> lines;
@@ -118,6 +121,7 @@ class TableLayout {
   bool lineBreak_ = false;     // the cell's next word of flowing text begins a line
   std::size_t breakIndent_ = 0;  // and this is the indent of that line
   bool itemLine_ = false;        // and it is a list item's
+  bool gapWanted_ = false;       // and an empty line is asked for before it
   std::int16_t listDepth_ = 0;   // the list depth around the table
   std::string lead_;           // codes that go in front of the first word
   const FontWidths* widths_ = nullptr;

@@ -197,17 +197,21 @@ TEST(Layout, TableRowsAreOneBlockInAlignedColumns) {
        "\xFE ABSTRACT\n  - source file property\n\n\xFE add_compile_definitions\n  - command\n"
        "\n  \n\n\xFE add_custom_command\n  - command\n\n  \n\n\xFE add_custom_target, a name "
        "long enough for a table too wide\n  - command\n\n  \n\n"},
+      // Before, the words ran together: "MenuHome   x\n".
+      {"a CENTER in a cell begins a line of the cell, and the text after it another",
+       "<table><tr><td><center>Menu</center>Home</td><td>x</td></tr></table>",
+       "Menu   x\nHome\n", "MenuHomex\n"},
       // Before: "Main Menu \xFE Home \xFE FAQ | This document describes libxml, the XML C\n"
       // "  parser and toolkit. Key points: \xFE Libxml2 exports Push ..." (libxml2's pages).
-      {"the paragraphs and lists of nested tables are lines of the outer cell; an item's "
-       "line goes on under its text",
+      {"the paragraphs and lists of nested tables are lines of the outer cell, parted by the "
+       "empty lines of their blocks; an item's line goes on under its text",
        "<table><tr><td><table><tr><td><center><b>Main Menu</b></center></td></tr><tr><td>"
        "<ul><li>Home</li><li>FAQ</li></ul></td></tr></table></td><td><table><tr><td><p>This "
        "document describes libxml, the XML C parser and toolkit.</p><p>Key points:</p><ul><li>"
        "Libxml2 exports Push (progressive) and Pull (blocking) type parser interfaces for "
        "both XML and HTML.</li></ul></td></tr></table></td></tr></table>",
-       "Main Menu\n  \xFE Home\n  \xFE FAQ\n  | This document describes libxml, the XML C parser "
-       "and toolkit.\n  Key points:\n  \xFE Libxml2 exports Push (progressive) and Pull "
+       "Main Menu\n\n  \xFE Home\n  \xFE FAQ\n  | This document describes libxml, the XML C parser "
+       "and toolkit.\n\n  Key points:\n\n  \xFE Libxml2 exports Push (progressive) and Pull "
        "(blocking) type\n    parser interfaces for both XML and HTML.\n",
        "Main Menu\n\xFE Home\n\n\xFE FAQ\n\nThis document describes libxml, the XML C parser "
        "and toolkit.\n\nKey points:\n\n\xFE Libxml2 exports Push (progressive) and Pull "
