@@ -10,6 +10,7 @@ void startCodeBlock(Formatter& formatter, Text first, Text continuation) {
 }
 
 void endCodeBlock(Formatter& formatter) {
+  formatter.dropWaitingCodeLines();
   formatter.preformattedWrapPrefix.clear();
   std::string_view prefix = formatter.continuationPrefix.view();
   if (prefix.ends_with(kCodeIndent)) {

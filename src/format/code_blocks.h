@@ -17,5 +17,6 @@ inline constexpr std::string_view kCodeGoesOn = "  \xAF ";
 // the code's indent, the lines that go on the mark.
 void startCodeBlock(Formatter& formatter, Text first, Text continuation);
 
-// Ends a code block: the prefixes are those of the text around it again.
+// Ends a code block: the prefixes are those of the text around it again, and its empty lines
+// at its end are not written (the empty line after the block stands for them).
 void endCodeBlock(Formatter& formatter);

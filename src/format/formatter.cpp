@@ -222,6 +222,7 @@ void Formatter::resetFormatter() {
   sourceEncoding = SourceEncoding::windows1252;
   wrappedColumns_ = 0;
   gapWaiting_ = false;
+  codeLinesWaiting_ = 0;
   lineWritten_ = false;
   widestLine = 0;
   headingRule = 0;
@@ -669,6 +670,7 @@ void Formatter::emit(const char* bytes, std::uint16_t size) {
     gapWaiting_ = false;
     if (lineWritten_) putLine("\n", 1, LineStart::none, false);
   }
+  for (; codeLinesWaiting_ > 0; --codeLinesWaiting_) putLine("\n", 1, LineStart::none, false);
   putLine(bytes, size, nextLineStart_, linkCarried_);
   nextLineStart_ = LineStart::none;
   linkCarried_ = false;
@@ -861,6 +863,7 @@ void Formatter::finishPage() {
   flushWord();
   breakLine();
   gapWaiting_ = false;
+  codeLinesWaiting_ = 0;
 }
 
 void Formatter::openLink(PageId pageId, std::int16_t anchorNumber) {

@@ -161,6 +161,8 @@ class Formatter {
   // Writes what is left of the page (an empty line still waiting for a line to follow is
   // not written).
   void finishPage();
+  // The empty lines at the end of a code block are not written (the block ends).
+  void dropWaitingCodeLines() { codeLinesWaiting_ = 0; }
   // Starts a link to the page (and the anchor, when not 0) in the pending word, after a link
   // end when the line being built still holds an open link: links never nest.
   void openLink(PageId pageId, std::int16_t anchorNumber);
@@ -314,6 +316,8 @@ class Formatter {
   Stream* output_;
   std::size_t wrappedColumns_ = 0;  // columns of the source line already on written lines
   bool gapWaiting_ = false;  // an empty line between blocks waits for the next line
+  // Empty lines of the code block being written that wait for a line of it to follow.
+  std::int32_t codeLinesWaiting_ = 0;
   bool lineWritten_ = false;  // a line of the page has been written
   // Hands a line (with its LF) to the sink or the output.
   void putLine(const char* bytes, std::uint16_t size, LineStart start, bool continuesLink);

@@ -210,9 +210,18 @@ void TableLayout::endPreformatted() {
 }
 
 void TableLayout::addWord(std::string_view word, std::int32_t width, bool continues) {
+  if (word == std::string_view(&kLinkEnd, 1) && lead_.empty() && !preformatted_) {
+    // The end of a link alone ends it where its text is, though a line of the cell waits to
+    // begin; that of a link that a cell before ended already (a link left open in a cell ends
+    // there) is no word.
+    std::vector<CellLine>& lines = cell().lines;
+    if (!lines.empty() && !lines.back().words.empty() && hasOpenLink(joined(lines.back().words))) {
+      lines.back().words.back() += kLinkEnd;
+    }
+    return;
+  }
   CellLine& line = openLine();
-  // The end of a link that a cell before ended already (a link left open in a cell ends
-  // there) is no word.
+  // The end of a link that a cell before ended already is no word.
   if (word == std::string_view(&kLinkEnd, 1) && !hasOpenLink(joined(line.words))) return;
   std::string text = lead_;
   lead_.clear();
