@@ -7,6 +7,7 @@ void startCodeBlock(Formatter& formatter, Text first, Text continuation) {
   continuation.append(kCodeIndent);
   formatter.startBlock(first, continuation, true);
   formatter.preformattedWrapPrefix = goesOn;
+  formatter.beginCodeLines();
 }
 
 void endCodeBlock(Formatter& formatter) {

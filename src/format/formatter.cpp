@@ -223,6 +223,7 @@ void Formatter::resetFormatter() {
   wrappedColumns_ = 0;
   gapWaiting_ = false;
   codeLinesWaiting_ = 0;
+  codeBlockBegins_ = false;
   lineWritten_ = false;
   widestLine = 0;
   headingRule = 0;
@@ -671,6 +672,7 @@ void Formatter::emit(const char* bytes, std::uint16_t size) {
     if (lineWritten_) putLine("\n", 1, LineStart::none, false);
   }
   for (; codeLinesWaiting_ > 0; --codeLinesWaiting_) putLine("\n", 1, LineStart::none, false);
+  codeBlockBegins_ = false;
   putLine(bytes, size, nextLineStart_, linkCarried_);
   nextLineStart_ = LineStart::none;
   linkCarried_ = false;

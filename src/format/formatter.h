@@ -161,8 +161,13 @@ class Formatter {
   // Writes what is left of the page (an empty line still waiting for a line to follow is
   // not written).
   void finishPage();
+  // A code block begins: its empty lines before its first line are not written.
+  void beginCodeLines() { codeBlockBegins_ = true; }
   // The empty lines at the end of a code block are not written (the block ends).
-  void dropWaitingCodeLines() { codeLinesWaiting_ = 0; }
+  void dropWaitingCodeLines() {
+    codeLinesWaiting_ = 0;
+    codeBlockBegins_ = false;
+  }
   // Starts a link to the page (and the anchor, when not 0) in the pending word, after a link
   // end when the line being built still holds an open link: links never nest.
   void openLink(PageId pageId, std::int16_t anchorNumber);
@@ -318,6 +323,7 @@ class Formatter {
   bool gapWaiting_ = false;  // an empty line between blocks waits for the next line
   // Empty lines of the code block being written that wait for a line of it to follow.
   std::int32_t codeLinesWaiting_ = 0;
+  bool codeBlockBegins_ = false;  // no line of the code block begun has been written
   bool lineWritten_ = false;  // a line of the page has been written
   // Hands a line (with its LF) to the sink or the output.
   void putLine(const char* bytes, std::uint16_t size, LineStart start, bool continuesLink);

@@ -144,9 +144,10 @@ void Formatter::endPreformattedLine() {
   } else {
     // An empty source line is an empty page line; codes on it (an anchor mark, a link that
     // goes on) stay and begin the next line. In a code block set apart it waits for a line
-    // of the block to follow: at the block's end, the empty line after the block stands for it.
+    // of the block to follow: at the block's start and end, the empty line before or after
+    // the block stands for it.
     if (rules.codeSetApart && codeLinesWaiting_ < kMaxWaitingCodeLines) {
-      ++codeLinesWaiting_;
+      if (!codeBlockBegins_) ++codeLinesWaiting_;
     } else {
       writeLine("");
     }

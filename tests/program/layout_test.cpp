@@ -129,13 +129,15 @@ TEST(Layout, CodeStandsApartAndItsWideLinesGoOnAfterAMark) {
       {"a BR in code ends its line as a line end does; spaces before the end tag end no line",
        "<pre>a\n  <br>b\nc<br><br>d\n  </pre>", "    a\n\n    b\n    c\n\n    d\n",
        "a\n  \nb\nc\nd\n  \n"},
-      // Before, they were written before the block's own empty line: "    void f(x)\n\n\nFrees"
-      // (every function of libxml2's reference), "    b\n\n\nx".
-      {"the empty lines at the end of a code block are the one after the block; inside it "
-       "they stay",
-       "<pre>void f(x)<br>\n</pre><p>Frees it.</p><pre>a\n\n\nb\n\n</pre>x",
-       "    void f(x)\n\nFrees it.\n\n    a\n\n\n    b\n\nx\n",
-       "void f(x)\nFrees it.\n\na\nb\nx\n"},
+      // Before, they were written beside the empty line around the block: "    void f(x)\n\n\n"
+      // "Frees" (every function of libxml2's reference), "    b\n\n\nx", "with:\n\n\n    #include"
+      // (Sphinx's highlighted code after an empty SPAN, Apache's PRE with a CODE).
+      {"the empty lines at the start and the end of a code block are the one around the "
+       "block; inside it they stay",
+       "<pre>void f(x)<br>\n</pre><p>Frees it.</p><pre>a\n\n\nb\n\n</pre>x"
+       "<p>with:</p><pre><span></span>\n#include</pre>",
+       "    void f(x)\n\nFrees it.\n\n    a\n\n\n    b\n\nx\n\nwith:\n\n    #include\n",
+       "void f(x)\nFrees it.\n\na\nb\nx\n\nwith:\n\n#include\n"},
   };
   expectLayouts(std::begin(cases), std::end(cases));
 }
