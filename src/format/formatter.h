@@ -186,6 +186,8 @@ class Formatter {
   // The width of the current line followed by the pending word: 0 while nothing visible has
   // been placed on the line.
   std::int32_t lineAndWordWidth() const;
+  // Whether the current line or the pending word shows a character other than a space.
+  bool lineShowsText() const;
 
   // What the page's reading does (set for each page after resetFormatter, which makes them
   // the classic reading's). The formatter asks preformattedAsShown: in preformatted text an

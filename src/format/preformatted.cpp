@@ -53,6 +53,8 @@ bool showsText(std::string_view text) {
 
 }  // namespace
 
+bool Formatter::lineShowsText() const { return showsText(currentLine) || showsText(pendingWord); }
+
 std::size_t Formatter::preformattedColumn() const {
   return wrappedColumns_ + visibleColumns(currentLine);
 }

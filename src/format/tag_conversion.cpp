@@ -525,6 +525,12 @@ static_assert([] {
 // in a table, unless the table is laid out as rows, where it begins a line of the cell.
 void markBlockEdge(PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
+  // In preformatted text kept as shown (a DIV of Sphinx's highlighted code around a
+  // function), the edge ends a line that shows text, and keeps the spaces of the one after it.
+  if (formatter.rules.preformattedAsShown && formatter.preformatted()) {
+    conversion.lineEndDue = conversion.lineEndDue || formatter.lineShowsText();
+    return;
+  }
   if (hasContext(formatter, '1') || hasContext(formatter, '2') || hasContext(formatter, '3') ||
       hasContext(formatter, 'T')) {
     formatter.addWhitespace(" ");
@@ -869,6 +875,7 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       closeUntil(formatter, 'U');
       break;
     case EndAction::EndPreformatted:
+      conversion.lineEndDue = false;  // the block's end ends its line
       closeUntil(formatter, 'P');
       if (rules.gapAfterBlocks) formatter.blockGap();
       break;
@@ -1013,6 +1020,10 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
     case TokenText:
       conversion.afterImageText = false;
       conversion.superscriptMarkEnd = 0;
+      if (conversion.lineEndDue) {
+        conversion.lineEndDue = false;
+        if (formatter.preformatted()) formatter.addWhitespace("\n");
+      }
       // Text after a block's edge begins the next line (neither is met in a classic page).
       breakAtBlockEdge(conversion);
       if (formatter.rules.html5Characters) {
@@ -1035,6 +1046,14 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
           whitespace.remove_prefix(1);
         }
         if (whitespace.empty()) break;
+      }
+      if (conversion.lineEndDue) {
+        conversion.lineEndDue = false;
+        // A line end right after the edge is the line's end; anything else comes after one.
+        if (formatter.preformatted() && !whitespace.starts_with("\n") &&
+            !whitespace.starts_with("\r")) {
+          formatter.addWhitespace("\n");
+        }
       }
       formatter.addWhitespace(whitespace);
       if (tokenizer.tokenCut() && formatter.preformatted()) formatter.noteWordLost();

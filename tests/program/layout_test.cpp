@@ -129,6 +129,16 @@ TEST(Layout, CodeStandsApartAndItsWideLinesGoOnAfterAMark) {
       {"a BR in code ends its line as a line end does; spaces before the end tag end no line",
        "<pre>a\n  <br>b\nc<br><br>d\n  </pre>", "    a\n\n    b\n    c\n\n    d\n",
        "a\n  \nb\nc\nd\n  \n"},
+      // Before, the spaces at a DIV's edge stood on a line of their own, and the text after
+      // them lost its indent: "        \n    def run(self):\n            raise\n\n        \n"
+      // "    # errors:\n        \n    def f():    \n    pass\n" (Sphinx's module sources).
+      {"a DIV's edge in code ends a line that shows text and keeps the spaces after it",
+       "<pre><div class=viewcode-block>    def run(self):\n        raise</div>\n\n    "
+       "<span class=c1># errors:</span>\n<div class=viewcode-block>    def f():</div>    pass\n"
+       "</pre>",
+       "        def run(self):\n            raise\n\n        # errors:\n        def f():\n"
+       "        pass\n",
+       "    def run(self):\n        raise\n    # errors:\n    def f():    pass\n"},
       // Before, they were written beside the empty line around the block: "    void f(x)\n\n\n"
       // "Frees" (every function of libxml2's reference), "    b\n\n\nx", "with:\n\n\n    #include"
       // (Sphinx's highlighted code after an empty SPAN, Apache's PRE with a CODE).
