@@ -461,6 +461,11 @@ void TableLayout::writeParted(Formatter& formatter) {
         prefix.append(kCodeIndent);
         Text goesOn = continuationPrefix_;
         goesOn.append(kCodeGoesOn);
+        // An empty line of the code is an empty line, not one of the indent's spaces alone.
+        if (line.words[0].empty() && prefix.view().find_first_not_of(' ') == std::string::npos) {
+          formatter.writeLine("");
+          continue;
+        }
         do {
           std::string out(prefix.view());
           std::size_t fit = widthFit(rest, widths, kPageWidth - textWidth(prefix, widths));
