@@ -408,16 +408,17 @@ void TableLayout::writeParted(Formatter& formatter) {
   bool first = true;
   for (std::size_t r = 0; r < rows_.size(); ++r) {
     const Row& row = rows_[r];
-    // The lines of a row after its first are indented: they belong to the row.
-    Text rowGoesOn = continuationPrefix_;
-    rowGoesOn.append("  ");
-    formatter.startBlock(first ? firstPrefix_ : continuationPrefix_, rowGoesOn, false);
-    first = false;
-    formatter.widestLine = 0;
     // Empty cells keep their places between the bars, so that the cells after them stay in
     // their columns; those at the end of the row part nothing.
     std::size_t cells = row.cells.size();
     while (cells > 0 && row.cells[cells - 1].empty()) --cells;
+    // The lines of a row after its first are indented: they belong to the row. The lines of
+    // a row whose text is one cell's (a table that lays a page out) are that cell's blocks.
+    Text rowGoesOn = continuationPrefix_;
+    if (cells > 1) rowGoesOn.append("  ");
+    formatter.startBlock(first ? firstPrefix_ : continuationPrefix_, rowGoesOn, false);
+    first = false;
+    formatter.widestLine = 0;
     for (std::size_t i = 0; i < cells; ++i) {
       const Cell& cell = row.cells[i];
       if (i > 0) {

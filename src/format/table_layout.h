@@ -17,7 +17,8 @@
 //   not widen their column;
 // - otherwise row by row, the cells of a row parted by " | " and wrapped as any text is (an
 //   empty cell keeps its place: "a |  | c"; empty cells at the end of a row are left out); a
-//   cell's line after its first begins a line of the row (indented: it belongs to the row),
+//   cell's line after its first begins a line of the row (indented: it belongs to the row,
+//   unless the row's text is one cell's, a table that lays a page out),
 //   after an empty line where its block asked for one (the paragraphs of libxml2's pages,
 //   laid out in cells), and so does the bar in front of the cell after a cell of many lines;
 //   a preformatted line of a cell is a line of its own, and where it is wider than the page

@@ -216,6 +216,16 @@ TEST(Layout, TableRowsAreOneBlockInAlignedColumns) {
        "\xFE ABSTRACT\n  - source file property\n\n\xFE add_compile_definitions\n  - command\n"
        "\n  \n\n\xFE add_custom_command\n  - command\n\n  \n\n\xFE add_custom_target, a name "
        "long enough for a table too wide\n  - command\n\n  \n\n"},
+      // Before, the paragraphs ran on in one, its lines after the first indented: "This "
+      // "document describes libxml, the XML C parser and toolkit\n  developed for the Gnome "
+      // "project. Key points:\n" (libxml2's pages, laid out in tables).
+      {"the blocks of a row whose text is one cell's are lines without the row's indent",
+       "<table><tr><td><p>This document describes libxml, the XML C parser and toolkit "
+       "developed for the Gnome project.</p><p>Key points:</p></td></tr></table>",
+       "This document describes libxml, the XML C parser and toolkit\ndeveloped for the Gnome "
+       "project.\n\nKey points:\n",
+       "This document describes libxml, the XML C parser and toolkit\ndeveloped for the Gnome "
+       "project.\n\nKey points:\n\n"},
       // Before, the words ran together: "MenuHome   x\n".
       {"a CENTER in a cell begins a line of the cell, and the text after it another",
        "<table><tr><td><center>Menu</center>Home</td><td>x</td></tr></table>",
