@@ -268,6 +268,16 @@ void TableLayout::addPreformattedWhitespace(std::string_view whitespace) {
   for (char c : whitespace) {
     if (c == '\r') continue;
     if (c == '\n') {
+      // The spaces in front of a line end go with it, so that a line of spaces alone is an
+      // empty line of the code.
+      std::vector<CellLine>& lines = cell().lines;
+      if (!lines.empty() && lines.back().preformatted) {
+        std::string& text = lines.back().words[0];
+        while (!text.empty() && text.back() == ' ') {
+          text.pop_back();
+          lines.back().width -= (*widths_)[' '];
+        }
+      }
       CellLine line;
       line.preformatted = true;
       line.words.emplace_back();

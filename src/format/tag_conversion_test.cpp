@@ -358,7 +358,7 @@ TEST_F(TagConversionTest, ModernTablesAreWrittenWhenTheyEnd) {
        "\x11" "15001Frame x\x10   y\n\x11" "15002Frame\x10\n"},
       {"preformatted text that goes on into the next cell keeps its lines there",
        "<table><tr><td><pre>x</td><td> \n\ty</pre>z</td></tr></table>",
-       "x     \n            y\n    z\n"},
+       "x\n            y\n    z\n"},
   };
   for (const ModernCase& c : cases) EXPECT_EQ(convertModern(c.body), c.text) << c.what;
 }

@@ -256,10 +256,11 @@ TEST(Layout, TableRowsAreOneBlockInAlignedColumns) {
        "<blockquote><table class=cartouche><tr><td><pre class=example>Packages:\n\nbase\n"
        "</pre></td></tr></table></blockquote>",
        "  Packages:\n\n  base\n", "Packages:\nbase\n"},
-      // Before, it was a line of the code's indent alone: "    a\n    \n    b\n".
+      // Before, it was a line of the code's indent alone, and of the spaces in front of its
+      // line end: "    a\n      \n    b  \n" (libxml2's examples, laid out in tables).
       {"an empty line of code in the cell of a parted row is an empty line",
        "<table><tr><td>" + std::string(40, 'w') + "</td><td>" + std::string(40, 'v') +
-           "<pre>a\n\nb</pre></td></tr></table>",
+           "<pre>a\n  \nb  \n</pre></td></tr></table>",
        std::string(40, 'w') + " |\n  " + std::string(40, 'v') + "\n    a\n\n    b\n",
        std::string(40, 'w') + std::string(29, 'v') + "\na\nb\n"},
       // Before, the lines of the code ran together: "abc   x".
