@@ -1,5 +1,6 @@
 #include "format/formatter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -224,6 +225,7 @@ void Formatter::resetFormatter() {
   gapWaiting_ = false;
   codeLinesWaiting_ = 0;
   codeBlockBegins_ = false;
+  marksWaiting_.clear();
   lineWritten_ = false;
   widestLine = 0;
   headingRule = 0;
@@ -673,10 +675,45 @@ void Formatter::emit(const char* bytes, std::uint16_t size) {
   }
   for (; codeLinesWaiting_ > 0; --codeLinesWaiting_) putLine("\n", 1, LineStart::none, false);
   codeBlockBegins_ = false;
+  if (!marksWaiting_.empty()) {
+    // As many whole marks as the line has room for go in front of its text, behind a heading
+    // or centring marker, which stays its first byte, and the "<<< " of a level-2 heading.
+    constexpr std::size_t kMarkBytes = 3;
+    std::size_t room = kMaxLineText + 1 - size;
+    std::size_t take = std::min(room / kMarkBytes * kMarkBytes, marksWaiting_.size());
+    if (take > 0) {
+      char line[kMaxLineText + 1];
+      std::string_view start(bytes, size);
+      std::size_t at = start.starts_with("\x03<<< ")                                        ? 5
+                       : size > 0 && (bytes[0] == kHeading1Marker || bytes[0] == kHeading2Marker) ? 1
+                                                                                          : 0;
+      std::memcpy(line, bytes, at);
+      std::memcpy(line + at, marksWaiting_.data(), take);
+      std::memcpy(line + at + take, bytes + at, size - at);
+      marksWaiting_.erase(0, take);
+      putLine(line, static_cast<std::uint16_t>(size + take), nextLineStart_, linkCarried_);
+      nextLineStart_ = LineStart::none;
+      linkCarried_ = false;
+      lineWritten_ = true;
+      return;
+    }
+  }
   putLine(bytes, size, nextLineStart_, linkCarried_);
   nextLineStart_ = LineStart::none;
   linkCarried_ = false;
   lineWritten_ = true;
+}
+
+void Formatter::holdAnchorMarks() {
+  std::string_view word = pendingWord;
+  for (std::size_t i = 0; i < word.size(); i += 3) {
+    if (word[i] != kAnchorMark || i + 3 > word.size()) {
+      flushWord();
+      return;
+    }
+  }
+  marksWaiting_.append(word);
+  pendingWord.clear();
 }
 
 void Formatter::putLine(const char* bytes, std::uint16_t size, LineStart start, bool continuesLink) {
@@ -866,6 +903,8 @@ void Formatter::finishPage() {
   breakLine();
   gapWaiting_ = false;
   codeLinesWaiting_ = 0;
+  // Marks that no line carried stand on lines of their own.
+  while (!marksWaiting_.empty()) emit("\n", 1);
 }
 
 void Formatter::openLink(PageId pageId, std::int16_t anchorNumber) {

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/short_text.h"
@@ -161,6 +162,11 @@ class Formatter {
   // Writes what is left of the page (an empty line still waiting for a line to follow is
   // not written).
   void finishPage();
+  // Moves the pending word into the anchor marks that wait for lines, when it holds nothing
+  // but anchor marks (those of a long part that the reader view drops); else places it as
+  // flushWord does. Each line written after it carries as many of the waiting marks in front
+  // of its text as it has room for, and the page's end writes the rest on lines of their own.
+  void holdAnchorMarks();
   // A code block begins: its empty lines before its first line are not written.
   void beginCodeLines() { codeBlockBegins_ = true; }
   // The empty lines at the end of a code block are not written (the block ends).
@@ -326,6 +332,7 @@ class Formatter {
   // Empty lines of the code block being written that wait for a line of it to follow.
   std::int32_t codeLinesWaiting_ = 0;
   bool codeBlockBegins_ = false;  // no line of the code block begun has been written
+  std::string marksWaiting_;      // anchor marks that wait for lines to carry them
   bool lineWritten_ = false;  // a line of the page has been written
   // Hands a line (with its LF) to the sink or the output.
   void putLine(const char* bytes, std::uint16_t size, LineStart start, bool continuesLink);

@@ -912,11 +912,11 @@ void markTagAnchors(const HtmlTokenizer& tokenizer, PageConversion& conversion) 
     std::string name = modernAttributeUtf8(tokenizer, "NAME");
     if (name != id) markAnchor(conversion, name, AnchorNames::whole);
   }
-  // The marks wait in the pending word for the kept text; a long run of them is placed on the
-  // line before it could fill the word.
+  // The marks wait in the pending word for the kept text; a long run of them waits for the
+  // lines of that text before it could fill the word (one line has no room for them all).
   constexpr std::size_t kLongestRunOfMarks = 200;
   Formatter& formatter = conversion.formatter;
-  if (formatter.pendingWord.size() > kLongestRunOfMarks) formatter.flushWord();
+  if (formatter.pendingWord.size() > kLongestRunOfMarks) formatter.holdAnchorMarks();
 }
 
 namespace {
