@@ -684,9 +684,12 @@ void Formatter::emit(const char* bytes, std::uint16_t size) {
     if (take > 0) {
       char line[kMaxLineText + 1];
       std::string_view start(bytes, size);
-      std::size_t at = start.starts_with("\x03<<< ")                                        ? 5
-                       : size > 0 && (bytes[0] == kHeading1Marker || bytes[0] == kHeading2Marker) ? 1
-                                                                                          : 0;
+      std::size_t at = 0;
+      if (start.starts_with("\x03<<< ")) {
+        at = 5;
+      } else if (!start.empty() && (start[0] == kHeading1Marker || start[0] == kHeading2Marker)) {
+        at = 1;
+      }
       std::memcpy(line, bytes, at);
       std::memcpy(line + at, marksWaiting_.data(), take);
       std::memcpy(line + at + take, bytes + at, size - at);

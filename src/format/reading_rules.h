@@ -73,8 +73,8 @@ struct ReadingRules {
   // every open list and table, and begins at the left edge).
   bool subHeadingsStayInLists = false;
   // A PRE block is indented and parted from the text around it by empty lines (its own empty
-  // lines at its start and end are not written), and its lines too wide for the page go on after a mark
-  // (format/code_blocks.h).
+  // lines at its start and end are not written), and its lines too wide for the page go on
+  // after a mark (format/code_blocks.h).
   bool codeSetApart = false;
   // A table is laid out as rows of cells, aligned in columns where it fits the page
   // (format/table_layout.h); else its cells' texts only stay apart.

@@ -191,8 +191,8 @@ TEST(Layout, TableRowsAreOneBlockInAlignedColumns) {
        "</table>",
        "alabaster   classic\nalabaster   classic\n\nagogo\nagogo\n",
        "alabaster\n\nclassic\n\nagogo\n\n"},
-      // Before: "\x11" "01:15000Extraction\x10   $ gzip -d httpd-NN.tar.gz $ tar xvf httpd-NN.tar\n"
-      // "Test         $ make $ make test\n" (Apache's steps of an installation).
+      // Before: "\x11" "01:15000Extraction\x10   $ gzip -d httpd-NN.tar.gz $ tar xvf "
+      // "httpd-NN.tar\nTest         $ make $ make test\n" (Apache's steps of an installation).
       {"a BR and DIVs in a cell begin lines of the cell",
        "<table><tr><td><a href=#x>Extraction</a></td><td><code>$ gzip -d httpd-<em>NN</em>"
        ".tar.gz<br>$ tar xvf httpd-<em>NN</em>.tar</code></td></tr><tr><td>Test</td>"

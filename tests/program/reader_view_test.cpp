@@ -69,14 +69,16 @@ TEST(ReaderView, KeepsTheMainContentAndLinksToWhatItDrops) {
 // The anchor codes that the page's links to itself lead to, and those that it marks.
 std::set<std::string> linkedAnchors(const std::string& page, const std::string& pageId) {
   std::set<std::string> codes;
-  for (std::size_t at = page.find('\x11'); at != std::string::npos; at = page.find('\x11', at + 1)) {
+  for (std::size_t at = page.find('\x11'); at != std::string::npos;
+       at = page.find('\x11', at + 1)) {
     if (page.compare(at + 3, 6, ":" + pageId) == 0) codes.insert(page.substr(at + 1, 2));
   }
   return codes;
 }
 std::set<std::string> markedAnchors(const std::string& page) {
   std::set<std::string> codes;
-  for (std::size_t at = page.find('\x01'); at != std::string::npos; at = page.find('\x01', at + 1)) {
+  for (std::size_t at = page.find('\x01'); at != std::string::npos;
+       at = page.find('\x01', at + 1)) {
     codes.insert(page.substr(at + 1, 2));
   }
   return codes;
