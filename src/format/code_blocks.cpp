@@ -7,9 +7,11 @@ void startCodeBlock(Formatter& formatter, Text first, Text continuation) {
   continuation.append(kCodeIndent);
   formatter.startBlock(first, continuation, true);
   formatter.preformattedWrapPrefix = goesOn;
+  formatter.beginCodeLines();
 }
 
 void endCodeBlock(Formatter& formatter) {
+  formatter.dropWaitingCodeLines();
   formatter.preformattedWrapPrefix.clear();
   std::string_view prefix = formatter.continuationPrefix.view();
   if (prefix.ends_with(kCodeIndent)) {

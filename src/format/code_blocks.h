@@ -14,8 +14,10 @@ inline constexpr std::string_view kCodeIndent = "    ";
 inline constexpr std::string_view kCodeGoesOn = "  \xAF ";
 
 // Begins a code block whose first line and further lines would have these prefixes: they get
-// the code's indent, the lines that go on the mark.
+// the code's indent, the lines that go on the mark; its empty lines before its first line are
+// not written (the empty line before the block stands for them).
 void startCodeBlock(Formatter& formatter, Text first, Text continuation);
 
-// Ends a code block: the prefixes are those of the text around it again.
+// Ends a code block: the prefixes are those of the text around it again, and its empty lines
+// at its end are not written (the empty line after the block stands for them).
 void endCodeBlock(Formatter& formatter);

@@ -1,5 +1,6 @@
 #include "format/formatter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -231,6 +232,9 @@ void Formatter::resetFormatter() {
   sourceEncoding = SourceEncoding::windows1252;
   wrappedColumns_ = 0;
   gapWaiting_ = false;
+  codeLinesWaiting_ = 0;
+  codeBlockBegins_ = false;
+  marksWaiting_.clear();
   lineWritten_ = false;
   widestLine = 0;
   headingRule = 0;
@@ -409,9 +413,35 @@ std::size_t Formatter::addFlowingTextOf(std::string_view bytes) {
     const char* spaces = p;
     while (p != end && flow(*p) == kFlowSpace) ++p;
     if (p == end) return static_cast<std::size_t>(spaces - begin);
+    if (pendingWord.openLink() && linkStartWaitsForText()) continue;
     if (!pendingWord.empty() || wordContinues_) flushFlowingWord();
   }
   return static_cast<std::size_t>(p - begin);
+}
+
+bool Formatter::linkStartWaitsForText() {
+  if (!rules.linkTextTrimmed || openLinkCode.empty() || !pendingWord.endsWith(openLinkCode)) {
+    return false;
+  }
+  if (pendingWord.size() > openLinkCode.size()) {
+    CodeText code = openLinkCode;
+    pendingWord.truncate(pendingWord.size() - code.size());
+    flushWord();
+    appendWord(code);
+  }
+  return true;
+}
+
+bool Formatter::endLinkAfterPlacedWord() {
+  if (!rules.linkTextTrimmed || !pendingWord.empty()) return false;
+  if (table.collecting()) return table.endLinkAfterLastWord();
+  // The link's code alone at the end of the line (carried over, or waiting for its text) has
+  // no text to end after.
+  if (!currentLine.openLink() || currentLine.endsWith(openLinkCode) || currentLine.full()) {
+    return false;
+  }
+  currentLine.append(std::string_view(&kLinkEnd, 1));
+  return true;
 }
 
 void Formatter::appendRestOfHtmlText(std::string_view raw, std::size_t done, std::int32_t width) {
@@ -669,10 +699,50 @@ void Formatter::emit(const char* bytes, std::uint16_t size) {
     gapWaiting_ = false;
     if (lineWritten_) putLine("\n", 1, LineStart::none, false);
   }
+  for (; codeLinesWaiting_ > 0; --codeLinesWaiting_) putLine("\n", 1, LineStart::none, false);
+  codeBlockBegins_ = false;
+  if (!marksWaiting_.empty()) {
+    // As many whole marks as the line has room for go in front of its text, behind a heading
+    // or centring marker, which stays its first byte, and the "<<< " of a level-2 heading.
+    constexpr std::size_t kMarkBytes = 3;
+    std::size_t room = kMaxLineText + 1 - size;
+    std::size_t take = std::min(room / kMarkBytes * kMarkBytes, marksWaiting_.size());
+    if (take > 0) {
+      char line[kMaxLineText + 1];
+      std::string_view start(bytes, size);
+      std::size_t at = 0;
+      if (start.starts_with("\x03<<< ")) {
+        at = 5;
+      } else if (!start.empty() && (start[0] == kHeading1Marker || start[0] == kHeading2Marker)) {
+        at = 1;
+      }
+      std::memcpy(line, bytes, at);
+      std::memcpy(line + at, marksWaiting_.data(), take);
+      std::memcpy(line + at + take, bytes + at, size - at);
+      marksWaiting_.erase(0, take);
+      putLine(line, static_cast<std::uint16_t>(size + take), nextLineStart_, linkCarried_);
+      nextLineStart_ = LineStart::none;
+      linkCarried_ = false;
+      lineWritten_ = true;
+      return;
+    }
+  }
   putLine(bytes, size, nextLineStart_, linkCarried_);
   nextLineStart_ = LineStart::none;
   linkCarried_ = false;
   lineWritten_ = true;
+}
+
+void Formatter::holdAnchorMarks() {
+  std::string_view word = pendingWord;
+  for (std::size_t i = 0; i < word.size(); i += 3) {
+    if (word[i] != kAnchorMark || i + 3 > word.size()) {
+      flushWord();
+      return;
+    }
+  }
+  marksWaiting_.append(word);
+  pendingWord.clear();
 }
 
 void Formatter::putLine(const char* bytes, std::uint16_t size, LineStart start, bool continuesLink) {
@@ -740,7 +810,7 @@ void Formatter::writeLineCounting(std::string_view line, bool lost) {
 }
 
 void Formatter::addWhitespace(std::string_view whitespace) {
-  flushWord();
+  if (!pendingWord.openLink() || preformatted() || !linkStartWaitsForText()) flushWord();
   // Outside preformatted text any run of white space only separates words.
   if (!preformatted()) return;
   if (table.collecting()) {
@@ -773,6 +843,8 @@ void Formatter::addPreformattedWhitespace(std::string_view whitespace) {
 
 void Formatter::startBlock(Text first, Text continuation, bool emptyLine) {
   flushWord();
+  // In a table being collected, a block begins a line of its cell.
+  if (table.collecting()) table.breakCellLine(listDepth, emptyLine);
   if (currentLine.width() > 0) {
     breakLine();
     if (emptyLine) blockGap();
@@ -859,6 +931,9 @@ void Formatter::finishPage() {
   flushWord();
   breakLine();
   gapWaiting_ = false;
+  codeLinesWaiting_ = 0;
+  // Marks that no line carried stand on lines of their own.
+  while (!marksWaiting_.empty()) emit("\n", 1);
 }
 
 void Formatter::openLink(PageId pageId, std::int16_t anchorNumber) {

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -170,9 +171,25 @@ class Formatter {
   // Writes what is left of the page (an empty line still waiting for a line to follow is
   // not written).
   void finishPage();
+  // Moves the pending word into the anchor marks that wait for lines, when it holds nothing
+  // but anchor marks (those of a long part that the reader view drops); else places it as
+  // flushWord does. Each line written after it carries as many of the waiting marks in front
+  // of its text as it has room for, and the page's end writes the rest on lines of their own.
+  void holdAnchorMarks();
+  // A code block begins: its empty lines before its first line are not written.
+  void beginCodeLines() { codeBlockBegins_ = true; }
+  // The empty lines at the end of a code block are not written (the block ends).
+  void dropWaitingCodeLines() {
+    codeLinesWaiting_ = 0;
+    codeBlockBegins_ = false;
+  }
   // Starts a link to the page (and the anchor, when not 0) in the pending word, after a link
   // end when the line being built still holds an open link: links never nest.
   void openLink(PageId pageId, std::int16_t anchorNumber);
+  // Where link text is trimmed, with nothing pending: ends the open link right after the last
+  // word placed (on the line, or in the table's cell), so that the white space before the
+  // link's end stands after it. False when that word holds no open link with visible text.
+  bool endLinkAfterPlacedWord();
 
   bool preformatted() const {
     // The stack is a few letters deep at most; a loop is quicker than a search call.
@@ -184,6 +201,8 @@ class Formatter {
   // The width of the current line followed by the pending word: 0 while nothing visible has
   // been placed on the line.
   std::int32_t lineAndWordWidth() const;
+  // Whether the current line or the pending word shows a character other than a space.
+  bool lineShowsText() const;
 
   // What the page's reading does (set for each page after resetFormatter, which makes them
   // the classic reading's). The formatter asks preformattedAsShown: in preformatted text an
@@ -247,6 +266,11 @@ class Formatter {
   // addFlowingText in the one reading or the other.
   template <bool modern>
   std::size_t addFlowingTextOf(std::string_view bytes);
+  // At white space outside preformatted text, where link text is trimmed: when the pending
+  // word ends with the code of a link that has no text yet, the word before the code is
+  // placed and the code stays pending, so that the white space stands in front of the link.
+  // True when so (nothing else is to be placed).
+  bool linkStartWaitsForText();
   // Places the pending word on the current line, breaking the line first when it does not
   // fit: flushWord for every word that does not simply join the line.
   [[gnu::noinline]] void placeWord();
@@ -314,6 +338,10 @@ class Formatter {
   Stream* output_;
   std::size_t wrappedColumns_ = 0;  // columns of the source line already on written lines
   bool gapWaiting_ = false;  // an empty line between blocks waits for the next line
+  // Empty lines of the code block being written that wait for a line of it to follow.
+  std::int32_t codeLinesWaiting_ = 0;
+  bool codeBlockBegins_ = false;  // no line of the code block begun has been written
+  std::string marksWaiting_;      // anchor marks that wait for lines to carry them
   bool lineWritten_ = false;  // a line of the page has been written
   // Hands a line (with its LF) to the sink or the output.
   void putLine(const char* bytes, std::uint16_t size, LineStart start, bool continuesLink);

@@ -10,6 +10,9 @@ namespace {
 
 constexpr std::size_t kTabWidth = 8;
 
+// Empty lines of a code block that wait at most for a line to follow; more are written.
+constexpr std::int32_t kMaxWaitingCodeLines = 1000;
+
 // Bytes of prefix, line and word together that a line may hold before its link end and LF.
 constexpr std::size_t kMaxLineBytes = 253;
 
@@ -49,6 +52,8 @@ bool showsText(std::string_view text) {
 }
 
 }  // namespace
+
+bool Formatter::lineShowsText() const { return showsText(currentLine) || showsText(pendingWord); }
 
 std::size_t Formatter::preformattedColumn() const {
   return wrappedColumns_ + visibleColumns(currentLine);
@@ -143,8 +148,14 @@ void Formatter::endPreformattedLine() {
     breakLine();
   } else {
     // An empty source line is an empty page line; codes on it (an anchor mark, a link that
-    // goes on) stay and begin the next line.
-    writeLine("");
+    // goes on) stay and begin the next line. In a code block set apart it waits for a line
+    // of the block to follow: at the block's start and end, the empty line before or after
+    // the block stands for it.
+    if (rules.codeSetApart && codeLinesWaiting_ < kMaxWaitingCodeLines) {
+      if (!codeBlockBegins_) ++codeLinesWaiting_;
+    } else {
+      writeLine("");
+    }
     firstPrefix = continuationPrefix;
   }
   wrappedColumns_ = 0;

@@ -8,6 +8,7 @@ ReadingRules readingRules(Reading reading) {
   rules.anchorNames = AnchorNames::whole;
   rules.hrefsDecoded = true;
   rules.linkEndGluedToText = true;
+  rules.linkTextTrimmed = true;
   rules.imagesGiveAltText = true;
   rules.superscriptsMarked = true;
   rules.emptyLinksDropped = true;

@@ -24,6 +24,9 @@ struct ReadingRules {
   bool hrefsDecoded = false;
   // Text glued to the end of a link stays glued to it (and wraps with it).
   bool linkEndGluedToText = false;
+  // A link begins at its first visible character and ends at its last: white space right
+  // after its start or before its end (around an image's text, say) stands outside it.
+  bool linkTextTrimmed = false;
   // An IMG gives its ALT text, parted by a space from the text of an IMG right before it.
   bool imagesGiveAltText = false;
   // SUP right after a letter or a digit writes '^' in front of its text (2^32).
@@ -69,8 +72,9 @@ struct ReadingRules {
   // its line take the item's indent, and the list goes on after it (else a heading ends
   // every open list and table, and begins at the left edge).
   bool subHeadingsStayInLists = false;
-  // A PRE block is indented and parted from the text around it by empty lines, and its lines
-  // too wide for the page go on after a mark (format/code_blocks.h).
+  // A PRE block is indented and parted from the text around it by empty lines (its own empty
+  // lines at its start and end are not written), and its lines too wide for the page go on
+  // after a mark (format/code_blocks.h).
   bool codeSetApart = false;
   // A table is laid out as rows of cells, aligned in columns where it fits the page
   // (format/table_layout.h); else its cells' texts only stay apart.

@@ -67,6 +67,7 @@ bool TableLayout::Row::header() const {
 
 void TableLayout::clear() {
   depth_ = 0;
+  forgetLineBreak();
   rows_.clear();
   preformatted_ = false;
   column_ = 0;
@@ -79,6 +80,8 @@ void TableLayout::beginTable(Formatter& formatter) {
   rows_.clear();
   preformatted_ = false;
   widths_ = &formatter.fontWidths();
+  listDepth_ = formatter.listDepth;
+  forgetLineBreak();
   firstPrefix_ = Text(formatter.firstPrefix.view());
   continuationPrefix_ = formatter.continuationPrefix;
   // Codes without width that wait on the line (anchor marks) begin the table's first word.
@@ -98,6 +101,7 @@ void TableLayout::beginRow() {
   if (depth_ != 1) return;
   rows_.emplace_back();
   preformatted_ = false;
+  forgetLineBreak();
 }
 
 void TableLayout::beginCell(bool header, bool spanning) {
@@ -108,6 +112,23 @@ void TableLayout::beginCell(bool header, bool spanning) {
   cell.spanning = spanning;
   rows_.back().cells.push_back(cell);
   preformatted_ = false;
+  forgetLineBreak();
+}
+
+void TableLayout::forgetLineBreak() {
+  lineBreak_ = false;
+  breakIndent_ = 0;
+  itemLine_ = false;
+  gapWanted_ = false;
+}
+
+void TableLayout::breakCellLine(std::int16_t listDepth, bool gap) {
+  if (!collecting()) return;
+  lineBreak_ = true;
+  gapWanted_ = gapWanted_ || gap;
+  // The first list inside the table indents nothing: its markers show its items.
+  std::int16_t lists = static_cast<std::int16_t>(listDepth - listDepth_ - 1);
+  breakIndent_ = lists > 0 ? 2 * static_cast<std::size_t>(lists) : 0;
 }
 
 TableLayout::Cell& TableLayout::cell() {
@@ -118,14 +139,54 @@ TableLayout::Cell& TableLayout::cell() {
 
 TableLayout::CellLine& TableLayout::openLine() {
   Cell& current = cell();
-  if (current.lines.empty() || current.lines.back().preformatted != preformatted_) {
+  bool broken = lineBreak_ && !preformatted_;
+  if (broken) lineBreak_ = false;
+  if (current.lines.empty() || current.lines.back().preformatted != preformatted_ ||
+      (broken && current.lines.back().width > 0)) {
     CellLine line;
     line.preformatted = preformatted_;
     if (preformatted_) line.words.emplace_back();
+    if (!preformatted_) {
+      line.indent = breakIndent_;
+      line.item = itemLine_;
+      line.gapBefore = gapWanted_;
+      itemLine_ = false;
+      gapWanted_ = false;
+    }
     current.lines.push_back(line);
     column_ = 0;
+  } else if (broken) {
+    // A line that holds nothing visible yet (anchor marks) is the one that begins.
+    current.lines.back().indent = breakIndent_;
+    current.lines.back().item = itemLine_;
+    current.lines.back().gapBefore = gapWanted_;
+    itemLine_ = false;
+    gapWanted_ = false;
   }
   return current.lines.back();
+}
+
+std::string TableLayout::lineText(const CellLine& line) const {
+  std::string text(line.indent, ' ');
+  text += joined(line.words);
+  return text;
+}
+
+std::int32_t TableLayout::lineWidth(const CellLine& line) const {
+  return line.width + static_cast<std::int32_t>(line.indent) * (*widths_)[' '];
+}
+
+bool TableLayout::rowsOfManyLines() const {
+  for (const Row& row : rows_) {
+    for (const Cell& cell : row.cells) {
+      std::size_t flowing = 0;
+      for (const CellLine& line : cell.lines) {
+        if (!line.preformatted && !line.words.empty()) ++flowing;
+      }
+      if (flowing > 1) return true;
+    }
+  }
+  return false;
 }
 
 void TableLayout::beginPreformatted() {
@@ -149,9 +210,18 @@ void TableLayout::endPreformatted() {
 }
 
 void TableLayout::addWord(std::string_view word, std::int32_t width, bool continues) {
+  if (word == std::string_view(&kLinkEnd, 1) && lead_.empty() && !preformatted_) {
+    // The end of a link alone ends it where its text is, though a line of the cell waits to
+    // begin; that of a link that a cell before ended already (a link left open in a cell ends
+    // there) is no word.
+    std::vector<CellLine>& lines = cell().lines;
+    if (!lines.empty() && !lines.back().words.empty() && hasOpenLink(joined(lines.back().words))) {
+      lines.back().words.back() += kLinkEnd;
+    }
+    return;
+  }
   CellLine& line = openLine();
-  // The end of a link that a cell before ended already (a link left open in a cell ends
-  // there) is no word.
+  // The end of a link that a cell before ended already is no word.
   if (word == std::string_view(&kLinkEnd, 1) && !hasOpenLink(joined(line.words))) return;
   std::string text = lead_;
   lead_.clear();
@@ -182,12 +252,32 @@ void TableLayout::addWord(std::string_view word, std::int32_t width, bool contin
   }
 }
 
+bool TableLayout::endLinkAfterLastWord() {
+  if (rows_.empty() || rows_.back().cells.empty()) return false;
+  std::vector<CellLine>& lines = rows_.back().cells.back().lines;
+  if (lines.empty() || lines.back().preformatted || lines.back().words.empty()) return false;
+  std::string& last = lines.back().words.back();
+  if (!hasOpenLink(joined(lines.back().words)) || textWidth(last, *widths_) == 0) return false;
+  last += kLinkEnd;
+  return true;
+}
+
 void TableLayout::addPreformattedWhitespace(std::string_view whitespace) {
   // Preformatted text that began in a cell before goes on as preformatted text here.
   preformatted_ = true;
   for (char c : whitespace) {
     if (c == '\r') continue;
     if (c == '\n') {
+      // The spaces in front of a line end go with it, so that a line of spaces alone is an
+      // empty line of the code.
+      std::vector<CellLine>& lines = cell().lines;
+      if (!lines.empty() && lines.back().preformatted) {
+        std::string& text = lines.back().words[0];
+        while (!text.empty() && text.back() == ' ') {
+          text.pop_back();
+          lines.back().width -= (*widths_)[' '];
+        }
+      }
       CellLine line;
       line.preformatted = true;
       line.words.emplace_back();
@@ -236,7 +326,7 @@ std::vector<std::int32_t> TableLayout::alignedColumns(const Formatter& formatter
       bool spans = cell.spanning || (i + 1 == row.cells.size() && row.cells.size() < columns);
       if (spans) continue;
       for (const CellLine& line : cell.lines) {
-        columnWidths[i] = std::max(columnWidths[i], line.width);
+        columnWidths[i] = std::max(columnWidths[i], lineWidth(line));
       }
     }
   }
@@ -262,8 +352,8 @@ std::vector<std::int32_t> TableLayout::alignedColumns(const Formatter& formatter
           x += pad * space;
           bytes += static_cast<std::size_t>(pad);
         }
-        x += cell.lines[k].width;
-        bytes += joined(cell.lines[k].words).size() + 1;
+        x += lineWidth(cell.lines[k]);
+        bytes += lineText(cell.lines[k]).size() + 1;
       }
       if (prefixWidth + x > kPageWidth || prefixBytes + bytes > kMaxAlignedBytes) return {};
     }
@@ -286,7 +376,7 @@ void TableLayout::writeAligned(Formatter& formatter, const std::vector<std::int3
       for (std::size_t i = 0; i < row.cells.size(); ++i) {
         const Cell& cell = row.cells[i];
         if (k >= cell.lines.size() || cell.lines[k].words.empty()) continue;
-        std::string text = joined(cell.lines[k].words);
+        std::string text = lineText(cell.lines[k]);
         if (text.empty()) continue;
         if (x < starts[i]) {
           std::int32_t pad = (starts[i] - x + space - 1) / space;
@@ -296,14 +386,17 @@ void TableLayout::writeAligned(Formatter& formatter, const std::vector<std::int3
         line += text;
         // A link does not run on into the next cell.
         if (hasOpenLink(text)) line += kLinkEnd;
-        x += cell.lines[k].width;
+        x += lineWidth(cell.lines[k]);
       }
       tableWidth = std::max(tableWidth, x);
       lines.push_back(line);
     }
   }
   bool first = true;
+  const bool rowsParted = rowsOfManyLines();
   for (std::size_t r = 0; r < rows_.size(); ++r) {
+    // Rows of many lines are parted by an empty line, where no header rule parts them.
+    if (rowsParted && r > 0 && !rows_[r - 1].header()) formatter.writeLine("");
     for (const std::string& line : written[r]) {
       std::string out(first ? firstPrefix_.view() : continuationPrefix_.view());
       first = false;
@@ -325,23 +418,39 @@ void TableLayout::writeParted(Formatter& formatter) {
   bool first = true;
   for (std::size_t r = 0; r < rows_.size(); ++r) {
     const Row& row = rows_[r];
-    // The lines of a row after its first are indented: they belong to the row.
+    // Empty cells keep their places between the bars, so that the cells after them stay in
+    // their columns; those at the end of the row part nothing.
+    std::size_t cells = row.cells.size();
+    while (cells > 0 && row.cells[cells - 1].empty()) --cells;
+    // The lines of a row after its first are indented: they belong to the row. The lines of
+    // a row whose text is one cell's (a table that lays a page out) are that cell's blocks.
     Text rowGoesOn = continuationPrefix_;
-    rowGoesOn.append("  ");
+    if (cells > 1) rowGoesOn.append("  ");
     formatter.startBlock(first ? firstPrefix_ : continuationPrefix_, rowGoesOn, false);
     first = false;
     formatter.widestLine = 0;
-    bool parted = false;
-    for (const Cell& cell : row.cells) {
-      if (cell.empty()) continue;
-      if (parted) {
+    for (std::size_t i = 0; i < cells; ++i) {
+      const Cell& cell = row.cells[i];
+      if (i > 0) {
+        // A cell after one of many lines begins a line of the row, with its bar.
+        if (row.cells[i - 1].lines.size() > 1) formatter.startBlock(rowGoesOn, rowGoesOn, false);
         formatter.addWhitespace(" ");
-        formatter.appendWord("|");
+        // After an empty cell, the bar stands two spaces after the one before it.
+        bool afterEmpty = i > 1 && row.cells[i - 1].empty();
+        formatter.appendWord(afterEmpty ? " |" : "|");
         formatter.addWhitespace(" ");
       }
-      parted = true;
-      for (const CellLine& line : cell.lines) {
+      for (std::size_t k = 0; k < cell.lines.size(); ++k) {
+        const CellLine& line = cell.lines[k];
         if (!line.preformatted) {
+          // A line of the cell after its first begins a line of the row.
+          if (k > 0 && !line.words.empty()) {
+            Text linePrefix = rowGoesOn;
+            linePrefix.append(std::string(line.indent, ' '));
+            Text goesOn = linePrefix;
+            if (line.item) goesOn.append("  ");
+            formatter.startBlock(linePrefix, goesOn, line.gapBefore);
+          }
           for (const std::string& word : line.words) {
             std::size_t start = word.rfind(kLinkStart);
             if (start != std::string::npos && word.find(kLinkStart) < word.find(kLinkEnd) &&
@@ -363,6 +472,11 @@ void TableLayout::writeParted(Formatter& formatter) {
         prefix.append(kCodeIndent);
         Text goesOn = continuationPrefix_;
         goesOn.append(kCodeGoesOn);
+        // An empty line of the code is an empty line, not one of the indent's spaces alone.
+        if (line.words[0].empty() && prefix.view().find_first_not_of(' ') == std::string::npos) {
+          formatter.writeLine("");
+          continue;
+        }
         do {
           std::string out(prefix.view());
           std::size_t fit = widthFit(rest, widths, kPageWidth - textWidth(prefix, widths));

@@ -240,6 +240,7 @@ void markItemInTable(Formatter& formatter, std::string_view marker) {
   if (!formatter.table.collecting()) return;
   while (!marker.empty() && marker.back() == ' ') marker.remove_suffix(1);
   if (marker.empty()) return;
+  formatter.table.beginItemLine();
   formatter.appendWord(marker);
   formatter.addWhitespace(" ");
 }
@@ -520,13 +521,23 @@ static_assert([] {
 // A block element's edge. The line ends there, without an empty line, when text or
 // an element that does not begin a block of its own follows (breakAtBlockEdge); an element
 // that does (a paragraph, a heading, a list item) ends the line itself, with the empty line it
-// always has. A heading stays on one line and a table's cells on theirs: there the edge only
-// separates words.
+// always has. A heading stays on one line: there the edge only separates words; so it does
+// in a table, unless the table is laid out as rows, where it begins a line of the cell.
 void markBlockEdge(PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
+  // In preformatted text kept as shown (a DIV of Sphinx's highlighted code around a
+  // function), the edge ends a line that shows text, and keeps the spaces of the one after it.
+  if (formatter.rules.preformattedAsShown && formatter.preformatted()) {
+    conversion.lineEndDue = conversion.lineEndDue || formatter.lineShowsText();
+    return;
+  }
   if (hasContext(formatter, '1') || hasContext(formatter, '2') || hasContext(formatter, '3') ||
       hasContext(formatter, 'T')) {
     formatter.addWhitespace(" ");
+    if (!hasContext(formatter, '1') && !hasContext(formatter, '2') &&
+        !hasContext(formatter, '3')) {
+      formatter.table.breakCellLine(formatter.listDepth);
+    }
     return;
   }
   conversion.blockEdge = true;
@@ -740,10 +751,9 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
       break;
     case StartAction::Table:
       if (formatter.rules.tableLayout) {
-        // A table is a block of its own (an empty line parts it from the text after it).
-        if (!formatter.table.collecting()) {
-          formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, false);
-        }
+        // A table is a block of its own (an empty line parts it from the text after it); one
+        // inside a cell begins a line of the cell.
+        formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, false);
         formatter.table.beginTable(formatter);
       }
       pushContext(formatter, 'T');
@@ -758,6 +768,8 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
       if (!hasContext(formatter, 'T')) {
         closeUntil(formatter, 0);
         formatter.startBlock(singleByte(kHeading2Marker), singleByte(kHeading2Marker), true);
+      } else if (formatter.table.collecting()) {
+        formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, false);
       }
       break;
     case StartAction::NumberedList:
@@ -863,6 +875,7 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       closeUntil(formatter, 'U');
       break;
     case EndAction::EndPreformatted:
+      conversion.lineEndDue = false;  // the block's end ends its line
       closeUntil(formatter, 'P');
       if (rules.gapAfterBlocks) formatter.blockGap();
       break;
@@ -877,7 +890,11 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       }
       break;
     case EndAction::EndCenter:
-      if (!hasContext(formatter, 'T')) formatter.startBlock(Text(), Text(), true);
+      if (!hasContext(formatter, 'T')) {
+        formatter.startBlock(Text(), Text(), true);
+      } else if (formatter.table.collecting()) {
+        formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, false);
+      }
       break;
     case EndAction::EndParagraph:
       formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix,
@@ -895,11 +912,11 @@ void markTagAnchors(const HtmlTokenizer& tokenizer, PageConversion& conversion) 
     std::string name = modernAttributeUtf8(tokenizer, "NAME");
     if (name != id) markAnchor(conversion, name, AnchorNames::whole);
   }
-  // The marks wait in the pending word for the kept text; a long run of them is placed on the
-  // line before it could fill the word.
+  // The marks wait in the pending word for the kept text; a long run of them waits for the
+  // lines of that text before it could fill the word (one line has no room for them all).
   constexpr std::size_t kLongestRunOfMarks = 200;
   Formatter& formatter = conversion.formatter;
-  if (formatter.pendingWord.size() > kLongestRunOfMarks) formatter.flushWord();
+  if (formatter.pendingWord.size() > kLongestRunOfMarks) formatter.holdAnchorMarks();
 }
 
 namespace {
@@ -955,6 +972,8 @@ void closeContext(Formatter& formatter) {
     case 'A':
       // A link without visible text would be a link nobody can choose: its code goes.
       if (formatter.rules.emptyLinksDropped && dropEmptyLink(formatter)) break;
+      // The white space before the end stands after the link.
+      if (!formatter.preformatted() && formatter.endLinkAfterPlacedWord()) break;
       appendLinkEnd(formatter);
       // Where text glued to the link's end stays glued, the link stays in the pending word and
       // wraps with what follows it.
@@ -1001,6 +1020,10 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
     case TokenText:
       conversion.afterImageText = false;
       conversion.superscriptMarkEnd = 0;
+      if (conversion.lineEndDue) {
+        conversion.lineEndDue = false;
+        if (formatter.preformatted()) formatter.addWhitespace("\n");
+      }
       // Text after a block's edge begins the next line (neither is met in a classic page).
       breakAtBlockEdge(conversion);
       if (formatter.rules.html5Characters) {
@@ -1023,6 +1046,14 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
           whitespace.remove_prefix(1);
         }
         if (whitespace.empty()) break;
+      }
+      if (conversion.lineEndDue) {
+        conversion.lineEndDue = false;
+        // A line end right after the edge is the line's end; anything else comes after one.
+        if (formatter.preformatted() && !whitespace.starts_with("\n") &&
+            !whitespace.starts_with("\r")) {
+          formatter.addWhitespace("\n");
+        }
       }
       formatter.addWhitespace(whitespace);
       if (tokenizer.tokenCut() && formatter.preformatted()) formatter.noteWordLost();

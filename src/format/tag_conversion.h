@@ -37,6 +37,9 @@ struct PageConversion {
   std::int16_t compactListDepth = 0;
   bool lineNumberOpen = false;  // the SPAN of a line number of highlighted code is open
   bool blockEdge = false;  // a block element began or ended since the last text
+  // In preformatted text kept as shown, a block element's edge after text on the line: the
+  // line ends before what follows, a line end right after the edge being that end.
+  bool lineEndDue = false;
   // The pending word ends with the text of an image: the next image's text is parted from it.
   bool afterImageText = false;
   // The size of the pending word right after the '^' of the superscript just begun, or 0.

@@ -325,16 +325,16 @@ TEST_F(TagConversionTest, ModernBlockElementsEndTheLine) {
       {"a link, an image or an anchor after a DIV begins the next line",
        "a</div><a href=b.htm>x</a><div><img alt=y></div><span id=z>z</span>",
        "a\n\x11" "15001x\x10\ny\n\x01" "01z\n"},
-      {"in a heading and in a table's cells a DIV only separates words",
+      {"in a heading a DIV only separates words; in a table's cell it begins a line of the cell",
        "<h1>Top<div>x</div></h1><table><tr><td><div>a</div><div>b</div></td></tr></table>",
-       "\x02Top x\n\na b\n"},
+       "\x02Top x\n\na\nb\n"},
   };
   for (const ModernCase& c : cases) EXPECT_EQ(convertModern(c.body), c.text) << c.what;
   // An empty line parts a table from what follows it, as it does a PRE block; a nested
-  // table's text stays in its cell.
+  // table's rows are lines of its cell.
   EXPECT_EQ(convertModern("<table><tr><td>a<table><tr><td>b</table><td>c</table>d"
                           "<table><tr><td>e</table><p>f"),
-            "a b   c\n\nd\ne\n\nf\n");
+            "a   c\nb\n\nd\ne\n\nf\n");
   // A classic page's DIV has no effect.
   EXPECT_EQ(convert("<div>one</div><div>two</div>"), "onetwo\n");
 }
@@ -353,12 +353,12 @@ TEST_F(TagConversionTest, ModernTablesAreWrittenWhenTheyEnd) {
        "</li></ul>",
        "\xFE a   b\n  c   d\n"},
       {"an empty table writes nothing", "a<table><tr><td></td></tr></table>b", "a\n\nb\n"},
-      {"links do not nest in a cell: a frame's link, which nothing ends, ends at the next",
+      {"a frame's entry is a line of its cell; its link, which nothing ends, ends with it",
        "<table><tr><td><frame src=b.htm name=x><frame src=c.htm></td><td>y</td></tr></table>",
-       "\x11" "15001Frame x \x10\x11" "15002Frame\x10   y\n"},
+       "\x11" "15001Frame x\x10   y\n\x11" "15002Frame\x10\n"},
       {"preformatted text that goes on into the next cell keeps its lines there",
        "<table><tr><td><pre>x</td><td> \n\ty</pre>z</td></tr></table>",
-       "x     \n            y\n    z\n"},
+       "x\n            y\n    z\n"},
   };
   for (const ModernCase& c : cases) EXPECT_EQ(convertModern(c.body), c.text) << c.what;
 }

@@ -129,6 +129,25 @@ TEST(Layout, CodeStandsApartAndItsWideLinesGoOnAfterAMark) {
       {"a BR in code ends its line as a line end does; spaces before the end tag end no line",
        "<pre>a\n  <br>b\nc<br><br>d\n  </pre>", "    a\n\n    b\n    c\n\n    d\n",
        "a\n  \nb\nc\nd\n  \n"},
+      // Before, the spaces at a DIV's edge stood on a line of their own, and the text after
+      // them lost its indent: "        \n    def run(self):\n            raise\n\n        \n"
+      // "    # errors:\n        \n    def f():    \n    pass\n" (Sphinx's module sources).
+      {"a DIV's edge in code ends a line that shows text and keeps the spaces after it",
+       "<pre><div class=viewcode-block>    def run(self):\n        raise</div>\n\n    "
+       "<span class=c1># errors:</span>\n<div class=viewcode-block>    def f():</div>    pass\n"
+       "</pre>",
+       "        def run(self):\n            raise\n\n        # errors:\n        def f():\n"
+       "        pass\n",
+       "    def run(self):\n        raise\n    # errors:\n    def f():    pass\n"},
+      // Before, they were written beside the empty line around the block: "    void f(x)\n\n\n"
+      // "Frees" (every function of libxml2's reference), "    b\n\n\nx", "with:\n\n\n    #include"
+      // (Sphinx's highlighted code after an empty SPAN, Apache's PRE with a CODE).
+      {"the empty lines at the start and the end of a code block are the one around the "
+       "block; inside it they stay",
+       "<pre>void f(x)<br>\n</pre><p>Frees it.</p><pre>a\n\n\nb\n\n</pre>x"
+       "<p>with:</p><pre><span></span>\n#include</pre>",
+       "    void f(x)\n\nFrees it.\n\n    a\n\n\n    b\n\nx\n\nwith:\n\n    #include\n",
+       "void f(x)\nFrees it.\n\na\nb\nx\n\nwith:\n\n#include\n"},
   };
   expectLayouts(std::begin(cases), std::end(cases));
 }
@@ -149,12 +168,83 @@ TEST(Layout, TableRowsAreOneBlockInAlignedColumns) {
        "<tr><td>Default:</td><td>none</td></tr></table>",
        "Syntax: | " + wide + " |\n  " + wide + "\nDefault: | none\n",
        "Syntax:" + std::string(62, 'w') + "\nDefault:none\n"},
-      {"a nested table's text and a list's markers stay in their cell; a spanning cell "
+      // Before, an empty cell was left out and the cells after it moved one column left:
+      // "a | " + wide + " |\n  " + wide + "\nb | c\nx | y | z\n".
+      {"an empty cell of a parted row keeps its place between the bars",
+       "<table><tr><td>a</td><td></td><td>" + wide + "</td><td>" + wide + "</td></tr>"
+       "<tr><td></td><td>b</td><td>c</td><td></td></tr>"
+       "<tr><td>x</td><td>y</td><td> </td><td></td><td>z</td></tr></table>",
+       "a |  | " + wide + " |\n  " + wide + "\n| b | c\nx | y |  |  | z\n",
+       "a" + std::string(68, 'w') + "\nbc\nxy z\n"},
+      // Before, the nested table's row and the items ran on in one line: "a b c   \xFE x \xFE y".
+      {"a nested table's rows and a list's items are lines of their cell; a spanning cell "
        "widens no column",
        "<table><tr><td>a<table><tr><td>b</td><td>c</td></tr></table></td>"
        "<td><ul><li>x<li>y</ul></td></tr><tr><td colspan=2>" + wide + "</td></tr></table>",
-       "a b c   \xFE x \xFE y\n" + wide + "\n",
+       "a     \xFE x\nb c   \xFE y\n\n" + wide + "\n",
        "a\nbc\n\xFE x\n\n\xFE y\n\n" + wide + "\n"},
+      // Before: "alabaster alabaster   classic classic\nagogo agogo\n" (Sphinx's themes).
+      {"paragraphs in a cell are lines of the cell; rows of many lines are parted",
+       "<table><tr><td><p><img alt=alabaster src=a.png></p><p><em>alabaster</em></p></td>"
+       "<td><p><img alt=classic src=c.png></p><p><em>classic</em></p></td></tr>"
+       "<tr><td><p><img alt=agogo src=g.png></p><p><em>agogo</em></p></td><td></td></tr>"
+       "</table>",
+       "alabaster   classic\nalabaster   classic\n\nagogo\nagogo\n",
+       "alabaster\n\nclassic\n\nagogo\n\n"},
+      // Before: "\x11" "01:15000Extraction\x10   $ gzip -d httpd-NN.tar.gz $ tar xvf "
+      // "httpd-NN.tar\nTest         $ make $ make test\n" (Apache's steps of an installation).
+      {"a BR and DIVs in a cell begin lines of the cell",
+       "<table><tr><td><a href=#x>Extraction</a></td><td><code>$ gzip -d httpd-<em>NN</em>"
+       ".tar.gz<br>$ tar xvf httpd-<em>NN</em>.tar</code></td></tr><tr><td>Test</td>"
+       "<td><div>$ make</div><div>$ make test</div></td></tr></table><p id=x>x",
+       "\x11" "01:15000Extraction\x10   $ gzip -d httpd-NN.tar.gz\n             $ tar xvf "
+       "httpd-NN.tar\n\nTest         $ make\n             $ make test\n\n\x01" "01x\n",
+       "\x11" "01:15000Extraction\x10 $ gzip -d httpd-NN.tar.gz\n$ tar xvf httpd-NN.tar\n"
+       "Test$ make$ make test\nx\n"},
+      // Before: "\xFE ABSTRACT - source file property \xFE add_compile_definitions - command\n"
+      // "  | \xFE add_custom_command - command | \xFE add_custom_target, ..." (CMake's index).
+      {"the items of lists in the cells of a parted row are lines of the row, nested ones "
+       "indented; the cell after a cell of many lines begins a line with its bar",
+       "<table><tr><td><ul><li>ABSTRACT<ul><li>source file property</li></ul></li>"
+       "<li>add_compile_definitions<ul><li>command</li></ul></li></ul></td><td><ul>"
+       "<li>add_custom_command<ul><li>command</li></ul></li></ul></td><td><ul>"
+       "<li>add_custom_target, a name long enough for a table too wide<ul><li>command</li>"
+       "</ul></li></ul></td></tr></table>",
+       "\xFE ABSTRACT\n    - source file property\n  \xFE add_compile_definitions\n"
+       "    - command\n  | \xFE add_custom_command\n    - command\n  | \xFE add_custom_target, "
+       "a name long enough for a table too wide\n    - command\n",
+       "\xFE ABSTRACT\n  - source file property\n\n\xFE add_compile_definitions\n  - command\n"
+       "\n  \n\n\xFE add_custom_command\n  - command\n\n  \n\n\xFE add_custom_target, a name "
+       "long enough for a table too wide\n  - command\n\n  \n\n"},
+      // Before, the paragraphs ran on in one, its lines after the first indented: "This "
+      // "document describes libxml, the XML C parser and toolkit\n  developed for the Gnome "
+      // "project. Key points:\n" (libxml2's pages, laid out in tables).
+      {"the blocks of a row whose text is one cell's are lines without the row's indent",
+       "<table><tr><td><p>This document describes libxml, the XML C parser and toolkit "
+       "developed for the Gnome project.</p><p>Key points:</p></td></tr></table>",
+       "This document describes libxml, the XML C parser and toolkit\ndeveloped for the Gnome "
+       "project.\n\nKey points:\n",
+       "This document describes libxml, the XML C parser and toolkit\ndeveloped for the Gnome "
+       "project.\n\nKey points:\n\n"},
+      // Before, the words ran together: "MenuHome   x\n".
+      {"a CENTER in a cell begins a line of the cell, and the text after it another",
+       "<table><tr><td><center>Menu</center>Home</td><td>x</td></tr></table>",
+       "Menu   x\nHome\n", "MenuHomex\n"},
+      // Before: "Main Menu \xFE Home \xFE FAQ | This document describes libxml, the XML C\n"
+      // "  parser and toolkit. Key points: \xFE Libxml2 exports Push ..." (libxml2's pages).
+      {"the paragraphs and lists of nested tables are lines of the outer cell, parted by the "
+       "empty lines of their blocks; an item's line goes on under its text",
+       "<table><tr><td><table><tr><td><center><b>Main Menu</b></center></td></tr><tr><td>"
+       "<ul><li>Home</li><li>FAQ</li></ul></td></tr></table></td><td><table><tr><td><p>This "
+       "document describes libxml, the XML C parser and toolkit.</p><p>Key points:</p><ul><li>"
+       "Libxml2 exports Push (progressive) and Pull (blocking) type parser interfaces for "
+       "both XML and HTML.</li></ul></td></tr></table></td></tr></table>",
+       "Main Menu\n\n  \xFE Home\n  \xFE FAQ\n  | This document describes libxml, the XML C parser "
+       "and toolkit.\n\n  Key points:\n\n  \xFE Libxml2 exports Push (progressive) and Pull "
+       "(blocking) type\n    parser interfaces for both XML and HTML.\n",
+       "Main Menu\n\xFE Home\n\n\xFE FAQ\n\nThis document describes libxml, the XML C parser "
+       "and toolkit.\n\nKey points:\n\n\xFE Libxml2 exports Push (progressive) and Pull "
+       "(blocking) type parser\n  interfaces for both XML and HTML.\n\n"},
       {"line numbers of highlighted code stay apart from the code, in a cell or a span",
        "<table class=highlighttable><tr><td class=linenos><pre>1\n2\n3</pre></td><td><pre>"
        "from docutils import nodes\n\nclass HelloWorld:\n</pre></td></tr></table>"
@@ -166,6 +256,13 @@ TEST(Layout, TableRowsAreOneBlockInAlignedColumns) {
        "<blockquote><table class=cartouche><tr><td><pre class=example>Packages:\n\nbase\n"
        "</pre></td></tr></table></blockquote>",
        "  Packages:\n\n  base\n", "Packages:\nbase\n"},
+      // Before, it was a line of the code's indent alone, and of the spaces in front of its
+      // line end: "    a\n      \n    b  \n" (libxml2's examples, laid out in tables).
+      {"an empty line of code in the cell of a parted row is an empty line",
+       "<table><tr><td>" + std::string(40, 'w') + "</td><td>" + std::string(40, 'v') +
+           "<pre>a\n  \nb  \n</pre></td></tr></table>",
+       std::string(40, 'w') + " |\n  " + std::string(40, 'v') + "\n    a\n\n    b\n",
+       std::string(40, 'w') + std::string(29, 'v') + "\na\nb\n"},
       // Before, the lines of the code ran together: "abc   x".
       {"a BR in code in a cell ends the cell's line",
        "<table><tr><td><pre>a<br>b<br><br>c</pre></td><td>x</td></tr></table>",

@@ -2,9 +2,11 @@
 // drops lead, and the classic pages it leaves alone.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "fixtures/page_text_check.h"
 #include "fixtures/tarvo_directory.h"
 
 using fixtures::TarvoDirectory;
@@ -79,6 +81,60 @@ TEST(ReaderView, KeepsTheMainContentAndLinksToWhatItDrops) {
     EXPECT_NE(resource(tarvo, 15001).find(word), std::string::npos) << word;
   }
   EXPECT_NE(resource(tarvo, 15002).find("Epsilon"), std::string::npos);
+}
+
+// The anchor codes that the page's links to itself lead to, and those that it marks.
+std::set<std::string> linkedAnchors(const std::string& page, const std::string& pageId) {
+  std::set<std::string> codes;
+  for (std::size_t at = page.find('\x11'); at != std::string::npos;
+       at = page.find('\x11', at + 1)) {
+    if (page.compare(at + 3, 6, ":" + pageId) == 0) codes.insert(page.substr(at + 1, 2));
+  }
+  return codes;
+}
+std::set<std::string> markedAnchors(const std::string& page) {
+  std::set<std::string> codes;
+  for (std::size_t at = page.find('\x01'); at != std::string::npos;
+       at = page.find('\x01', at + 1)) {
+    codes.insert(page.substr(at + 1, 2));
+  }
+  return codes;
+}
+
+// Before, the marks of a dropped part's anchors gathered on one line without width, which
+// holds 255 bytes: beyond about 80 anchors they were lost, and the links to them led to
+// anchors the page does not mark (the headings of pytest's API reference, which lead back to
+// the dropped contents NAV of 87 entries: 83 such links).
+TEST(ReaderView, EveryAnchorOfALongDroppedPartIsMarked) {
+  std::string page = "<!DOCTYPE html>\n<html><head><title>API</title></head><body><main>"
+                     "<h1>API</h1><nav class=contents><ul>";
+  const int count = 150;
+  for (int i = 0; i < count; ++i) {
+    page += "<li><a href=\"#s" + std::to_string(i) + "\" id=\"t" + std::to_string(i) + "\">S" +
+            std::to_string(i) + "</a></li>";
+  }
+  page += "</ul></nav>";
+  for (int i = 0; i < count; ++i) {
+    page += "<h2 id=\"s" + std::to_string(i) + "\"><a href=\"#t" + std::to_string(i) + "\">S" +
+            std::to_string(i) + "</a></h2><p>Text.</p>";
+  }
+  page += "</main></body></html>\n";
+  TarvoDirectory tarvo;
+  tarvo.write("api.html", page);
+  fixtures::ProgramResult result = tarvo.run({"-r", "-n", "-p", "-i", "api.html", "api.html"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  std::string text = resource(tarvo, 15000);
+  FontWidths widths;  // 8 pixels each, as QX.RES's font has them
+  widths.widths[0] = 0;
+  EXPECT_EQ(fixtures::pageTextFault(text, widths), "");
+  std::set<std::string> linked = linkedAnchors(text, "15000");
+  EXPECT_EQ(linked.size(), static_cast<std::size_t>(count));  // the headings' links
+  std::set<std::string> marked = markedAnchors(text);
+  for (const std::string& code : linked) EXPECT_EQ(marked.count(code), 1u) << code;
+  // The NAV's text is dropped; its anchors' marks ride on the lines of the kept text after
+  // it, behind a heading's "<<< ".
+  EXPECT_EQ(text.substr(0, 12), "\x02" "API\n\n\x03<<< \x01");
+  EXPECT_NE(text.find("S0\x10 >>>\n\n\x01"), std::string::npos);
 }
 
 TEST(ReaderView, ClassicPagesKeepTheirBytes) {

@@ -57,6 +57,16 @@ TEST(SmallForms, ModernPagesShowThemAsABrowserDoes) {
        "<p>See <a href=b.htm> </a> this<a href=b.htm><img src=x.png></a>.</p>",
        "\x03<<< \x01" "01Title >>>\n\nSee this.\n",
        "\x03<<< Title\x11" "01:15002\xB6\x10 >>>\n\nSee \x11" "15001 \x10 this\x11" "15001\x10 .\n\n"},
+      // Before: "\x11" "15001 Made with Logo \x10 and \x11" "15001text \x10." and
+      // "\x11" "15001A \x10   x": the space after a link's start or before its end was the link's.
+      {"a link ends at its last character, an image's text too",
+       "<p><a href=b.htm>Logo <img alt=\"pic\"></a> after, <a href=b.htm>\n"
+       "<img alt=\"Made with Logo\">\n</a> and <a href=b.htm>text <img src=x.png></a>.</p>"
+       "<table><tr><td><a href=b.htm><img alt=A> </a></td><td>x</td></tr></table>",
+       "\x11" "15001Logo pic\x10 after, \x11" "15001Made with Logo\x10 and \x11"
+       "15001text\x10 .\n\n\x11" "15001A\x10   x\n",
+       "\x11" "15001Logo \x10 after, \x11" "15001 \x10 and \x11" "15001text \x10 .\n\n\x11"
+       "15001\x10x\n"},
       // Before: the quote's lines began where the text around them begins.
       {"quotes", "<p>Before</p><blockquote><p>Quoted text long enough to wrap over the end of "
                  "the line of the page once.</p><blockquote><p>deeper</p></blockquote>"
