@@ -120,14 +120,15 @@ TEST(ReaderView, EveryAnchorOfALongDroppedPartIsMarked) {
   }
   page += "</main></body></html>\n";
   TarvoDirectory tarvo;
+  tarvo.write("index.html", kIndex);  // the index page would keep its NAV
   tarvo.write("api.html", page);
-  fixtures::ProgramResult result = tarvo.run({"-r", "-n", "-p", "-i", "api.html", "api.html"});
+  fixtures::ProgramResult result = tarvo.run({"-r", "-n", "-p", "index.html", "api.html"});
   ASSERT_EQ(result.exitCode, 0) << result.out;
-  std::string text = resource(tarvo, 15000);
+  std::string text = resource(tarvo, 15001);
   FontWidths widths;  // 8 pixels each, as QX.RES's font has them
   widths.widths[0] = 0;
   EXPECT_EQ(fixtures::pageTextFault(text, widths), "");
-  std::set<std::string> linked = linkedAnchors(text, "15000");
+  std::set<std::string> linked = linkedAnchors(text, "15001");
   EXPECT_EQ(linked.size(), static_cast<std::size_t>(count));  // the headings' links
   std::set<std::string> marked = markedAnchors(text);
   for (const std::string& code : linked) EXPECT_EQ(marked.count(code), 1u) << code;
