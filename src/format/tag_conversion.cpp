@@ -675,7 +675,7 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
   std::string_view tag = tokenizer.tokenView();
   // Most tags have no id: it is looked for once, and the tag's row once.
   const bool hasId = (rules.idsAreAnchors || rules.blockElementsEndLine) &&
-                     !tokenizer.getAttribute("ID").empty();
+                     tokenizer.mayHaveValue("ID") && !tokenizer.getAttribute("ID").empty();
   const StartTagRow* row = findRow<kStartTags>(tag);
   if (rules.blockElementsEndLine) {
     if (beginsOwnBlock(tag, row)) {

@@ -65,6 +65,9 @@ inline bool isAsciiLetter(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// The white space of attribute text as HTML5 reads it: TAB, LF, FF, CR and space.
+inline bool isAttributeSpace(unsigned char c) { return isHtmlSpace(c) || c == '\f'; }
+
 // Where a text run ends: white space, '<' or the end mark.
 inline bool endsTextRun(unsigned char c) { return isHtmlSpace(c) || c == '<' || c == endMark; }
 
@@ -443,6 +446,8 @@ void HtmlTokenizer::readModernStartTag() {
     const char* const start = buffer_ + bufferPosition_ - 1;  // currentChar_
     const char* const end = buffer_ + bufferEnd_;
     const char* p = start;
+    equalsCount_ = 0;
+    equalsKnown_ = true;
     for (;; ++p) {
       // Outside values and inside quotes only a few bytes matter: the scan skips to them.
       if (state == State::outside) {
@@ -453,6 +458,11 @@ void HtmlTokenizer::readModernStartTag() {
       }
       unsigned char c = static_cast<unsigned char>(*p);
       if (c == endMark || c == ctrlZ || (c == '>' && state != State::quoted)) break;
+      if (state == State::outside && c == '=') {
+        noteEquals(start, p);
+      } else if (state == State::afterEquals && !isHtmlSpace(c) && c != '"' && c != '\'') {
+        equalsKnown_ = false;  // an unquoted value (or one after a FF, which HTML5 skips)
+      }
       step(c);
     }
     std::size_t length = static_cast<std::size_t>(p - start);
@@ -463,6 +473,7 @@ void HtmlTokenizer::readModernStartTag() {
       moveTo(p);
     } else {
       // The tag goes on in the next buffer: copied, byte by byte from here.
+      equalsKnown_ = false;
       attributeStorage_.assign(kept);
       moveTo(p);
       while (currentChar_ != endMark && (currentChar_ != '>' || state == State::quoted)) {
@@ -475,6 +486,36 @@ void HtmlTokenizer::readModernStartTag() {
   }
   readChar();
   if (isRawTextElement(tokenText_.view())) rawTextElement_ = tokenText_;
+}
+
+void HtmlTokenizer::noteEquals(const char* start, const char* equals) {
+  const char* nameEnd = equals;
+  while (nameEnd != start && isAttributeSpace(static_cast<unsigned char>(nameEnd[-1]))) --nameEnd;
+  // A '=' at the start of the text, or after a '/' or the quote that ends a value, begins a
+  // name; and a '=' that the kept text does not reach is none of its own.
+  const std::size_t offset = static_cast<std::size_t>(equals - start);
+  if (offset >= modernAttributeLimit) return;
+  if (nameEnd == start || nameEnd[-1] == '/' || nameEnd[-1] == '"' || nameEnd[-1] == '\'' ||
+      equalsCount_ == kKnownEquals) {
+    equalsKnown_ = false;
+    return;
+  }
+  equals_[equalsCount_++] = static_cast<std::uint16_t>(offset);
+}
+
+bool HtmlTokenizer::mayHaveValue(std::string_view name) const {
+  if (!equalsKnown_ || tokenKind_ != TokenStartTag) return true;
+  const char* const start = tokenAttributes_.data();
+  for (std::size_t k = 0; k < equalsCount_; ++k) {
+    const char* nameEnd = start + equals_[k];
+    while (nameEnd != start && isAttributeSpace(static_cast<unsigned char>(nameEnd[-1]))) --nameEnd;
+    if (static_cast<std::size_t>(nameEnd - start) < name.size()) continue;
+    const char* nameStart = nameEnd - name.size();
+    std::size_t i = 0;
+    while (i < name.size() && upperByte(static_cast<unsigned char>(nameStart[i])) == name[i]) ++i;
+    if (i == name.size()) return true;
+  }
+  return false;
 }
 
 void HtmlTokenizer::readModernEndTag() {
@@ -541,6 +582,7 @@ bool HtmlTokenizer::skipRawText() {
 TokenKind HtmlTokenizer::nextToken() {
   tokenAttributes_ = {};
   attributesCopied_ = true;
+  equalsKnown_ = false;
   tokenCut_ = false;
   if (!rawTextElement_.empty()) {
     bool ended = skipRawText();
@@ -605,7 +647,11 @@ TokenKind HtmlTokenizer::nextToken() {
 }
 
 Text HtmlTokenizer::getAttribute(std::string_view name, bool* found) const {
-  if (modern_) return Text(findModernAttribute(tokenAttributes_, name, found));
+  if (modern_) {
+    // Without a value of that name the value is empty, whether the attribute is there or not.
+    if (found == nullptr && !mayHaveValue(name)) return Text();
+    return Text(findModernAttribute(tokenAttributes_, name, found));
+  }
   if (found != nullptr) *found = false;
   std::string_view s = tokenAttributes_;
   while (!s.empty()) {
