@@ -399,15 +399,14 @@ void HtmlTokenizer::readRunPastBuffer(const bool (&stops)[256], const char* star
 
 void HtmlTokenizer::readModernName() {
   tokenTextCopied_ = true;  // the name is built in tokenText_ itself
-  // The name is scanned in the buffer, copied and upper-cased; one that reaches the buffer's
-  // end goes on byte by byte.
-  const char* const start = buffer_ + bufferPosition_ - 1;  // currentChar_, a letter
-  const char* p = start + 1;
-  while (!endsModernName.has[static_cast<unsigned char>(*p)]) ++p;
-  tokenText_.assign(std::string_view(start, static_cast<std::size_t>(p - start)));
-  for (std::size_t i = 0; i < tokenText_.size(); ++i) {
-    tokenText_[i] = upperByte(static_cast<unsigned char>(tokenText_[i]));
-  }
+  // The name is scanned in the buffer and copied upper-cased in the same loop; one that
+  // reaches the buffer's end goes on byte by byte.
+  const char* p = buffer_ + bufferPosition_ - 1;  // currentChar_, a letter
+  tokenText_.clear();
+  do {
+    tokenText_.append(upperByte(static_cast<unsigned char>(*p)));
+    ++p;
+  } while (!endsModernName.has[static_cast<unsigned char>(*p)]);
   const bool goesOn = p == buffer_ + bufferEnd_;
   moveTo(p);
   if (goesOn) {
