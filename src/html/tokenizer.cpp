@@ -68,6 +68,26 @@ inline bool isAsciiLetter(unsigned char c) {
 // The white space of attribute text as HTML5 reads it: TAB, LF, FF, CR and space.
 inline bool isAttributeSpace(unsigned char c) { return isHtmlSpace(c) || c == '\f'; }
 
+// Whether a '=' of the attribute text has the name (compared upper-cased, as the pairs are)
+// right before it.
+bool nameBeforeEquals(std::string_view attributes, std::string_view name) {
+  const char* const begin = attributes.data();
+  const char* const end = begin + attributes.size();
+  for (const char* p = begin; p != end;) {
+    const void* at = std::memchr(p, '=', static_cast<std::size_t>(end - p));
+    if (at == nullptr) return false;
+    const char* equals = static_cast<const char*>(at);
+    if (static_cast<std::size_t>(equals - begin) >= name.size()) {
+      const char* nameStart = equals - name.size();
+      std::size_t i = 0;
+      while (i < name.size() && upperCaseChar(nameStart[i]) == name[i]) ++i;
+      if (i == name.size()) return true;
+    }
+    p = equals + 1;
+  }
+  return false;
+}
+
 // Where a text run ends: white space, '<' or the end mark.
 inline bool endsTextRun(unsigned char c) { return isHtmlSpace(c) || c == '<' || c == endMark; }
 
@@ -652,6 +672,9 @@ Text HtmlTokenizer::getAttribute(std::string_view name, bool* found) const {
     return Text(findModernAttribute(tokenAttributes_, name, found));
   }
   if (found != nullptr) *found = false;
+  // A pair of that name with a value has the name right before a '=': a tag without one has
+  // no such pair, which most look-ups settle with a memchr a '='.
+  if (!nameBeforeEquals(tokenAttributes_, name)) return Text();
   std::string_view s = tokenAttributes_;
   while (!s.empty()) {
     std::size_t i = 0;
