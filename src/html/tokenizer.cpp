@@ -519,20 +519,20 @@ void HtmlTokenizer::noteEquals(const char* start, const char* equals) {
     equalsKnown_ = false;
     return;
   }
-  equals_[equalsCount_++] = static_cast<std::uint16_t>(offset);
+  nameEnds_[equalsCount_++] = static_cast<std::uint16_t>(nameEnd - start);
 }
 
 bool HtmlTokenizer::mayHaveValue(std::string_view name) const {
   if (!equalsKnown_ || tokenKind_ != TokenStartTag) return true;
   const char* const start = tokenAttributes_.data();
   for (std::size_t k = 0; k < equalsCount_; ++k) {
-    const char* nameEnd = start + equals_[k];
-    while (nameEnd != start && isAttributeSpace(static_cast<unsigned char>(nameEnd[-1]))) --nameEnd;
-    if (static_cast<std::size_t>(nameEnd - start) < name.size()) continue;
-    const char* nameStart = nameEnd - name.size();
-    std::size_t i = 0;
-    while (i < name.size() && upperByte(static_cast<unsigned char>(nameStart[i])) == name[i]) ++i;
-    if (i == name.size()) return true;
+    const std::size_t nameEnd = nameEnds_[k];
+    if (nameEnd < name.size()) continue;
+    // Compared from the end, where names differ most.
+    const char* nameStart = start + nameEnd - name.size();
+    std::size_t i = name.size();
+    while (i > 0 && upperByte(static_cast<unsigned char>(nameStart[i - 1])) == name[i - 1]) --i;
+    if (i == 0) return true;
   }
   return false;
 }

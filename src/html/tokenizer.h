@@ -161,7 +161,7 @@ class HtmlTokenizer {
   // Reads a modern tag's name from currentChar (a letter) on into the token, upper-cased.
   void readModernName();
   void readModernEndTag();
-  // Notes the '=' at equals of the attribute text that begins at start (see equals_).
+  // Notes the '=' at equals of the attribute text that begins at start (see nameEnds_).
   void noteEquals(const char* start, const char* equals);
   void readTextAfterLessThan();
   // Skips the content of the raw-text element just opened up to its end tag, which becomes
@@ -189,12 +189,12 @@ class HtmlTokenizer {
   std::string_view tokenAttributes_;
   AttributeText attributeStorage_;
   bool attributesCopied_ = true;
-  // Where the '=' of a modern start tag's attribute text stand (offsets in it), each of them
-  // after a name, while equalsKnown_: the scan of the tag knows them all, unless the tag has
-  // more, an unquoted value (whose '=' and quotes the scan does not read as HTML5 does), a
-  // '=' that begins a name, or goes on past the read buffer.
+  // Where the names before the '=' of a modern start tag's attribute text end (offsets in it,
+  // before the white space in front of the '='), while equalsKnown_: the scan of the tag knows
+  // them all, unless the tag has more, an unquoted value (whose '=' and quotes the scan does
+  // not read as HTML5 does), a '=' that begins a name, or goes on past the read buffer.
   static constexpr std::size_t kKnownEquals = 8;
-  std::uint16_t equals_[kKnownEquals] = {};
+  std::uint16_t nameEnds_[kKnownEquals] = {};
   std::size_t equalsCount_ = 0;
   bool equalsKnown_ = false;
   mutable std::string longRun_;  // a modern run of more than 255 bytes, when the buffer moves on
