@@ -729,8 +729,10 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
   }
   if (rules.preformattedAsShown && tag == "PRE") conversion.preformattedStart = true;
   // The line number that highlighted code puts in front of each line of it stays apart
-  // from the code, as a browser sets it apart with a margin.
+  // from the code, as a browser sets it apart with a margin. (The class's value lies in the
+  // tag's text as written: most spans are settled by a look for its name there.)
   if (rules.codeSetApart && tag == "SPAN" && formatter.preformatted() &&
+      tokenizer.tokenAttributes().find("linenos") != std::string_view::npos &&
       hasClass(tokenizer.getAttribute("CLASS"), "linenos")) {
     conversion.lineNumberOpen = true;
   }
