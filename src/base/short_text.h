@@ -20,7 +20,9 @@ class ShortText {
  public:
   static constexpr std::size_t capacity = Capacity;
 
-  ShortText() = default;
+  // Provided, so that an empty text made as Text() is not first filled with zeros: only
+  // the bytes up to its size are ever read.
+  ShortText() {}
   ShortText(std::string_view text) { assign(text); }  // NOLINT: a text converts implicitly
   ShortText(const char* text) { assign(text); }       // NOLINT
   ShortText(const ShortText& other) { assign(other.view()); }

@@ -584,7 +584,7 @@ void Formatter::placeWord() {
     return;
   }
   if (rules.preformattedAsShown && preformatted()) {
-    appendPreformatted(pendingWord, true, pendingWord.width());
+    appendPreformatted(pendingWord, true);
     pendingWord.clear();
     return;
   }

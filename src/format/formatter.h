@@ -310,8 +310,18 @@ class Formatter {
   // Modern preformatted text: appends to the line, going on on further lines where the page
   // is too narrow (a word that fits on a line of its own begins the next one instead of
   // being split); white space with its LFs and TABs; an LF.
-  // knownWidth is the text's width when the caller knows it (a measured word), else -1.
-  void appendPreformatted(std::string_view text, bool word, std::int32_t knownWidth = -1);
+  // A measured word (the pending word) that joins the line whole is not measured again, nor
+  // are spaces, whose width is known.
+  void appendPreformatted(const MeasuredText& text, bool word) {
+    appendPreformatted(text.view(), word, text.width(), &text);
+  }
+  void appendPreformattedSpaces(std::string_view spaces) {
+    appendPreformatted(spaces, false, static_cast<std::int32_t>(spaces.size()) * (*widths_)[' '],
+                       nullptr);
+  }
+  // The text's width is knownWidth; measured is the text as measured, or null for spaces.
+  void appendPreformatted(std::string_view text, bool word, std::int32_t knownWidth,
+                          const MeasuredText* measured);
   void addModernPreformattedWhitespace(std::string_view whitespace);
   void endPreformattedLine();
   const Text& wrapPrefix() const {

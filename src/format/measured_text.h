@@ -85,6 +85,17 @@ class MeasuredText {
     if (other.lastLinkByte_ != 0) lastLinkByte_ = other.lastLinkByte_;
     return *this;
   }
+  // Appends bytes that hold no code, of this width; what does not fit is cut.
+  void appendPlain(std::string_view text, std::int32_t width) {
+    if (!measure_.closed || text.size() > room()) {
+      append(text);
+      return;
+    }
+    if (text.empty()) return;  // an empty view may hold no pointer
+    std::memcpy(bytes_ + size_, text.data(), text.size());
+    size_ = static_cast<std::uint16_t>(size_ + text.size());
+    measure_.width += width;
+  }
   // Appends a space, or another byte that is no code.
   void appendPlainByte(char c) {
     if (!measure_.closed || size_ == capacity) {

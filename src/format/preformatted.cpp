@@ -59,11 +59,12 @@ std::size_t Formatter::preformattedColumn() const {
   return wrappedColumns_ + visibleColumns(currentLine);
 }
 
-void Formatter::appendPreformatted(std::string_view text, bool word, std::int32_t knownWidth) {
+void Formatter::appendPreformatted(std::string_view text, bool word, std::int32_t knownWidth,
+                                   const MeasuredText* measured) {
   // The prefix and the line know their widths: joined with more text, their widths and the
   // text's add up as long as no code at their ends claims bytes beyond them.
   auto lineClosed = [this] { return firstPrefix.closed() && currentLine.closed(); };
-  std::int32_t textWidth = knownWidth >= 0 ? knownWidth : width(text);
+  std::int32_t textWidth = knownWidth;
   if (word && showsText(currentLine)) {
     // A word that does not fit behind the line's text but fits on a line of its own begins
     // the next line, so that it is not split. Behind nothing but the line's indent it stays
@@ -96,7 +97,14 @@ void Formatter::appendPreformatted(std::string_view text, bool word, std::int32_
       // Text that fits whole joins the line as it is: its width is what its parts add up to,
       // and no start of it is wider or longer than all of it.
       if (used + textWidth <= kPageWidth && bytes + text.size() <= kMaxLineBytes) {
-        appendToLine(text);
+        if (text.size() > currentLine.room()) lineLost_ = true;
+        if (measured == nullptr) {
+          currentLine.appendPlain(text, textWidth);
+        } else if (text.size() == measured->size()) {
+          currentLine.append(*measured);
+        } else {
+          currentLine.append(text);
+        }
         return;
       }
     } else {
@@ -178,5 +186,5 @@ void Formatter::addModernPreformattedWhitespace(std::string_view whitespace) {
       spaces += ' ';
     }
   }
-  appendPreformatted(spaces, false);
+  appendPreformattedSpaces(spaces);
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -92,12 +94,43 @@ constexpr std::string_view kItemMarkers[] = {"\xFE ", "- ", "+ ", "o "};
 // The longest tag name that has a number key.
 constexpr std::size_t kLongestKeyedName = 7;
 
+// The bytes of a word in the opposite order (compilers make this one instruction).
+constexpr std::uint64_t reversedBytes(std::uint64_t v) {
+  v = (v & 0x00FF00FF00FF00FFu) << 8 | (v >> 8 & 0x00FF00FF00FF00FFu);
+  v = (v & 0x0000FFFF0000FFFFu) << 16 | (v >> 16 & 0x0000FFFF0000FFFFu);
+  return v << 32 | v >> 32;
+}
+
 // A tag name of up to 7 bytes as one number: its length in the top byte, its bytes below, so
-// that looking a tag up compares numbers, not texts (a name may hold any byte, 0 too).
+// that looking a tag up compares numbers, not texts (a name may hold any byte, 0 too). On a
+// little-endian machine the bytes are read as two words that overlap, where the tables are
+// built byte by byte.
 constexpr std::uint64_t nameKey(std::string_view name) {
-  std::uint64_t key = name.size();
+  const std::size_t n = name.size();
+  if (std::endian::native == std::endian::little && !std::is_constant_evaluated()) {
+    // The name's bytes, the first in the lowest, turned into the first in the highest.
+    const char* p = name.data();
+    std::uint64_t bytes = 0;
+    if (n >= 4) {
+      std::uint32_t first = 0;
+      std::uint32_t last = 0;
+      std::memcpy(&first, p, 4);
+      std::memcpy(&last, p + n - 4, 4);
+      bytes = first | std::uint64_t{last} << 8 * (n - 4);
+    } else if (n >= 2) {
+      std::uint16_t first = 0;
+      std::uint16_t last = 0;
+      std::memcpy(&first, p, 2);
+      std::memcpy(&last, p + n - 2, 2);
+      bytes = first | std::uint64_t{last} << 8 * (n - 2);
+    } else if (n == 1) {
+      bytes = static_cast<unsigned char>(p[0]);
+    }
+    return std::uint64_t{n} << 56 | reversedBytes(bytes) >> 8;
+  }
+  std::uint64_t key = n;
   for (char c : name) key = key << 8 | static_cast<unsigned char>(c);
-  return key << 8 * (kLongestKeyedName - name.size());
+  return key << 8 * (kLongestKeyedName - n);
 }
 
 // The number of slots of a tag table's hash: a power of two, well above the rows' count.
@@ -686,7 +719,7 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
   std::string_view tag = tokenizer.tokenView();
   // Most tags have no id: it is looked for once, and the tag's row once.
   const bool hasId = (rules.idsAreAnchors || rules.blockElementsEndLine) &&
-                     !tokenizer.getAttribute("ID").empty();
+                     tokenizer.mayHaveValue("ID") && !tokenizer.getAttribute("ID").empty();
   const StartTagRow* row = findRow<kStartTags>(tag);
   if (rules.blockElementsEndLine) {
     if (beginsOwnBlock(tag, row)) {
@@ -707,8 +740,10 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
   }
   if (rules.preformattedAsShown && tag == "PRE") conversion.preformattedStart = true;
   // The line number that highlighted code puts in front of each line of it stays apart
-  // from the code, as a browser sets it apart with a margin.
+  // from the code, as a browser sets it apart with a margin. (The class's value lies in the
+  // tag's text as written: most spans are settled by a look for its name there.)
   if (rules.codeSetApart && tag == "SPAN" && formatter.preformatted() &&
+      tokenizer.tokenAttributes().find("linenos") != std::string_view::npos &&
       hasClass(tokenizer.getAttribute("CLASS"), "linenos")) {
     conversion.lineNumberOpen = true;
   }

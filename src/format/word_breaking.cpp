@@ -77,7 +77,7 @@ void Formatter::fillLines(std::string_view text) {
 
 void Formatter::placeWholeWord() {
   if (preformatted()) {
-    appendPreformatted(pendingWord, !wordContinues_, pendingWord.width());
+    appendPreformatted(pendingWord, !wordContinues_);
   } else if (wordContinues_) {
     fillLines(pendingWord);  // the rest of a word whose start is on the line already
   } else {
@@ -102,7 +102,7 @@ void Formatter::spillWord() {
     table.addWord(pendingWord, pendingWord.closed() ? pendingWord.width() : width(pendingWord),
                   wordContinues_);
   } else if (preformatted()) {
-    appendPreformatted(pendingWord, !wordContinues_, pendingWord.width());
+    appendPreformatted(pendingWord, !wordContinues_);
   } else {
     // A word this long never fits behind other words: it begins a line of its own.
     if (!wordContinues_ && currentLine.width() > 0) breakLine();

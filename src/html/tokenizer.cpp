@@ -65,6 +65,29 @@ inline bool isAsciiLetter(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// The white space of attribute text as HTML5 reads it: TAB, LF, FF, CR and space.
+inline bool isAttributeSpace(unsigned char c) { return isHtmlSpace(c) || c == '\f'; }
+
+// Whether a '=' of the attribute text has the name (compared upper-cased, as the pairs are)
+// right before it.
+bool nameBeforeEquals(std::string_view attributes, std::string_view name) {
+  const char* const begin = attributes.data();
+  const char* const end = begin + attributes.size();
+  for (const char* p = begin; p != end;) {
+    const void* at = std::memchr(p, '=', static_cast<std::size_t>(end - p));
+    if (at == nullptr) return false;
+    const char* equals = static_cast<const char*>(at);
+    if (static_cast<std::size_t>(equals - begin) >= name.size()) {
+      const char* nameStart = equals - name.size();
+      std::size_t i = 0;
+      while (i < name.size() && upperCaseChar(nameStart[i]) == name[i]) ++i;
+      if (i == name.size()) return true;
+    }
+    p = equals + 1;
+  }
+  return false;
+}
+
 // Where a text run ends: white space, '<' or the end mark.
 inline bool endsTextRun(unsigned char c) { return isHtmlSpace(c) || c == '<' || c == endMark; }
 
@@ -396,15 +419,14 @@ void HtmlTokenizer::readRunPastBuffer(const bool (&stops)[256], const char* star
 
 void HtmlTokenizer::readModernName() {
   tokenTextCopied_ = true;  // the name is built in tokenText_ itself
-  // The name is scanned in the buffer, copied and upper-cased; one that reaches the buffer's
-  // end goes on byte by byte.
-  const char* const start = buffer_ + bufferPosition_ - 1;  // currentChar_, a letter
-  const char* p = start + 1;
-  while (!endsModernName.has[static_cast<unsigned char>(*p)]) ++p;
-  tokenText_.assign(std::string_view(start, static_cast<std::size_t>(p - start)));
-  for (std::size_t i = 0; i < tokenText_.size(); ++i) {
-    tokenText_[i] = upperByte(static_cast<unsigned char>(tokenText_[i]));
-  }
+  // The name is scanned in the buffer and copied upper-cased in the same loop; one that
+  // reaches the buffer's end goes on byte by byte.
+  const char* p = buffer_ + bufferPosition_ - 1;  // currentChar_, a letter
+  tokenText_.clear();
+  do {
+    tokenText_.append(upperByte(static_cast<unsigned char>(*p)));
+    ++p;
+  } while (!endsModernName.has[static_cast<unsigned char>(*p)]);
   const bool goesOn = p == buffer_ + bufferEnd_;
   moveTo(p);
   if (goesOn) {
@@ -443,6 +465,8 @@ void HtmlTokenizer::readModernStartTag() {
     const char* const start = buffer_ + bufferPosition_ - 1;  // currentChar_
     const char* const end = buffer_ + bufferEnd_;
     const char* p = start;
+    equalsCount_ = 0;
+    equalsKnown_ = true;
     for (;; ++p) {
       // Outside values and inside quotes only a few bytes matter: the scan skips to them.
       if (state == State::outside) {
@@ -453,6 +477,11 @@ void HtmlTokenizer::readModernStartTag() {
       }
       unsigned char c = static_cast<unsigned char>(*p);
       if (c == endMark || c == ctrlZ || (c == '>' && state != State::quoted)) break;
+      if (state == State::outside && c == '=') {
+        noteEquals(start, p);
+      } else if (state == State::afterEquals && !isHtmlSpace(c) && c != '"' && c != '\'') {
+        equalsKnown_ = false;  // an unquoted value (or one after a FF, which HTML5 skips)
+      }
       step(c);
     }
     std::size_t length = static_cast<std::size_t>(p - start);
@@ -463,6 +492,7 @@ void HtmlTokenizer::readModernStartTag() {
       moveTo(p);
     } else {
       // The tag goes on in the next buffer: copied, byte by byte from here.
+      equalsKnown_ = false;
       attributeStorage_.assign(kept);
       moveTo(p);
       while (currentChar_ != endMark && (currentChar_ != '>' || state == State::quoted)) {
@@ -475,6 +505,36 @@ void HtmlTokenizer::readModernStartTag() {
   }
   readChar();
   if (isRawTextElement(tokenText_.view())) rawTextElement_ = tokenText_;
+}
+
+void HtmlTokenizer::noteEquals(const char* start, const char* equals) {
+  const char* nameEnd = equals;
+  while (nameEnd != start && isAttributeSpace(static_cast<unsigned char>(nameEnd[-1]))) --nameEnd;
+  // A '=' at the start of the text, or after a '/' or the quote that ends a value, begins a
+  // name; and a '=' that the kept text does not reach is none of its own.
+  const std::size_t offset = static_cast<std::size_t>(equals - start);
+  if (offset >= modernAttributeLimit) return;
+  if (nameEnd == start || nameEnd[-1] == '/' || nameEnd[-1] == '"' || nameEnd[-1] == '\'' ||
+      equalsCount_ == kKnownEquals) {
+    equalsKnown_ = false;
+    return;
+  }
+  nameEnds_[equalsCount_++] = static_cast<std::uint16_t>(nameEnd - start);
+}
+
+bool HtmlTokenizer::mayHaveValue(std::string_view name) const {
+  if (!equalsKnown_ || tokenKind_ != TokenStartTag) return true;
+  const char* const start = tokenAttributes_.data();
+  for (std::size_t k = 0; k < equalsCount_; ++k) {
+    const std::size_t nameEnd = nameEnds_[k];
+    if (nameEnd < name.size()) continue;
+    // Compared from the end, where names differ most.
+    const char* nameStart = start + nameEnd - name.size();
+    std::size_t i = name.size();
+    while (i > 0 && upperByte(static_cast<unsigned char>(nameStart[i - 1])) == name[i - 1]) --i;
+    if (i == 0) return true;
+  }
+  return false;
 }
 
 void HtmlTokenizer::readModernEndTag() {
@@ -541,6 +601,7 @@ bool HtmlTokenizer::skipRawText() {
 TokenKind HtmlTokenizer::nextToken() {
   tokenAttributes_ = {};
   attributesCopied_ = true;
+  equalsKnown_ = false;
   tokenCut_ = false;
   if (!rawTextElement_.empty()) {
     bool ended = skipRawText();
@@ -605,8 +666,15 @@ TokenKind HtmlTokenizer::nextToken() {
 }
 
 Text HtmlTokenizer::getAttribute(std::string_view name, bool* found) const {
-  if (modern_) return Text(findModernAttribute(tokenAttributes_, name, found));
+  if (modern_) {
+    // Without a value of that name the value is empty, whether the attribute is there or not.
+    if (found == nullptr && !mayHaveValue(name)) return Text();
+    return Text(findModernAttribute(tokenAttributes_, name, found));
+  }
   if (found != nullptr) *found = false;
+  // A pair of that name with a value has the name right before a '=': a tag without one has
+  // no such pair, which most look-ups settle with a memchr a '='.
+  if (!nameBeforeEquals(tokenAttributes_, name)) return Text();
   std::string_view s = tokenAttributes_;
   while (!s.empty()) {
     std::size_t i = 0;

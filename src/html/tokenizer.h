@@ -121,6 +121,10 @@ class HtmlTokenizer {
   // pass upper case); the value keeps its letter case. Modern: as HTML5 reads attributes (see
   // findModernAttribute). found tells a missing attribute from an empty one.
   Text getAttribute(std::string_view name, bool* found = nullptr) const;
+  // Whether the modern start tag last read may give the attribute of this name (in upper case)
+  // a value: false when no '=' of its attribute text has that name before it, which most tags
+  // settle without reading their pairs. True for any other token, and where it cannot tell.
+  bool mayHaveValue(std::string_view name) const;
   // The text of the STYLE element of a modern page whose end tag was read last: what lies
   // between its tags, as it is (empty for SCRIPT and TEMPLATE, whose text is not kept). Valid
   // until the next STYLE element.
@@ -157,6 +161,8 @@ class HtmlTokenizer {
   // Reads a modern tag's name from currentChar (a letter) on into the token, upper-cased.
   void readModernName();
   void readModernEndTag();
+  // Notes the '=' at equals of the attribute text that begins at start (see nameEnds_).
+  void noteEquals(const char* start, const char* equals);
   void readTextAfterLessThan();
   // Skips the content of the raw-text element just opened up to its end tag, which becomes
   // the token. False when the input ends first.
@@ -183,6 +189,14 @@ class HtmlTokenizer {
   std::string_view tokenAttributes_;
   AttributeText attributeStorage_;
   bool attributesCopied_ = true;
+  // Where the names before the '=' of a modern start tag's attribute text end (offsets in it,
+  // before the white space in front of the '='), while equalsKnown_: the scan of the tag knows
+  // them all, unless the tag has more, an unquoted value (whose '=' and quotes the scan does
+  // not read as HTML5 does), a '=' that begins a name, or goes on past the read buffer.
+  static constexpr std::size_t kKnownEquals = 8;
+  std::uint16_t nameEnds_[kKnownEquals] = {};
+  std::size_t equalsCount_ = 0;
+  bool equalsKnown_ = false;
   mutable std::string longRun_;  // a modern run of more than 255 bytes, when the buffer moves on
   bool tokenCut_ = false;
   bool modern_ = false;

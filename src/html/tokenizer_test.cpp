@@ -461,6 +461,41 @@ TEST(HtmlTokenizer, ModernAttributeTextHoldsMoreThan255Bytes) {
   EXPECT_EQ(tokenizer.getAttribute("CLASS").size(), 255u);
 }
 
+// The scan of a modern tag notes where its '=' stand, and a look-up that finds no name before
+// any of them gives no value without reading the pairs: random attribute texts of the bytes
+// that matter (quotes, '=', '/', white space with FF, names that end in "id") give what reading
+// all their pairs as HTML5 does gives, in a tag within the buffer and in one across its end.
+TEST(HtmlTokenizer, ModernAttributeLookUpsAgreeWithReadingEveryPair) {
+  const std::string bytes = "iIdDa=\"' '/\t\fxh=";
+  std::mt19937 random(7);
+  // Beside random texts, ones where a '=' right after a quoted value begins a name, and the
+  // quote after it is part of that name, not the start of a value that hides "id=".
+  const std::vector<std::string> chosen = {"a=\"x\"=\" id=v\"", "a='x'=' id=v'", "/=\" id=v\""};
+  int withValue = 0;
+  for (int trial = 0; trial < 40000; ++trial) {
+    std::string attributes;
+    for (int n = static_cast<int>(random() % 24); n > 0; --n) attributes += bytes[random() % bytes.size()];
+    if (trial < static_cast<int>(chosen.size())) attributes = chosen[static_cast<std::size_t>(trial)];
+    const std::string tag = "<p " + attributes + ">";
+    for (std::size_t before : {std::size_t{0}, HtmlTokenizer::bufferSize - 6}) {
+      HtmlTokenizer tokenizer;
+      tokenizer.openHtmlBytes(std::string(before, 'f') + tag + "t");
+      tokenizer.setReading(Reading::modern);
+      if (before > 0) {
+        ASSERT_EQ(tokenizer.nextToken(), TokenText);
+      }
+      if (tokenizer.nextToken() != TokenStartTag) continue;  // a '>' in the text ended the tag
+      for (std::string_view name : {"ID", "D", "A", "XH"}) {
+        std::string_view all = findModernAttribute(tokenizer.tokenAttributes(), name);
+        withValue += all.empty() ? 0 : 1;
+        ASSERT_EQ(tokenizer.getAttribute(name).str(), std::string(all))
+            << name << " in [" << attributes << "] after " << before;
+      }
+    }
+  }
+  EXPECT_GT(withValue, 1000);  // the values were not all empty
+}
+
 // A STYLE element's text is kept as it is, up to its end tag, wherever the buffer ends: false
 // ends, other bytes 0 in it and all; SCRIPT keeps none, and the next STYLE begins again.
 TEST(HtmlTokenizer, StyleTextIsKeptWhole) {
