@@ -22,6 +22,18 @@ class MemoryParts : public PartOutput {
   PageId current = 0;
 };
 
+// Parts that write into memory and keep their links, as the run wires them.
+struct WiredParts {
+  FontWidths widths;
+  PageParts parts{widths};
+  PartLinks links;
+  MemoryParts output;
+  WiredParts() {
+    parts.setOutput(output);
+    parts.setLinks(links);
+  }
+};
+
 struct Line {
   std::string text;  // without its LF
   LineStart start = LineStart::none;
@@ -51,12 +63,9 @@ std::vector<Line> numberedLines(int count, const std::map<int, Line>& special = 
 // writes it; else from the lines handed on again, as a second reading hands them on.
 std::vector<std::string> writeParts(const std::vector<Line>& lines, std::int32_t limit,
                                     bool fromKept = true) {
-  FontWidths widths;
-  PageParts parts(widths);
-  PartLinks links;
-  MemoryParts output;
-  parts.setOutput(output);
-  parts.setLinks(links);
+  WiredParts wired;
+  PageParts& parts = wired.parts;
+  MemoryParts& output = wired.output;
   output.beginPart(100);
   parts.beginTrial(limit, nullptr, 100, "T");
   for (const Line& line : lines) parts.takeLine(line.text + "\n", line.start, line.continuesLink);
@@ -172,12 +181,9 @@ TEST(PagePartsTest, LinesOtherThanTheTrialsAreFoundAtTheEnd) {
   // make no part beyond those (their Ids are all there is), fewer make fewer; either way the
   // count that finish gives differs from the trial's.
   for (int second : {400, 100}) {
-    FontWidths widths;
-    PageParts parts(widths);
-    PartLinks links;
-    MemoryParts output;
-    parts.setOutput(output);
-    parts.setLinks(links);
+    WiredParts wired;
+    PageParts& parts = wired.parts;
+    MemoryParts& output = wired.output;
     parts.beginTrial(2000, nullptr, 100, "T");
     for (const Line& line : numberedLines(200)) parts.takeLine(line.text + "\n", line.start, false);
     ASSERT_EQ(parts.finish(), 3);
@@ -203,12 +209,8 @@ TEST(PagePartsTest, TheKeptLinesOfTheTrialMakeThePartsThatASecondReadingMakes) {
 }
 
 TEST(PagePartsTest, ATrialKeepsTheLinesOfAPageOfAFewPartsOnly) {
-  FontWidths widths;
-  PageParts parts(widths);
-  PartLinks links;
-  MemoryParts output;
-  parts.setOutput(output);
-  parts.setLinks(links);
+  WiredParts wired;
+  PageParts& parts = wired.parts;
   struct Case {
     int lines;
     bool kept;
