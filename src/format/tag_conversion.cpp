@@ -503,8 +503,10 @@ std::string longAttributeText(const HtmlTokenizer& tokenizer, const ReadingRules
 }
 
 // An HTML5 page's attribute value as UTF-8, as names on disk and anchor names are compared.
+// (Most tags give no such attribute a value, which their '=' settle without reading the pairs.)
 std::string modernAttributeUtf8(const HtmlTokenizer& tokenizer, std::string_view name) {
   std::string decoded;
+  if (!tokenizer.mayHaveValue(name)) return decoded;
   appendModernTextUtf8(tokenizer.getAttribute(name), tokenizer.encoding(), TextContext::attribute,
                        decoded);
   return decoded;
@@ -516,6 +518,15 @@ std::string anchorName(const HtmlTokenizer& tokenizer, const ReadingRules& rules
                        std::string_view attribute) {
   if (rules.html5Characters) return modernAttributeUtf8(tokenizer, attribute);
   return std::string(tokenizer.getAttribute(attribute).view());
+}
+
+// The same, of the attribute's value already read.
+std::string anchorNameOfValue(const HtmlTokenizer& tokenizer, const ReadingRules& rules,
+                              const Text& value) {
+  std::string decoded;
+  if (!rules.html5Characters) return decoded.assign(value.view());
+  appendModernTextUtf8(value, tokenizer.encoding(), TextContext::attribute, decoded);
+  return decoded;
 }
 
 // Where a link of the page leads: the href with its references decoded first (%XX, the query
@@ -707,8 +718,11 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
   const ReadingRules& rules = formatter.rules;
   // The tag's row is looked up once, and so is its id (most tags have none).
   const StartAction action = findTag(tokenizer.tokenView()).start;
-  const bool hasId = (rules.idsAreAnchors || rules.blockElementsEndLine) &&
-                     tokenizer.mayHaveValue("ID") && !tokenizer.getAttribute("ID").empty();
+  const Text id = (rules.idsAreAnchors || rules.blockElementsEndLine) &&
+                          tokenizer.mayHaveValue("ID")
+                      ? tokenizer.getAttribute("ID")
+                      : Text();
+  const bool hasId = !id.empty();
   if (rules.blockElementsEndLine) {
     if (beginsOwnBlock(action)) {
       conversion.blockEdge = false;
@@ -724,7 +738,7 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
   convertStartAction(tokenizer, conversion, action);
   // An id on any element is a named anchor at that place (A marks its own, before its link).
   if (rules.idsAreAnchors && hasId && action != StartAction::Link) {
-    markAnchor(conversion, anchorName(tokenizer, rules, "ID"), rules.anchorNames);
+    markAnchor(conversion, anchorNameOfValue(tokenizer, rules, id), rules.anchorNames);
   }
   if (rules.preformattedAsShown && action == StartAction::Preformatted) {
     conversion.preformattedStart = true;
