@@ -1,19 +1,15 @@
 #include "format/tag_conversion.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
-#include <iterator>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 #include "base/text_routines.h"
 #include "format/code_blocks.h"
 #include "format/page_text.h"
 #include "format/sub_headings.h"
+#include "format/tag_rows.h"
 #include "html/char_refs.h"
 #include "html/modern_text.h"
 #include "pages/anchors.h"
@@ -139,111 +135,13 @@ constexpr TagRow kTags[] = {
 // The row of a tag the conversion does not know.
 constexpr TagRow kUnknownTag{};
 
-// No name has two rows.
-static_assert([] {
-  for (std::size_t i = 0; i < std::size(kTags); ++i) {
-    for (std::size_t j = i + 1; j < std::size(kTags); ++j) {
-      if (kTags[i].name == kTags[j].name) return false;
-    }
-  }
-  return true;
-}());
-
 // The marker of a bulleted list item by list depth (4 and deeper share the last).
 constexpr std::string_view kItemMarkers[] = {"\xFE ", "- ", "+ ", "o "};
 
-// The most bytes of a name that its number key holds.
-constexpr std::size_t kKeyBytes = 7;
-
-// The bytes of a word in the opposite order (compilers make this one instruction).
-constexpr std::uint64_t reversedBytes(std::uint64_t v) {
-  v = (v & 0x00FF00FF00FF00FFu) << 8 | (v >> 8 & 0x00FF00FF00FF00FFu);
-  v = (v & 0x0000FFFF0000FFFFu) << 16 | (v >> 16 & 0x0000FFFF0000FFFFu);
-  return v << 32 | v >> 32;
-}
-
-// A tag name as one number: its length (at most 255) in the top byte, its first 7 bytes below,
-// so that looking a tag up compares numbers, not texts (a name may hold any byte, 0 too); the
-// number is the whole name where it is 7 bytes long or shorter. On a little-endian machine the
-// bytes are read as two words that overlap, where the table is built byte by byte.
-constexpr std::uint64_t nameKey(std::string_view name) {
-  const std::uint64_t length = std::min<std::size_t>(name.size(), 255);
-  const std::size_t n = std::min(name.size(), kKeyBytes);
-  if (std::endian::native == std::endian::little && !std::is_constant_evaluated()) {
-    // The name's bytes, the first in the lowest, turned into the first in the highest.
-    const char* p = name.data();
-    std::uint64_t bytes = 0;
-    if (n >= 4) {
-      std::uint32_t first = 0;
-      std::uint32_t last = 0;
-      std::memcpy(&first, p, 4);
-      std::memcpy(&last, p + n - 4, 4);
-      bytes = first | std::uint64_t{last} << 8 * (n - 4);
-    } else if (n >= 2) {
-      std::uint16_t first = 0;
-      std::uint16_t last = 0;
-      std::memcpy(&first, p, 2);
-      std::memcpy(&last, p + n - 2, 2);
-      bytes = first | std::uint64_t{last} << 8 * (n - 2);
-    } else if (n == 1) {
-      bytes = static_cast<unsigned char>(p[0]);
-    }
-    return length << 56 | reversedBytes(bytes) >> 8;
-  }
-  std::uint64_t key = 0;
-  for (std::size_t i = 0; i < n; ++i) key = key << 8 | static_cast<unsigned char>(name[i]);
-  return length << 56 | key << 8 * (kKeyBytes - n);
-}
-
-// The number of slots of the tag table's hash: a power of two, well above the rows' count.
-constexpr unsigned kHashBits = 8;
-constexpr std::size_t kHashSlots = std::size_t{1} << kHashBits;
-
-constexpr std::size_t hashSlot(std::uint64_t key, std::uint64_t multiplier) {
-  return static_cast<std::size_t>((key * multiplier) >> (64 - kHashBits));
-}
-
-// The row of the tag's name, kUnknownTag for a name the conversion does not know. The name is
-// found in one slot of a hash of the keys of the names, built once at compile time with a
-// multiplier under which no two keys share a slot; a name longer than its key is compared
-// with the row's whole name too.
+// The row of the tag's name, kUnknownTag for a name the conversion does not know.
 const TagRow& findTag(std::string_view name) {
-  constexpr std::size_t count = std::size(kTags);
-  static_assert(count < kHashSlots / 4);
-  struct Slot {
-    // An empty slot's key is no name's: it has bytes beyond its length.
-    std::uint64_t key = ~std::uint64_t{0};
-    const TagRow* row = &kUnknownTag;
-  };
-  struct Hash {
-    std::uint64_t multiplier = 0;
-    std::array<Slot, kHashSlots> slots{};
-  };
-  static constexpr Hash hash = [] {
-    // Odd multipliers are tried in turn until the names' keys fall into distinct slots (no
-    // two names of the table share a key: those longer than 7 bytes differ in their first 7
-    // or their length).
-    for (std::uint64_t multiplier = 0x9E3779B97F4A7C15u;; multiplier += 2) {
-      Hash made{multiplier, {}};
-      bool distinct = true;
-      for (std::size_t i = 0; i < count && distinct; ++i) {
-        std::uint64_t key = nameKey(kTags[i].name);
-        Slot& slot = made.slots[hashSlot(key, multiplier)];
-        if (slot.key == ~std::uint64_t{0}) {
-          slot = {key, &kTags[i]};
-        } else {
-          distinct = false;
-        }
-      }
-      if (distinct) return made;
-    }
-  }();
-  const std::uint64_t key = nameKey(name);
-  const Slot& slot = hash.slots[hashSlot(key, hash.multiplier)];
-  if (slot.key != key || (name.size() > kKeyBytes && slot.row->name != name)) {
-    return kUnknownTag;
-  }
-  return *slot.row;
+  const TagRow* row = findTagRow<kTags>(name);
+  return row != nullptr ? *row : kUnknownTag;
 }
 
 bool hasContext(const Formatter& formatter, char letter) {
