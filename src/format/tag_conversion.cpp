@@ -1,6 +1,7 @@
 #include "format/tag_conversion.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -212,7 +213,9 @@ Text itemNumber(std::int16_t number, char style) {
       text.insert(text.begin(), static_cast<char>('a' + (rest - 1) % 26));
     }
   } else {
-    return Text(intToText(number).view());
+    char digits[8];  // "-32768" at most
+    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    return Text(std::string_view(digits, static_cast<std::size_t>(end - digits)));
   }
   if (upper) {
     for (char& c : text) c = static_cast<char>(c - 'a' + 'A');
