@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/text_routines.h"
+#include "format/tag_rows.h"
 
 namespace {
 
@@ -13,29 +14,81 @@ namespace {
 constexpr std::int32_t kLinkBlockLinks = 8;
 constexpr std::int64_t kLinkBlockFifths = 4;
 
-bool isOneOf(std::string_view tag, std::initializer_list<std::string_view> names) {
-  return std::find(names.begin(), names.end(), tag) != names.end();
-}
+// What the choice asks of an element, by its tag name.
+enum ElementFlag : std::uint16_t {
+  kVoid = 1 << 0,     // has no end tag: never open, so never a block
+  kTracked = 1 << 1,  // the choice follows its extent, with or without a role
+  kLinkBlockCandidate = 1 << 2,  // DIV, a list, a table or a cell
+  kSectioning = 1 << 3,          // ARTICLE, ASIDE, MAIN, NAV, SECTION
+  kMainElement = 1 << 4,         // MAIN
+  kNavigation = 1 << 5,          // NAV
+  kAside = 1 << 6,               // ASIDE
+  kPageEdge = 1 << 7,            // HEADER, FOOTER
+  kCell = 1 << 8,                // TD, TH
+  kTable = 1 << 9,               // TABLE
+  kLink = 1 << 10,               // A
+  kHeading = 1 << 11,            // H1 to H6
+  kPreformatted = 1 << 12,       // PRE
+};
 
-// Elements that have no end tag: never open, so never a block.
-bool isVoidElement(std::string_view tag) {
-  return isOneOf(tag, {"AREA", "BASE", "BR", "COL", "EMBED", "HR", "IMG", "INPUT", "LINK", "META",
-                       "PARAM", "SOURCE", "TRACK", "WBR"});
-}
+struct ElementRow {
+  std::string_view name;
+  std::uint16_t flags;
+};
 
-// The elements whose extent the choice follows, with or without a role.
-bool isTrackedElement(std::string_view tag) {
-  return isOneOf(tag, {"DIV", "NAV", "ASIDE", "HEADER", "FOOTER", "MAIN", "SECTION", "ARTICLE",
-                       "UL", "OL", "DL", "TABLE", "TD", "TH", "FORM"});
-}
+constexpr std::uint16_t kListBlock = kTracked | kLinkBlockCandidate;
+constexpr std::uint16_t kSection = kTracked | kSectioning;
 
-bool isLinkBlockCandidate(std::string_view tag) {
-  return isOneOf(tag, {"DIV", "UL", "OL", "DL", "TABLE", "TD", "TH"});
+constexpr ElementRow kElements[] = {
+    {"AREA", kVoid},
+    {"BASE", kVoid},
+    {"BR", kVoid},
+    {"COL", kVoid},
+    {"EMBED", kVoid},
+    {"HR", kVoid},
+    {"IMG", kVoid},
+    {"INPUT", kVoid},
+    {"LINK", kVoid},
+    {"META", kVoid},
+    {"PARAM", kVoid},
+    {"SOURCE", kVoid},
+    {"TRACK", kVoid},
+    {"WBR", kVoid},
+    {"DIV", kListBlock},
+    {"UL", kListBlock},
+    {"OL", kListBlock},
+    {"DL", kListBlock},
+    {"TABLE", kListBlock | kTable},
+    {"TD", kListBlock | kCell},
+    {"TH", kListBlock | kCell},
+    {"FORM", kTracked},
+    {"HEADER", kTracked | kPageEdge},
+    {"FOOTER", kTracked | kPageEdge},
+    {"ARTICLE", kSection},
+    {"SECTION", kSection},
+    {"ASIDE", kSection | kAside},
+    {"NAV", kSection | kNavigation},
+    {"MAIN", kSection | kMainElement},
+    {"A", kLink},
+    {"H1", kHeading},
+    {"H2", kHeading},
+    {"H3", kHeading},
+    {"H4", kHeading},
+    {"H5", kHeading},
+    {"H6", kHeading},
+    {"PRE", kPreformatted},
+};
+
+// The flags of the element of this tag name, 0 for one the choice does not know.
+std::uint16_t elementFlags(std::string_view tag) {
+  const ElementRow* row = findTagRow<kElements>(tag);
+  return row != nullptr ? row->flags : 0;
 }
 
 // The first word of a ROLE attribute in lower case (a role lists fallbacks after the first).
 std::string firstRole(const HtmlTokenizer& tokenizer) {
   std::string role;
+  if (!tokenizer.mayHaveValue("ROLE")) return role;
   const Text value = tokenizer.getAttribute("ROLE");
   for (char c : value.view()) {
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
@@ -69,36 +122,37 @@ bool MainContent::insideMain() const {
                      [](const OpenElement& element) { return element.main; });
 }
 
-bool MainContent::isNavigation(std::string_view tag, std::string_view role) const {
-  if (tag == "NAV" || role == "navigation" || role == "banner" || role == "contentinfo" ||
-      role == "search") {
+bool MainContent::isNavigation(std::uint16_t flags, std::string_view role) const {
+  if ((flags & kNavigation) != 0 || role == "navigation" || role == "banner" ||
+      role == "contentinfo" || role == "search") {
     return true;
   }
-  if (tag == "ASIDE") return !insideMain();
-  if (tag == "HEADER" || tag == "FOOTER") return !insideSectioning();
+  if ((flags & kAside) != 0) return !insideMain();
+  if ((flags & kPageEdge) != 0) return !insideSectioning();
   return false;
 }
 
-int MainContent::open(std::string_view tag, std::string_view role) {
-  if (tag == "TD" || tag == "TH") {
+int MainContent::open(std::string_view tag, std::uint16_t flags, std::string_view role) {
+  if ((flags & kCell) != 0) {
     // A cell ends the cell before it in the same table.
     for (std::size_t i = stack_.size(); i-- > 0;) {
-      std::string_view name = stack_[i].name;
-      if (name == "TABLE") break;
-      if (name == "TD" || name == "TH") {
+      const std::uint16_t open = stack_[i].flags;
+      if ((open & kTable) != 0) break;
+      if ((open & kCell) != 0) {
         while (stack_.size() > i) pop();
         break;
       }
     }
   }
-  bool main = tag == "MAIN" || role == "main";
-  if (isVoidElement(tag) || (!main && role.empty() && !isTrackedElement(tag))) return -1;
+  bool main = (flags & kMainElement) != 0 || role == "main";
+  if ((flags & kVoid) != 0 || (!main && role.empty() && (flags & kTracked) == 0)) return -1;
   OpenElement element;
   element.name = tag;
+  element.flags = flags;
   element.ordinal = nextOrdinal_++;
   element.main = main;
-  element.sectioning = main || isOneOf(tag, {"ARTICLE", "ASIDE", "MAIN", "NAV", "SECTION"});
-  element.linkBlockCandidate = isLinkBlockCandidate(tag);
+  element.sectioning = main || (flags & kSectioning) != 0;
+  element.linkBlockCandidate = (flags & kLinkBlockCandidate) != 0;
   element.announced = announcedDepth_ == static_cast<std::int64_t>(stack_.size()) ||
                       (!stack_.empty() && stack_.back().announced);
   announcedDepth_ = -1;
@@ -147,8 +201,9 @@ void MainContent::count(const HtmlTokenizer& tokenizer) {
       if (inLink_) counts.linkText += static_cast<std::int64_t>(token.size());
       announcedDepth_ = token.ends_with(':') ? static_cast<std::int64_t>(stack_.size()) : -1;
       break;
-    case TokenStartTag:
-      if (token == "A") {
+    case TokenStartTag: {
+      const std::uint16_t flags = elementFlags(token);
+      if ((flags & kLink) != 0) {
         bool found = false;
         Text href = tokenizer.getAttribute("HREF", &found);
         inLink_ = found;
@@ -156,16 +211,17 @@ void MainContent::count(const HtmlTokenizer& tokenizer) {
           ++counts.links;
           if (!href.view().starts_with('#')) ++counts.otherFileLinks;
         }
-      } else if (isOneOf(token, {"H1", "H2", "H3", "H4", "H5", "H6", "PRE"})) {
+      } else if ((flags & (kHeading | kPreformatted)) != 0) {
         counts.structured = true;
       }
       break;
-    case TokenEndTag:
-      if (token == "A") inLink_ = false;
-      if (isOneOf(token, {"H1", "H2", "H3", "H4", "H5", "H6"})) {
-        announcedDepth_ = static_cast<std::int64_t>(stack_.size());
-      }
+    }
+    case TokenEndTag: {
+      const std::uint16_t flags = elementFlags(token);
+      if ((flags & kLink) != 0) inLink_ = false;
+      if ((flags & kHeading) != 0) announcedDepth_ = static_cast<std::int64_t>(stack_.size());
       break;
+    }
     default:
       break;
   }
@@ -179,9 +235,10 @@ void MainContent::survey(HtmlTokenizer& tokenizer) {
   for (TokenKind kind = tokenizer.nextToken(); kind != TokenEnd; kind = tokenizer.nextToken()) {
     if (kind == TokenStartTag) {
       std::string_view tag = tokenizer.tokenView();
+      const std::uint16_t flags = elementFlags(tag);
       std::string role = firstRole(tokenizer);
-      bool navigation = isNavigation(tag, role);
-      int at = open(tag, role);
+      bool navigation = isNavigation(flags, role);
+      int at = open(tag, flags, role);
       if (at >= 0) {
         stack_[static_cast<std::size_t>(at)].navigation = navigation;
         hasMain_ = hasMain_ || stack_[static_cast<std::size_t>(at)].main;
@@ -203,10 +260,11 @@ bool MainContent::keeps(const HtmlTokenizer& tokenizer) {
   switch (tokenizer.tokenKind()) {
     case TokenStartTag: {
       std::string_view tag = tokenizer.tokenView();
+      const std::uint16_t flags = elementFlags(tag);
       std::string role = firstRole(tokenizer);
       bool dropping = droppedAt_ >= 0;
-      bool navigation = !dropping && isNavigation(tag, role);
-      int at = open(tag, role);
+      bool navigation = !dropping && isNavigation(flags, role);
+      int at = open(tag, flags, role);
       if (dropping) return false;
       const OpenElement* element = at >= 0 ? &stack_[static_cast<std::size_t>(at)] : nullptr;
       if (navigation || (element != nullptr && std::binary_search(linkBlocks_.begin(),

@@ -52,6 +52,7 @@ class MainContent {
   };
   struct OpenElement {
     std::string name;           // the upper-case tag name
+    std::uint16_t flags = 0;    // what the choice asks of its tag name (main_content.cpp)
     std::int32_t ordinal = 0;   // its place among the page's tracked elements
     bool sectioning = false;    // ARTICLE, ASIDE, MAIN, NAV, SECTION or role "main"
     bool main = false;          // MAIN or role "main"
@@ -62,16 +63,16 @@ class MainContent {
   };
   enum class Pass { survey, conversion };
 
-  // Opens the element of the start tag, with this role, when it is one the choice follows;
-  // returns its index on the stack, or -1.
-  int open(std::string_view tag, std::string_view role);
+  // Opens the element of the start tag (whose name has these flags), with this role, when it
+  // is one the choice follows; returns its index on the stack, or -1.
+  int open(std::string_view tag, std::uint16_t flags, std::string_view role);
   // Closes the elements from the top down to the nearest open one of the end tag's name.
   void close(std::string_view name);
   // Closes the top element, adding its counts to the one below in a survey.
   void pop();
   void reset(Pass pass);
   // Whether the element being opened is navigation that every page loses.
-  bool isNavigation(std::string_view tag, std::string_view role) const;
+  bool isNavigation(std::uint16_t flags, std::string_view role) const;
   bool insideSectioning() const;
   bool insideMain() const;
   // What a survey counts of the current token.

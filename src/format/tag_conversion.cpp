@@ -1,26 +1,26 @@
 #include "format/tag_conversion.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
+#include <charconv>
 #include <cstdint>
-#include <cstring>
-#include <iterator>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 #include "base/text_routines.h"
 #include "format/code_blocks.h"
 #include "format/page_text.h"
 #include "format/sub_headings.h"
+#include "format/tag_rows.h"
 #include "html/char_refs.h"
 #include "html/modern_text.h"
 #include "pages/anchors.h"
 
 namespace {
 
-enum class StartAction {
+// What a start tag does. The first ones are the tags that always have an effect; the others
+// have one only where a rule of the reading gives it to them.
+enum class StartAction : std::uint8_t {
+  None,  // no effect: the tag is dropped
   Heading1,
   Heading2,
   Heading3,
@@ -35,10 +35,21 @@ enum class StartAction {
   ListItem,
   Term,
   LineBreak,
+  TableRow,  // as LineBreak; in a table being laid out, a row begins too
   Preformatted,
+  Cell,         // TD, TH: their texts stay apart; in a table being laid out, a cell begins
+  Button,       // its text stays apart
+  Rule,         // HR: ends the block
+  Quote,        // BLOCKQUOTE: indented, else a block element
+  Block,        // a block element with no other effect (DIV, SECTION, NAV ...)
+  Image,        // IMG: its ALT text
+  Superscript,  // SUP: the '^' of a power
+  Span,         // SPAN: the line number of highlighted code
 };
 
-enum class EndAction {
+// What an end tag does, the same way.
+enum class EndAction : std::uint8_t {
+  None,
   EndHeading2,
   EndHeading,
   EndBig,
@@ -49,146 +60,89 @@ enum class EndAction {
   EndTable,
   EndCenter,
   EndParagraph,
+  EndQuote,
+  EndSuperscript,
+  EndStyle,
+  EndBlock,
+  EndSpan,
+  EndButton,
 };
 
-struct StartTagRow {
+// A tag name that the conversion knows, with what its start and end tags do: one look-up of
+// the name answers every question the conversion asks of a tag.
+struct TagRow {
   std::string_view name;
-  StartAction action;
+  StartAction start = StartAction::None;
+  EndAction end = EndAction::None;
 };
 
-struct EndTagRow {
-  std::string_view name;
-  EndAction action;
+// Every tag that has an effect; all others are dropped. LI, DT, DD, BR, FRAME, TD and the
+// other void or self-ending elements have no end action.
+constexpr TagRow kTags[] = {
+    {"H1", StartAction::Heading1, EndAction::EndHeading},
+    {"H2", StartAction::Heading2, EndAction::EndHeading2},
+    {"H3", StartAction::Heading3, EndAction::EndHeading},
+    {"H4", StartAction::Heading3, EndAction::EndHeading},
+    {"H5", StartAction::Heading3, EndAction::EndHeading},
+    {"H6", StartAction::Heading3, EndAction::EndHeading},
+    {"P", StartAction::Paragraph, EndAction::EndParagraph},
+    {"BIG", StartAction::Big, EndAction::EndBig},
+    {"TABLE", StartAction::Table, EndAction::EndTable},
+    {"A", StartAction::Link, EndAction::EndLink},
+    {"FRAME", StartAction::Frame},
+    {"CENTER", StartAction::Center, EndAction::EndCenter},
+    {"OL", StartAction::NumberedList, EndAction::EndList},
+    {"UL", StartAction::BulletedList, EndAction::EndList},
+    {"DL", StartAction::BulletedList, EndAction::EndList},
+    {"LI", StartAction::ListItem},
+    {"DT", StartAction::Term},
+    {"BR", StartAction::LineBreak},
+    {"DD", StartAction::LineBreak},
+    {"TR", StartAction::TableRow, EndAction::EndRow},
+    {"OPTION", StartAction::LineBreak},
+    {"PRE", StartAction::Preformatted, EndAction::EndPreformatted},
+    {"TD", StartAction::Cell},
+    {"TH", StartAction::Cell},
+    {"BUTTON", StartAction::Button, EndAction::EndButton},
+    {"HR", StartAction::Rule},
+    {"BLOCKQUOTE", StartAction::Quote, EndAction::EndQuote},
+    {"IMG", StartAction::Image},
+    {"SUP", StartAction::Superscript, EndAction::EndSuperscript},
+    {"SPAN", StartAction::Span, EndAction::EndSpan},
+    {"STYLE", StartAction::None, EndAction::EndStyle},
+    // The elements that a browser shows as blocks of their own and that have no other
+    // effect: where block elements end the line, their start and end tags do, so that the
+    // text of one DIV never runs into the next.
+    {"ADDRESS", StartAction::Block, EndAction::EndBlock},
+    {"ARTICLE", StartAction::Block, EndAction::EndBlock},
+    {"ASIDE", StartAction::Block, EndAction::EndBlock},
+    {"CAPTION", StartAction::Block, EndAction::EndBlock},
+    {"DETAILS", StartAction::Block, EndAction::EndBlock},
+    {"DIV", StartAction::Block, EndAction::EndBlock},
+    {"FIELDSET", StartAction::Block, EndAction::EndBlock},
+    {"FIGCAPTION", StartAction::Block, EndAction::EndBlock},
+    {"FIGURE", StartAction::Block, EndAction::EndBlock},
+    {"FOOTER", StartAction::Block, EndAction::EndBlock},
+    {"FORM", StartAction::Block, EndAction::EndBlock},
+    {"HEADER", StartAction::Block, EndAction::EndBlock},
+    {"HGROUP", StartAction::Block, EndAction::EndBlock},
+    {"LEGEND", StartAction::Block, EndAction::EndBlock},
+    {"MAIN", StartAction::Block, EndAction::EndBlock},
+    {"NAV", StartAction::Block, EndAction::EndBlock},
+    {"SECTION", StartAction::Block, EndAction::EndBlock},
+    {"SUMMARY", StartAction::Block, EndAction::EndBlock},
 };
 
-// Every start tag that has an effect; all others are dropped.
-constexpr StartTagRow kStartTags[] = {
-    {"H1", StartAction::Heading1},         {"H2", StartAction::Heading2},
-    {"H3", StartAction::Heading3},         {"H4", StartAction::Heading3},
-    {"H5", StartAction::Heading3},         {"H6", StartAction::Heading3},
-    {"P", StartAction::Paragraph},         {"BIG", StartAction::Big},
-    {"TABLE", StartAction::Table},         {"A", StartAction::Link},
-    {"FRAME", StartAction::Frame},         {"CENTER", StartAction::Center},
-    {"OL", StartAction::NumberedList},     {"UL", StartAction::BulletedList},
-    {"DL", StartAction::BulletedList},     {"LI", StartAction::ListItem},
-    {"DT", StartAction::Term},             {"BR", StartAction::LineBreak},
-    {"DD", StartAction::LineBreak},        {"TR", StartAction::LineBreak},
-    {"OPTION", StartAction::LineBreak},    {"PRE", StartAction::Preformatted},
-};
-
-// Every end tag that has an effect; LI, DT, DD, BR, FRAME, TD and all others have none.
-constexpr EndTagRow kEndTags[] = {
-    {"H2", EndAction::EndHeading2},    {"H1", EndAction::EndHeading},
-    {"H3", EndAction::EndHeading},     {"H4", EndAction::EndHeading},
-    {"H5", EndAction::EndHeading},     {"H6", EndAction::EndHeading},
-    {"BIG", EndAction::EndBig},        {"A", EndAction::EndLink},
-    {"UL", EndAction::EndList},        {"OL", EndAction::EndList},
-    {"DL", EndAction::EndList},        {"PRE", EndAction::EndPreformatted},
-    {"TR", EndAction::EndRow},         {"TABLE", EndAction::EndTable},
-    {"CENTER", EndAction::EndCenter},  {"P", EndAction::EndParagraph},
-};
+// The row of a tag the conversion does not know.
+constexpr TagRow kUnknownTag{};
 
 // The marker of a bulleted list item by list depth (4 and deeper share the last).
 constexpr std::string_view kItemMarkers[] = {"\xFE ", "- ", "+ ", "o "};
 
-// The longest tag name that has a number key.
-constexpr std::size_t kLongestKeyedName = 7;
-
-// The bytes of a word in the opposite order (compilers make this one instruction).
-constexpr std::uint64_t reversedBytes(std::uint64_t v) {
-  v = (v & 0x00FF00FF00FF00FFu) << 8 | (v >> 8 & 0x00FF00FF00FF00FFu);
-  v = (v & 0x0000FFFF0000FFFFu) << 16 | (v >> 16 & 0x0000FFFF0000FFFFu);
-  return v << 32 | v >> 32;
-}
-
-// A tag name of up to 7 bytes as one number: its length in the top byte, its bytes below, so
-// that looking a tag up compares numbers, not texts (a name may hold any byte, 0 too). On a
-// little-endian machine the bytes are read as two words that overlap, where the tables are
-// built byte by byte.
-constexpr std::uint64_t nameKey(std::string_view name) {
-  const std::size_t n = name.size();
-  if (std::endian::native == std::endian::little && !std::is_constant_evaluated()) {
-    // The name's bytes, the first in the lowest, turned into the first in the highest.
-    const char* p = name.data();
-    std::uint64_t bytes = 0;
-    if (n >= 4) {
-      std::uint32_t first = 0;
-      std::uint32_t last = 0;
-      std::memcpy(&first, p, 4);
-      std::memcpy(&last, p + n - 4, 4);
-      bytes = first | std::uint64_t{last} << 8 * (n - 4);
-    } else if (n >= 2) {
-      std::uint16_t first = 0;
-      std::uint16_t last = 0;
-      std::memcpy(&first, p, 2);
-      std::memcpy(&last, p + n - 2, 2);
-      bytes = first | std::uint64_t{last} << 8 * (n - 2);
-    } else if (n == 1) {
-      bytes = static_cast<unsigned char>(p[0]);
-    }
-    return std::uint64_t{n} << 56 | reversedBytes(bytes) >> 8;
-  }
-  std::uint64_t key = n;
-  for (char c : name) key = key << 8 | static_cast<unsigned char>(c);
-  return key << 8 * (kLongestKeyedName - n);
-}
-
-// The number of slots of a tag table's hash: a power of two, well above the rows' count.
-constexpr unsigned kHashBits = 6;
-constexpr std::size_t kHashSlots = std::size_t{1} << kHashBits;
-
-constexpr std::size_t hashSlot(std::uint64_t key, std::uint64_t multiplier) {
-  return static_cast<std::size_t>((key * multiplier) >> (64 - kHashBits));
-}
-
-// The row of the tag table Rows whose name is the tag's name, or null (the first of two rows
-// with one name wins). A short name is found in one slot of a hash of the keys of the names,
-// built once at compile time with a multiplier under which no two names share a slot; a longer
-// one by comparing it with every row.
-template <const auto& Rows>
-const auto* findRow(std::string_view name) {
-  using Row = std::remove_reference_t<decltype(Rows[0])>;
-  constexpr std::size_t count = std::size(Rows);
-  static_assert(count < kHashSlots / 2);
-  if (name.size() > kLongestKeyedName) {
-    for (const Row& row : Rows) {
-      if (row.name == name) return &row;
-    }
-    return static_cast<const Row*>(nullptr);
-  }
-  struct Slot {
-    // An empty slot's key is no name's: a key's top byte is the name's length, at most 7.
-    std::uint64_t key = ~std::uint64_t{0};
-    std::size_t row = 0;
-  };
-  struct Hash {
-    std::uint64_t multiplier = 0;
-    std::array<Slot, kHashSlots> slots{};
-  };
-  static constexpr Hash hash = [] {
-    // Odd multipliers are tried in turn until the names' keys fall into distinct slots. A row
-    // whose name is too long for a key gets no slot, and a later row of a name already placed
-    // none either.
-    for (std::uint64_t multiplier = 0x9E3779B97F4A7C15u;; multiplier += 2) {
-      Hash made{multiplier, {}};
-      bool distinct = true;
-      for (std::size_t i = 0; i < count && distinct; ++i) {
-        if (Rows[i].name.size() > kLongestKeyedName) continue;
-        std::uint64_t key = nameKey(Rows[i].name);
-        Slot& slot = made.slots[hashSlot(key, multiplier)];
-        if (slot.key == ~std::uint64_t{0}) {
-          slot = {key, i};
-        } else if (slot.key != key) {
-          distinct = false;
-        }
-      }
-      if (distinct) return made;
-    }
-  }();
-  std::uint64_t key = nameKey(name);
-  const Slot& slot = hash.slots[hashSlot(key, hash.multiplier)];
-  if (slot.key != key) return static_cast<const Row*>(nullptr);
-  return &Rows[slot.row];
+// The row of the tag's name, kUnknownTag for a name the conversion does not know.
+const TagRow& findTag(std::string_view name) {
+  const TagRow* row = findTagRow<kTags>(name);
+  return row != nullptr ? *row : kUnknownTag;
 }
 
 bool hasContext(const Formatter& formatter, char letter) {
@@ -259,7 +213,9 @@ Text itemNumber(std::int16_t number, char style) {
       text.insert(text.begin(), static_cast<char>('a' + (rest - 1) % 26));
     }
   } else {
-    return Text(intToText(number).view());
+    char digits[8];  // "-32768" at most
+    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    return Text(std::string_view(digits, static_cast<std::size_t>(end - digits)));
   }
   if (upper) {
     for (char& c : text) c = static_cast<char>(c - 'a' + 'A');
@@ -448,8 +404,10 @@ std::string longAttributeText(const HtmlTokenizer& tokenizer, const ReadingRules
 }
 
 // An HTML5 page's attribute value as UTF-8, as names on disk and anchor names are compared.
+// (Most tags give no such attribute a value, which their '=' settle without reading the pairs.)
 std::string modernAttributeUtf8(const HtmlTokenizer& tokenizer, std::string_view name) {
   std::string decoded;
+  if (!tokenizer.mayHaveValue(name)) return decoded;
   appendModernTextUtf8(tokenizer.getAttribute(name), tokenizer.encoding(), TextContext::attribute,
                        decoded);
   return decoded;
@@ -461,6 +419,15 @@ std::string anchorName(const HtmlTokenizer& tokenizer, const ReadingRules& rules
                        std::string_view attribute) {
   if (rules.html5Characters) return modernAttributeUtf8(tokenizer, attribute);
   return std::string(tokenizer.getAttribute(attribute).view());
+}
+
+// The same, of the attribute's value already read.
+std::string anchorNameOfValue(const HtmlTokenizer& tokenizer, const ReadingRules& rules,
+                              const Text& value) {
+  std::string decoded;
+  if (!rules.html5Characters) return decoded.assign(value.view());
+  appendModernTextUtf8(value, tokenizer.encoding(), TextContext::attribute, decoded);
+  return decoded;
 }
 
 // Where a link of the page leads: the href with its references decoded first (%XX, the query
@@ -523,33 +490,8 @@ void startFrame(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   }
 }
 
-void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion,
-                          const StartTagRow* row);
-
-// The elements that a browser shows as blocks of their own and that have no other effect:
-// where block elements end the line, their start and end tags do, so that the text of one DIV
-// never runs into the next.
-struct BlockElementRow {
-  std::string_view name;
-};
-constexpr BlockElementRow kModernBlocks[] = {
-    {"ADDRESS"}, {"ARTICLE"},  {"ASIDE"},      {"BLOCKQUOTE"}, {"CAPTION"}, {"DETAILS"},
-    {"DIV"},     {"FIELDSET"}, {"FIGCAPTION"}, {"FIGURE"},     {"FOOTER"},  {"FORM"},
-    {"HEADER"},  {"HGROUP"},   {"LEGEND"},     {"MAIN"},       {"NAV"},     {"SECTION"},
-    {"SUMMARY"},
-};
-
-bool isModernBlock(std::string_view tag) { return findRow<kModernBlocks>(tag) != nullptr; }
-
-// No tag of the tag table is a block element, so a tag with a row needs no look for one.
-static_assert([] {
-  for (const StartTagRow& row : kStartTags) {
-    for (const BlockElementRow& block : kModernBlocks) {
-      if (row.name == block.name) return false;
-    }
-  }
-  return true;
-}());
+void convertStartAction(const HtmlTokenizer& tokenizer, PageConversion& conversion,
+                        StartAction action);
 
 // A block element's edge. The line ends there, without an empty line, when text or
 // an element that does not begin a block of its own follows (breakAtBlockEdge); an element
@@ -585,12 +527,9 @@ void breakAtBlockEdge(PageConversion& conversion) {
   formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, false);
 }
 
-// Whether the start tag (whose row of the tag table is row, or null) begins a block (and so
-// ends the line) itself.
-bool beginsOwnBlock(std::string_view tag, const StartTagRow* row) {
-  if (tag == "HR") return true;
-  if (row == nullptr) return false;
-  switch (row->action) {
+// Whether the start tag begins a block (and so ends the line) itself.
+bool beginsOwnBlock(StartAction action) {
+  switch (action) {
     case StartAction::Heading1:
     case StartAction::Heading2:
     case StartAction::Heading3:
@@ -599,7 +538,9 @@ bool beginsOwnBlock(std::string_view tag, const StartTagRow* row) {
     case StartAction::ListItem:
     case StartAction::Term:
     case StartAction::LineBreak:
+    case StartAction::TableRow:
     case StartAction::Preformatted:
+    case StartAction::Rule:
       return true;
     default:
       return false;
@@ -659,108 +600,75 @@ void endQuote(PageConversion& conversion) {
   formatter.startBlock(continuation, continuation, false);
 }
 
-// The tags that have a meaning only where a rule of the reading gives them one; true when the
-// tag was one of them. row is the tag's row of the tag table, or null: no tag of the table is
-// a block element.
-bool convertRuledStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion,
-                          const StartTagRow* row) {
-  Formatter& formatter = conversion.formatter;
-  const ReadingRules& rules = formatter.rules;
-  std::string_view tag = tokenizer.tokenText().view();
-  if (rules.cellsStayApart && (tag == "TD" || tag == "TH" || tag == "BUTTON")) {
-    formatter.addWhitespace(" ");
-  } else if (rules.ruleEndsBlock && tag == "HR") {
-    formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, true);
-  } else if (rules.quotesIndented && tag == "BLOCKQUOTE") {
-    startQuote(conversion);
-  } else if (rules.blockElementsEndLine && row == nullptr && isModernBlock(tag)) {
-    markBlockEdge(conversion);
-  } else if (rules.imagesGiveAltText && tag == "IMG") {
-    // The alternative text stands for the image, so that an image link has a text: all of
-    // it, however long. The texts of two images side by side stay apart.
-    std::string alt = longAttributeText(tokenizer, rules, "ALT");
-    if (alt.find_first_not_of(" \t\r\n\f") != std::string::npos) {
-      if (conversion.afterImageText && !formatter.preformatted()) formatter.addWhitespace(" ");
-      formatter.addDecodedWords(alt);
-      conversion.afterImageText = true;
-    }
-  } else if (rules.superscriptsMarked && tag == "SUP") {
-    // 2<sup>32</sup> is a power: 2^32, not 232.
-    conversion.superscriptMarkEnd = 0;
-    if (endsWithLetterOrDigit(formatter.pendingWord)) {
-      formatter.appendWord("^");
-      conversion.superscriptMarkEnd = formatter.pendingWord.size();
-    }
-  } else {
-    return false;
-  }
-  return true;
-}
-
-
 // A row or a cell of the table being laid out begins; the word before it belongs to the cell
 // before.
-void noteTableCell(const HtmlTokenizer& tokenizer, Formatter& formatter) {
-  std::string_view tag = tokenizer.tokenView();
-  if (tag == "TR") {
+void noteTableCell(const HtmlTokenizer& tokenizer, Formatter& formatter, StartAction action) {
+  if (action == StartAction::TableRow) {
     formatter.flushWord();
     formatter.table.beginRow();
-  } else if (tag == "TD" || tag == "TH") {
+  } else if (action == StartAction::Cell) {
     formatter.flushWord();
     Text span = tokenizer.getAttribute("COLSPAN");
     bool spanning = !span.empty() && span.view() != "1";
-    formatter.table.beginCell(tag == "TH", spanning);
+    formatter.table.beginCell(tokenizer.tokenView() == "TH", spanning);
   }
 }
 
 void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
   const ReadingRules& rules = formatter.rules;
-  std::string_view tag = tokenizer.tokenView();
-  // Most tags have no id: it is looked for once, and the tag's row once.
-  const bool hasId = (rules.idsAreAnchors || rules.blockElementsEndLine) &&
-                     tokenizer.mayHaveValue("ID") && !tokenizer.getAttribute("ID").empty();
-  const StartTagRow* row = findRow<kStartTags>(tag);
+  // The tag's row is looked up once, and so is its id (most tags have none).
+  const StartAction action = findTag(tokenizer.tokenView()).start;
+  const Text id = (rules.idsAreAnchors || rules.blockElementsEndLine) &&
+                          tokenizer.mayHaveValue("ID")
+                      ? tokenizer.getAttribute("ID")
+                      : Text();
+  const bool hasId = !id.empty();
   if (rules.blockElementsEndLine) {
-    if (beginsOwnBlock(tag, row)) {
+    if (beginsOwnBlock(action)) {
       conversion.blockEdge = false;
-    } else if (tag == "A" || tag == "IMG" || tag == "FRAME" || (hasId && !isModernBlock(tag))) {
+    } else if (action == StartAction::Link || action == StartAction::Image ||
+               action == StartAction::Frame ||
+               (hasId && action != StartAction::Block && action != StartAction::Quote)) {
       // What it writes (a link, the image's text, an anchor) belongs to the next line. Any
-      // other tag (a list, a table, SPAN) leaves the edge to what follows it.
+      // other tag (a list, a table, SPAN, a block element) leaves the edge to what follows it.
       breakAtBlockEdge(conversion);
     }
   }
-  if (formatter.table.collecting()) noteTableCell(tokenizer, formatter);
-  if (!convertRuledStartTag(tokenizer, conversion, row)) {
-    convertTableStartTag(tokenizer, conversion, row);
-  }
+  if (formatter.table.collecting()) noteTableCell(tokenizer, formatter, action);
+  convertStartAction(tokenizer, conversion, action);
   // An id on any element is a named anchor at that place (A marks its own, before its link).
-  if (rules.idsAreAnchors && hasId && tag != "A") {
-    markAnchor(conversion, anchorName(tokenizer, rules, "ID"), rules.anchorNames);
+  if (rules.idsAreAnchors && hasId && action != StartAction::Link) {
+    markAnchor(conversion, anchorNameOfValue(tokenizer, rules, id), rules.anchorNames);
   }
-  if (rules.preformattedAsShown && tag == "PRE") conversion.preformattedStart = true;
+  if (rules.preformattedAsShown && action == StartAction::Preformatted) {
+    conversion.preformattedStart = true;
+  }
   // The line number that highlighted code puts in front of each line of it stays apart
   // from the code, as a browser sets it apart with a margin. (The class's value lies in the
   // tag's text as written: most spans are settled by a look for its name there.)
-  if (rules.codeSetApart && tag == "SPAN" && formatter.preformatted() &&
+  if (rules.codeSetApart && action == StartAction::Span && formatter.preformatted() &&
       tokenizer.tokenAttributes().find("linenos") != std::string_view::npos &&
       hasClass(tokenizer.getAttribute("CLASS"), "linenos")) {
     conversion.lineNumberOpen = true;
   }
 }
 
-// The start tags of the tag table.
-void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion,
-                          const StartTagRow* row) {
-  if (row == nullptr) return;
+// What the start tag itself does, by its action.
+void convertStartAction(const HtmlTokenizer& tokenizer, PageConversion& conversion,
+                        StartAction action) {
   Formatter& formatter = conversion.formatter;
-  switch (row->action) {
+  const ReadingRules& rules = formatter.rules;
+  switch (action) {
+    case StartAction::None:
+    case StartAction::Span:
+      break;
     case StartAction::Heading1:
     case StartAction::Heading2:
     case StartAction::Heading3: {
-      char letter = row->action == StartAction::Heading1   ? '1'
-                    : row->action == StartAction::Heading2 ? '2'
-                                                           : '3';
+      char letter = action == StartAction::Heading1   ? '1'
+                    : action == StartAction::Heading2 ? '2'
+                                                      : '3';
       if (letter == '3' && subHeadingInList(formatter)) {
         // What is open inside the list's item ends (a link, a heading), the list does not.
         while (formatter.contextStack[0] != 'U') closeContext(formatter);
@@ -770,7 +678,7 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
         formatter.startHeading(static_cast<std::int16_t>(letter - '0'));
       }
       pushContext(formatter, letter);
-      if (letter == '3' && formatter.rules.subHeadingsUnderlined) {
+      if (letter == '3' && rules.subHeadingsUnderlined) {
         std::string_view tag = tokenizer.tokenView();
         formatter.headingRule = subHeadingRule(static_cast<std::int16_t>(tag[1] - '0'));
         formatter.widestLine = 0;
@@ -785,7 +693,7 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
       startBig(formatter);
       break;
     case StartAction::Table:
-      if (formatter.rules.tableLayout) {
+      if (rules.tableLayout) {
         // A table is a block of its own (an empty line parts it from the text after it); one
         // inside a cell begins a line of the cell.
         formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, false);
@@ -817,15 +725,16 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
       break;
     case StartAction::ListItem:
     case StartAction::Term:
-      if (formatter.listDepth >= 1) startListItem(conversion, row->action == StartAction::Term);
+      if (formatter.listDepth >= 1) startListItem(conversion, action == StartAction::Term);
       break;
     case StartAction::LineBreak:
+    case StartAction::TableRow:
       // A level-1 or level-2 heading stays on one line: its parts are joined by " - ".
       if (hasContext(formatter, '2') || hasContext(formatter, '1')) {
         formatter.addWhitespace(" ");
         formatter.appendWord("-");
         formatter.addWhitespace(" ");
-      } else if (formatter.rules.preformattedAsShown && formatter.preformatted()) {
+      } else if (rules.preformattedAsShown && formatter.preformatted()) {
         // In preformatted text kept as shown a BR is a line end: a BR after a line end gives
         // an empty line, and the spaces before it go with it.
         dropLineEndSpaces(formatter);
@@ -835,7 +744,7 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
       }
       break;
     case StartAction::Preformatted:
-      if (formatter.rules.codeSetApart) {
+      if (rules.codeSetApart) {
         startCodeBlock(formatter, blockFirstPrefix(formatter), formatter.continuationPrefix);
       } else {
         formatter.startBlock(blockFirstPrefix(formatter), formatter.continuationPrefix, false);
@@ -843,47 +752,60 @@ void convertTableStartTag(const HtmlTokenizer& tokenizer, PageConversion& conver
       pushContext(formatter, 'P');
       formatter.table.beginPreformatted();
       break;
+    // The tags that have a meaning only where a rule of the reading gives them one.
+    case StartAction::Cell:
+    case StartAction::Button:
+      if (rules.cellsStayApart) formatter.addWhitespace(" ");
+      break;
+    case StartAction::Rule:
+      if (rules.ruleEndsBlock) {
+        formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix, true);
+      }
+      break;
+    case StartAction::Quote:
+      // A quote that is not indented is a block element like any other.
+      if (rules.quotesIndented) {
+        startQuote(conversion);
+      } else if (rules.blockElementsEndLine) {
+        markBlockEdge(conversion);
+      }
+      break;
+    case StartAction::Block:
+      if (rules.blockElementsEndLine) markBlockEdge(conversion);
+      break;
+    case StartAction::Image:
+      if (rules.imagesGiveAltText) {
+        // The alternative text stands for the image, so that an image link has a text: all of
+        // it, however long. The texts of two images side by side stay apart.
+        std::string alt = longAttributeText(tokenizer, rules, "ALT");
+        if (alt.find_first_not_of(" \t\r\n\f") != std::string::npos) {
+          if (conversion.afterImageText && !formatter.preformatted()) {
+            formatter.addWhitespace(" ");
+          }
+          formatter.addDecodedWords(alt);
+          conversion.afterImageText = true;
+        }
+      }
+      break;
+    case StartAction::Superscript:
+      if (rules.superscriptsMarked) {
+        // 2<sup>32</sup> is a power: 2^32, not 232.
+        conversion.superscriptMarkEnd = 0;
+        if (endsWithLetterOrDigit(formatter.pendingWord)) {
+          formatter.appendWord("^");
+          conversion.superscriptMarkEnd = formatter.pendingWord.size();
+        }
+      }
+      break;
   }
 }
 
 void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
   const ReadingRules& rules = formatter.rules;
-  if (rules.quotesIndented && tokenizer.tokenView() == "BLOCKQUOTE") {
-    endQuote(conversion);
-    return;
-  }
-  if (rules.superscriptsMarked && tokenizer.tokenView() == "SUP") {
-    // A superscript that showed nothing is no power: its mark goes.
-    if (conversion.superscriptMarkEnd != 0 &&
-        formatter.pendingWord.size() == conversion.superscriptMarkEnd &&
-        formatter.pendingWord.endsWith("^")) {
-      formatter.pendingWord.truncate(conversion.superscriptMarkEnd - 1);
-    }
-    conversion.superscriptMarkEnd = 0;
-    return;
-  }
-  if (rules.listsCountAsTypeSays && tokenizer.tokenView() == "STYLE") {
-    conversion.styleSheet.addStyleElement(tokenizer.rawText());
-    return;
-  }
-  if (rules.blockElementsEndLine && isModernBlock(tokenizer.tokenView())) {
-    markBlockEdge(conversion);
-    return;
-  }
-  if (conversion.lineNumberOpen && tokenizer.tokenView() == "SPAN") {
-    conversion.lineNumberOpen = false;
-    formatter.addWhitespace(" ");
-    return;
-  }
-  // A button's text is no part of the word after it.
-  if (rules.cellsStayApart && tokenizer.tokenView() == "BUTTON") {
-    formatter.addWhitespace(" ");
-    return;
-  }
-  const EndTagRow* row = findRow<kEndTags>(tokenizer.tokenView());
-  if (row == nullptr) return;
-  switch (row->action) {
+  switch (findTag(tokenizer.tokenView()).end) {
+    case EndAction::None:
+      break;
     case EndAction::EndHeading2:
       closeUntil(formatter, '2');
       formatter.startBlock(formatter.quoteIndent(), formatter.quoteIndent(), true);
@@ -934,6 +856,41 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
     case EndAction::EndParagraph:
       formatter.startBlock(formatter.continuationPrefix, formatter.continuationPrefix,
                            !inCompactList(conversion));
+      break;
+    // The tags that have a meaning only where a rule of the reading gives them one.
+    case EndAction::EndQuote:
+      if (rules.quotesIndented) {
+        endQuote(conversion);
+      } else if (rules.blockElementsEndLine) {
+        markBlockEdge(conversion);
+      }
+      break;
+    case EndAction::EndSuperscript:
+      if (rules.superscriptsMarked) {
+        // A superscript that showed nothing is no power: its mark goes.
+        if (conversion.superscriptMarkEnd != 0 &&
+            formatter.pendingWord.size() == conversion.superscriptMarkEnd &&
+            formatter.pendingWord.endsWith("^")) {
+          formatter.pendingWord.truncate(conversion.superscriptMarkEnd - 1);
+        }
+        conversion.superscriptMarkEnd = 0;
+      }
+      break;
+    case EndAction::EndStyle:
+      if (rules.listsCountAsTypeSays) conversion.styleSheet.addStyleElement(tokenizer.rawText());
+      break;
+    case EndAction::EndBlock:
+      if (rules.blockElementsEndLine) markBlockEdge(conversion);
+      break;
+    case EndAction::EndSpan:
+      if (conversion.lineNumberOpen) {
+        conversion.lineNumberOpen = false;
+        formatter.addWhitespace(" ");
+      }
+      break;
+    case EndAction::EndButton:
+      // A button's text is no part of the word after it.
+      if (rules.cellsStayApart) formatter.addWhitespace(" ");
       break;
   }
 }

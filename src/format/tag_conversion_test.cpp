@@ -195,6 +195,19 @@ TEST_F(TagConversionTest, TagNamesMatchWhole) {
   EXPECT_EQ(convert("<Option>x"), "x\n");
 }
 
+TEST_F(TagConversionTest, LongBlockNamesMatchWhole) {
+  // A block element's name longer than 7 bytes is known by all of its bytes: names that share
+  // its first 7 bytes, with its length or another, are no block.
+  for (const char* tag : {"FIGCAPTIOM", "FIGCAPTIONS", "FIELDSEX", "BLOCKQUOTF", "SECTIONS"}) {
+    std::string body = "a<"s + tag + ">b</" + tag + ">c";
+    EXPECT_EQ(convertModern(body), "abc\n") << tag;
+  }
+  for (const char* tag : {"figcaption", "FIELDSET", "section"}) {
+    std::string body = "a<"s + tag + ">b</" + tag + ">c";
+    EXPECT_EQ(convertModern(body), "a\nb\nc\n") << tag;
+  }
+}
+
 TEST_F(TagConversionTest, ALinkEndsAfterAWordThatFillsThePendingWord) {
   // The link code and the text fill the 255 bytes of the pending word; the link still ends
   // with its word, and the text after it is no part of the link.
