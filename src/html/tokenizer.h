@@ -63,6 +63,12 @@ class HtmlTokenizer {
   // Reads the input once, right after it was opened (before the first nextToken), and starts
   // again at its first byte: all of it, or up to where neither answer can change any more.
   InputSurvey surveyInput();
+  // The first kReadingWindow bytes of the input, right after it was opened, where the first
+  // read brought them all; else (a shorter input, a shorter read) empty.
+  std::string_view firstBytes() const {
+    if (bufferPosition_ > 1 || bufferEnd_ < kReadingWindow) return {};
+    return std::string_view(buffer_, kReadingWindow);
+  }
   // The system's error number of a read of the open file that failed, or 0. A failed read
   // ends the input where it happened, as its end does; only this tells the two apart.
   int readError() const { return readError_; }
