@@ -60,6 +60,7 @@ constexpr ByteSet stopsOutsideValues("=>");
 constexpr ByteSet endsDoubleQuoted("\"");
 constexpr ByteSet endsSingleQuoted("'");
 constexpr ByteSet endsTag(">");
+constexpr ByteSet stopsRawText("<");
 
 inline bool isAsciiLetter(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -467,22 +468,30 @@ void HtmlTokenizer::readModernStartTag() {
     const char* p = start;
     equalsCount_ = 0;
     equalsKnown_ = true;
-    for (;; ++p) {
-      // Outside values and inside quotes only a few bytes matter: the scan skips to them.
-      if (state == State::outside) {
-        while (!stopsOutsideValues.has[static_cast<unsigned char>(*p)]) ++p;
-      } else if (state == State::quoted) {
-        const bool* closes = quote == '"' ? endsDoubleQuoted.has : endsSingleQuoted.has;
+    for (;;) {
+      // Outside values only a '=' or the closing '>' matters: the scan skips to them.
+      while (!stopsOutsideValues.has[static_cast<unsigned char>(*p)]) ++p;
+      if (*p != '=') break;  // a '>' or an end mark
+      noteEquals(start, p);
+      state = State::afterEquals;
+      ++p;
+      while (isHtmlSpace(static_cast<unsigned char>(*p))) ++p;
+      const unsigned char c = static_cast<unsigned char>(*p);
+      if (c == '"' || c == '\'') {
+        quote = c;
+        state = State::quoted;
+        const bool* closes = c == '"' ? endsDoubleQuoted.has : endsSingleQuoted.has;
+        ++p;
         while (!closes[static_cast<unsigned char>(*p)]) ++p;
+        if (*p != c) break;  // an end mark
+        state = State::outside;
+        ++p;
+        continue;
       }
-      unsigned char c = static_cast<unsigned char>(*p);
-      if (c == endMark || c == ctrlZ || (c == '>' && state != State::quoted)) break;
-      if (state == State::outside && c == '=') {
-        noteEquals(start, p);
-      } else if (state == State::afterEquals && !isHtmlSpace(c) && c != '"' && c != '\'') {
-        equalsKnown_ = false;  // an unquoted value (or one after a FF, which HTML5 skips)
-      }
-      step(c);
+      if (c == '>' || c == endMark || c == ctrlZ) break;
+      // An unquoted value (or one after a FF, which HTML5 skips), or a second '='.
+      equalsKnown_ = false;
+      if (c != '=') state = State::outside;
     }
     std::size_t length = static_cast<std::size_t>(p - start);
     std::string_view kept(start, length < modernAttributeLimit ? length : modernAttributeLimit);
@@ -579,7 +588,19 @@ bool HtmlTokenizer::skipRawText() {
       continue;
     }
     if (currentChar_ != '<') {
-      next();
+      // Up to the next '<' at once, in the buffer: a kept text leaves out the end marks (bytes
+      // 0 and 26), as they are read; a skipped one skips them with the rest.
+      const char* const start = buffer_ + bufferPosition_ - 1;  // currentChar_
+      const char* const end = buffer_ + bufferEnd_;
+      const char* p = start;
+      if (keep) {
+        while (!stopsRawText.has[static_cast<unsigned char>(*p)]) ++p;
+        rawText_.append(start, static_cast<std::size_t>(p - start));
+      } else {
+        const void* at = std::memchr(p, '<', static_cast<std::size_t>(end - p));
+        p = at != nullptr ? static_cast<const char*>(at) : end;
+      }
+      moveTo(p);
       continue;
     }
     if (next() != '/') continue;
