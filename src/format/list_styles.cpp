@@ -1,5 +1,9 @@
 #include "format/list_styles.h"
 
+#include <algorithm>
+
+#include "base/text_routines.h"
+
 namespace {
 
 struct Keyword {
@@ -146,6 +150,14 @@ char declaredListNumbers(std::string_view declarations) {
 }
 
 void ListStyleSheet::addStyleElement(std::string_view text) {
+  // Only a list-style or list-style-type declaration numbers lists: a sheet without the words
+  // (in any letter case) has no rule to add, and most sheets are read no further.
+  const auto sameLetter = [](char a, char b) { return lowerCaseChar(a) == b; };
+  constexpr std::string_view kProperty = "list-style";
+  if (std::search(text.begin(), text.end(), kProperty.begin(), kProperty.end(), sameLetter) ==
+      text.end()) {
+    return;
+  }
   const std::string css = withoutComments(text);
   const std::string_view sheet = css;
   std::size_t position = 0;

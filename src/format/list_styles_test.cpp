@@ -58,4 +58,9 @@ TEST(ListStyles, TheRuleThatWinsTheCascadeNumbersTheList) {
   EXPECT_EQ(sheet.numbersFor("", "", ""), 0);
   EXPECT_EQ(sheet.numbersFor("", "simple loweralpha", ""), 'a');
   EXPECT_EQ(sheet.numbersFor("", "lowerAlpha", ""), 0);  // classes keep their letter case
+  // Properties are read in any letter case; a sheet without them leaves the rules as they are.
+  sheet.addStyleElement("OL { List-Style-Type: Upper-Alpha }");
+  EXPECT_EQ(sheet.numbersFor("", "", ""), 'A');
+  sheet.addStyleElement("ol { list-type: decimal } ol { style: decimal }");
+  EXPECT_EQ(sheet.numbersFor("", "", ""), 'A');
 }

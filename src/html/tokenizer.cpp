@@ -60,6 +60,16 @@ constexpr ByteSet stopsOutsideValues("=>");
 constexpr ByteSet endsDoubleQuoted("\"");
 constexpr ByteSet endsSingleQuoted("'");
 constexpr ByteSet endsTag(">");
+constexpr ByteSet stopsRawText("<");
+
+// What stands between the names of attribute text: white space (FF too) and '/'.
+struct NameSeparators {
+  constexpr NameSeparators() : has{} {
+    for (char c : {' ', '\t', '\n', '\f', '\r', '/'}) has[static_cast<unsigned char>(c)] = true;
+  }
+  bool has[256];
+};
+constexpr NameSeparators separatesNames;
 
 inline bool isAsciiLetter(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -467,22 +477,31 @@ void HtmlTokenizer::readModernStartTag() {
     const char* p = start;
     equalsCount_ = 0;
     equalsKnown_ = true;
-    for (;; ++p) {
-      // Outside values and inside quotes only a few bytes matter: the scan skips to them.
-      if (state == State::outside) {
-        while (!stopsOutsideValues.has[static_cast<unsigned char>(*p)]) ++p;
-      } else if (state == State::quoted) {
-        const bool* closes = quote == '"' ? endsDoubleQuoted.has : endsSingleQuoted.has;
+    for (;;) {
+      // Outside values only a '=' or the closing '>' matters: the scan skips to them.
+      while (!stopsOutsideValues.has[static_cast<unsigned char>(*p)]) ++p;
+      if (*p != '=') break;  // a '>' or an end mark
+      const bool noted = noteEquals(start, p);
+      state = State::afterEquals;
+      ++p;
+      while (isHtmlSpace(static_cast<unsigned char>(*p))) ++p;
+      const unsigned char c = static_cast<unsigned char>(*p);
+      if (c == '"' || c == '\'') {
+        quote = c;
+        state = State::quoted;
+        const bool* closes = c == '"' ? endsDoubleQuoted.has : endsSingleQuoted.has;
+        ++p;
         while (!closes[static_cast<unsigned char>(*p)]) ++p;
+        if (*p != c) break;  // an end mark
+        state = State::outside;
+        ++p;
+        if (noted) valueEnds_[equalsCount_ - 1] = static_cast<std::uint16_t>(p - start);
+        continue;
       }
-      unsigned char c = static_cast<unsigned char>(*p);
-      if (c == endMark || c == ctrlZ || (c == '>' && state != State::quoted)) break;
-      if (state == State::outside && c == '=') {
-        noteEquals(start, p);
-      } else if (state == State::afterEquals && !isHtmlSpace(c) && c != '"' && c != '\'') {
-        equalsKnown_ = false;  // an unquoted value (or one after a FF, which HTML5 skips)
-      }
-      step(c);
+      if (c == '>' || c == endMark || c == ctrlZ) break;
+      // An unquoted value (or one after a FF, which HTML5 skips), or a second '='.
+      equalsKnown_ = false;
+      if (c != '=') state = State::outside;
     }
     std::size_t length = static_cast<std::size_t>(p - start);
     std::string_view kept(start, length < modernAttributeLimit ? length : modernAttributeLimit);
@@ -507,19 +526,65 @@ void HtmlTokenizer::readModernStartTag() {
   if (isRawTextElement(tokenText_.view())) rawTextElement_ = tokenText_;
 }
 
-void HtmlTokenizer::noteEquals(const char* start, const char* equals) {
+bool HtmlTokenizer::noteEquals(const char* start, const char* equals) {
   const char* nameEnd = equals;
   while (nameEnd != start && isAttributeSpace(static_cast<unsigned char>(nameEnd[-1]))) --nameEnd;
   // A '=' at the start of the text, or after a '/' or the quote that ends a value, begins a
   // name; and a '=' that the kept text does not reach is none of its own.
   const std::size_t offset = static_cast<std::size_t>(equals - start);
-  if (offset >= modernAttributeLimit) return;
+  if (offset >= modernAttributeLimit) return false;
   if (nameEnd == start || nameEnd[-1] == '/' || nameEnd[-1] == '"' || nameEnd[-1] == '\'' ||
       equalsCount_ == kKnownEquals) {
     equalsKnown_ = false;
-    return;
+    return false;
   }
-  nameEnds_[equalsCount_++] = static_cast<std::uint16_t>(nameEnd - start);
+  nameEnds_[equalsCount_] = static_cast<std::uint16_t>(nameEnd - start);
+  equalsAt_[equalsCount_] = static_cast<std::uint16_t>(offset);
+  valueEnds_[equalsCount_] = 0;
+  ++equalsCount_;
+  return true;
+}
+
+bool HtmlTokenizer::knownValue(std::string_view name, std::string_view& value) const {
+  if (!equalsKnown_ || tokenKind_ != TokenStartTag) return false;
+  const char* const start = tokenAttributes_.data();
+  const std::size_t size = tokenAttributes_.size();
+  // Every value is quoted and follows a noted '='; what lies between one value's end and the
+  // next '=' is the next pair's name, with white space or '/' before it and white space after
+  // it. Where it holds more (a name without a value, which may be the one asked for), the
+  // pairs are read in full instead.
+  auto separates = [](const char* p) { return separatesNames.has[static_cast<unsigned char>(*p)]; };
+  const char* gap = start;
+  for (std::size_t k = 0; k < equalsCount_; ++k) {
+    const std::size_t valueEnd = valueEnds_[k];
+    if (valueEnd == 0 || valueEnd > size) return false;  // a value that the kept text cuts
+    // The name ends where noted (white space only after it); it begins after white space or '/'.
+    const char* const nameEnd = start + nameEnds_[k];
+    const char* nameStart = nameEnd;
+    while (nameStart != gap && !separates(nameStart - 1)) --nameStart;
+    for (const char* p = gap; p != nameStart; ++p) {
+      if (!separates(p)) return false;
+    }
+    const std::size_t nameLength = static_cast<std::size_t>(nameEnd - nameStart);
+    std::size_t i = 0;
+    if (nameLength == name.size()) {
+      while (i < nameLength && upperByte(static_cast<unsigned char>(nameStart[i])) == name[i]) ++i;
+    }
+    if (nameLength == name.size() && i == nameLength) {
+      const char* quote = start + equalsAt_[k] + 1;
+      while (isHtmlSpace(static_cast<unsigned char>(*quote))) ++quote;
+      if (*quote != '"' && *quote != '\'') return false;
+      // The value runs up to its closing quote, the last byte before valueEnd.
+      const char* const valueStart = quote + 1;
+      const char* const closingQuote = start + valueEnd - 1;
+      value = std::string_view(valueStart, static_cast<std::size_t>(closingQuote - valueStart));
+      return true;
+    }
+    gap = start + valueEnd;
+  }
+  // No pair of that name has a value: it is missing, or it has none.
+  value = {};
+  return true;
 }
 
 bool HtmlTokenizer::mayHaveValue(std::string_view name) const {
@@ -579,7 +644,19 @@ bool HtmlTokenizer::skipRawText() {
       continue;
     }
     if (currentChar_ != '<') {
-      next();
+      // Up to the next '<' at once, in the buffer: a kept text leaves out the end marks (bytes
+      // 0 and 26), as they are read; a skipped one skips them with the rest.
+      const char* const start = buffer_ + bufferPosition_ - 1;  // currentChar_
+      const char* const end = buffer_ + bufferEnd_;
+      const char* p = start;
+      if (keep) {
+        while (!stopsRawText.has[static_cast<unsigned char>(*p)]) ++p;
+        rawText_.append(start, static_cast<std::size_t>(p - start));
+      } else {
+        const void* at = std::memchr(p, '<', static_cast<std::size_t>(end - p));
+        p = at != nullptr ? static_cast<const char*>(at) : end;
+      }
+      moveTo(p);
       continue;
     }
     if (next() != '/') continue;
@@ -668,7 +745,10 @@ TokenKind HtmlTokenizer::nextToken() {
 Text HtmlTokenizer::getAttribute(std::string_view name, bool* found) const {
   if (modern_) {
     // Without a value of that name the value is empty, whether the attribute is there or not.
-    if (found == nullptr && !mayHaveValue(name)) return Text();
+    if (found == nullptr) {
+      if (!mayHaveValue(name)) return Text();
+      if (std::string_view value; knownValue(name, value)) return Text(value);
+    }
     return Text(findModernAttribute(tokenAttributes_, name, found));
   }
   if (found != nullptr) *found = false;

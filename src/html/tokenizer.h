@@ -63,6 +63,12 @@ class HtmlTokenizer {
   // Reads the input once, right after it was opened (before the first nextToken), and starts
   // again at its first byte: all of it, or up to where neither answer can change any more.
   InputSurvey surveyInput();
+  // The first kReadingWindow bytes of the input, right after it was opened, where the first
+  // read brought them all; else (a shorter input, a shorter read) empty.
+  std::string_view firstBytes() const {
+    if (bufferPosition_ > 1 || bufferEnd_ < kReadingWindow) return {};
+    return std::string_view(buffer_, kReadingWindow);
+  }
   // The system's error number of a read of the open file that failed, or 0. A failed read
   // ends the input where it happened, as its end does; only this tells the two apart.
   int readError() const { return readError_; }
@@ -161,8 +167,12 @@ class HtmlTokenizer {
   // Reads a modern tag's name from currentChar (a letter) on into the token, upper-cased.
   void readModernName();
   void readModernEndTag();
-  // Notes the '=' at equals of the attribute text that begins at start (see nameEnds_).
-  void noteEquals(const char* start, const char* equals);
+  // Notes the '=' at equals of the attribute text that begins at start (see nameEnds_); false
+  // when it is not noted.
+  bool noteEquals(const char* start, const char* equals);
+  // The value of the attribute of this name (upper case) in the modern start tag last read,
+  // taken from what its scan noted: false when that cannot tell it.
+  bool knownValue(std::string_view name, std::string_view& value) const;
   void readTextAfterLessThan();
   // Skips the content of the raw-text element just opened up to its end tag, which becomes
   // the token. False when the input ends first.
@@ -195,6 +205,10 @@ class HtmlTokenizer {
   // not read as HTML5 does), a '=' that begins a name, or goes on past the read buffer.
   static constexpr std::size_t kKnownEquals = 8;
   std::uint16_t nameEnds_[kKnownEquals] = {};
+  // Where each of those '=' stands, and where the quoted value after it ends (past its closing
+  // quote; 0 while the scan has not seen it closed).
+  std::uint16_t equalsAt_[kKnownEquals] = {};
+  std::uint16_t valueEnds_[kKnownEquals] = {};
   std::size_t equalsCount_ = 0;
   bool equalsKnown_ = false;
   mutable std::string longRun_;  // a modern run of more than 255 bytes, when the buffer moves on

@@ -159,8 +159,15 @@ PageReadingChoice choosePageReading(HtmlTokenizer& tokenizer, ReadingChoice choi
   PageReadingChoice chosen;
   // Every page classic: the input is read once, as it always was.
   if (choice == ReadingChoice::classic) return chosen;
-  InputSurvey survey = tokenizer.surveyInput();
-  PageDeclaration declaration = readDeclaration(survey.start);
+  // A page that begins with a byte order mark or declares UTF-8 in its first bytes is read as
+  // UTF-8 whatever its bytes are: then they need no look of their own.
+  const std::string_view firstBytes = tokenizer.firstBytes();
+  PageDeclaration declaration = readDeclaration(firstBytes);
+  InputSurvey survey;
+  if (firstBytes.empty() || !(declaration.byteOrderMark || declaration.declaresUtf8)) {
+    survey = tokenizer.surveyInput();
+    if (firstBytes.empty()) declaration = readDeclaration(survey.start);
+  }
   // Letters beyond ASCII that are valid UTF-8 are UTF-8 (Latin-1 letters hardly ever are),
   // unless the page says it is in another character set.
   const bool undeclaredUtf8 = survey.validUtf8 && !declaration.declaresOther;
