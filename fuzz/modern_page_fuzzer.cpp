@@ -3,11 +3,12 @@
 // that keeps its long lines.
 //
 // Input: one byte of flags (as convertFuzzedPage reads them; the modern bit is always set),
-// then the page. What must hold: all that convertFuzzedPage checks, and, since every
-// character becomes a code page 437 byte, a short ASCII form or '?', and control characters
-// give a space or nothing, no control byte of the page ever reaches the page text or the
-// title: the text's bytes below 32 are its LFs and the codes of page text, and neither holds
-// a byte 127.
+// then the page. What must hold: all that convertFuzzedPage checks; the same page text when
+// every run of text takes its token's way as when stretches of it are taken straight from
+// the read buffer; and, since every character becomes a code page 437 byte, a short ASCII
+// form or '?', and control characters give a space or nothing, no control byte of the page
+// ever reaches the page text or the title: the text's bytes below 32 are its LFs and the
+// codes of page text, and neither holds a byte 127.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const unsigned flags = static_cast<unsigned char>(input[0]) | 4u;
   input.remove_prefix(1);
   fuzz::ConvertedPage page = fuzz::convertFuzzedPage(input, flags);
+  // Text taken straight from the read buffer is placed as its tokens would place it.
+  FUZZ_REQUIRE(fuzz::convertFuzzedPage(input, flags, true).text == page.text);
   for (char c : page.title) {
     FUZZ_REQUIRE(static_cast<unsigned char>(c) >= 32 && c != 127);
   }

@@ -104,7 +104,7 @@ std::size_t lists(std::string_view stack) {
 
 namespace fuzz {
 
-ConvertedPage convertFuzzedPage(std::string_view input, unsigned flags) {
+ConvertedPage convertFuzzedPage(std::string_view input, unsigned flags, bool tokensOnly) {
 
   platform::Console console = platform::Console::forCapture();
   Run run(console);
@@ -159,6 +159,7 @@ ConvertedPage convertFuzzedPage(std::string_view input, unsigned flags) {
       FUZZ_REQUIRE(decodeText(tokenizer.tokenText()).size() <= tokenizer.tokenText().size());
     }
     convertToken(tokenizer, conversion);
+    if (!tokensOnly) convertFlowingText(tokenizer, conversion);
     // A stack of 255 letters loses its oldest letter at the next push; until then it counts
     // every open list.
     if (formatter.contextStack.full()) stackEverFull = true;

@@ -25,6 +25,8 @@ struct ConvertedPage {
   std::string text;   // every byte the formatter wrote
 };
 
-ConvertedPage convertFuzzedPage(std::string_view input, unsigned flags);
+// As the program converts a page, stretches of text are taken straight from the read buffer
+// (convertFlowingText); with tokensOnly every text and white space run takes its token's way.
+ConvertedPage convertFuzzedPage(std::string_view input, unsigned flags, bool tokensOnly = false);
 
 }  // namespace fuzz

@@ -138,6 +138,11 @@ class Formatter {
   // places the word as flushWord does. Returns how many bytes it took: it stops in front of a
   // '<', a byte 0 or 26, and a run that may go on past the end of the bytes.
   std::size_t addFlowingText(std::string_view bytes);
+  // Takes preformatted text where the rules keep it as shown and read HTML5 characters (not in
+  // a table being collected) straight from the raw bytes of the input in the same way: each
+  // text run as its text token, each run of white space as addWhitespace takes it there.
+  // Returns how many bytes it took, stopping where addFlowingText stops; 0 for other rules.
+  std::size_t addPreformattedText(std::string_view bytes);
   // Places the pending word on the current line.
   void flushWord();
   // Ends the current line: writes it unless it has no width, carrying an open link over.

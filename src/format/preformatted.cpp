@@ -16,17 +16,31 @@ constexpr std::int32_t kMaxWaitingCodeLines = 1000;
 // Bytes of prefix, line and word together that a line may hold before its link end and LF.
 constexpr std::size_t kMaxLineBytes = 253;
 
+// Spaces to join a line: more than a line holds.
+constexpr std::string_view kSpaces =
+    "                                                                                    "
+    "                                                                                    "
+    "                                                                                    "
+    "                                                                                    ";
+static_assert(kSpaces.size() > kMaxLineBytes);
+
 // The number of characters of the text that are shown: codes and the bytes they carry do not
-// count.
+// count. Every code and marker is below 18, so most bytes take one test.
 std::size_t visibleColumns(std::string_view text) {
   std::size_t columns = 0;
   for (std::size_t i = 0; i < text.size();) {
+    char c = text[i];
+    if (static_cast<unsigned char>(c) > static_cast<unsigned char>(kLinkStart)) {
+      ++columns;
+      ++i;
+      continue;
+    }
     std::size_t length = codeLength(text, i);
     if (length > 0) {
       i += length;
       continue;
     }
-    char c = text[i++];
+    ++i;
     if (c != kHeading1Marker && c != kHeading2Marker && c != kBracketEscape && c != kLinkEnd) {
       ++columns;
     }
@@ -37,18 +51,32 @@ std::size_t visibleColumns(std::string_view text) {
 // Whether the text shows at least one character other than a space, found at the first one.
 bool showsText(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
+    char c = text[i];
+    if (static_cast<unsigned char>(c) > static_cast<unsigned char>(kLinkStart)) {
+      if (c != ' ') return true;
+      ++i;
+      continue;
+    }
     std::size_t length = codeLength(text, i);
     if (length > 0) {
       i += length;
       continue;
     }
-    char c = text[i++];
-    if (c != kHeading1Marker && c != kHeading2Marker && c != kBracketEscape && c != kLinkEnd &&
-        c != ' ') {
+    ++i;
+    if (c != kHeading1Marker && c != kHeading2Marker && c != kBracketEscape && c != kLinkEnd) {
       return true;
     }
   }
   return false;
+}
+
+// Whether text of this size and width joins the line behind the prefix whole: both are closed
+// (no code at their ends claims bytes beyond them, so the widths add up) and the page and the
+// line's bytes have room for it.
+bool joinsWhole(const MeasuredText& prefix, const MeasuredText& line, std::size_t size,
+                std::int32_t width) {
+  return prefix.closed() && line.closed() && prefix.width() + line.width() + width <= kPageWidth &&
+         prefix.size() + line.size() + size <= kMaxLineBytes;
 }
 
 }  // namespace
@@ -64,17 +92,30 @@ void Formatter::appendPreformatted(std::string_view text, bool word, std::int32_
   // The prefix and the line know their widths: joined with more text, their widths and the
   // text's add up as long as no code at their ends claims bytes beyond them.
   auto lineClosed = [this] { return firstPrefix.closed() && currentLine.closed(); };
+  // Text that fits whole behind the line joins it as it is: its width is what its parts add
+  // up to, and no start of it is wider or longer than all of it. A word that fits there stays
+  // on the line, whatever the line holds.
+  auto joinWhole = [&](std::string_view rest, std::int32_t restWidth) {
+    if (!joinsWhole(firstPrefix, currentLine, rest.size(), restWidth)) return false;
+    if (rest.size() > currentLine.room()) lineLost_ = true;
+    if (measured == nullptr) {
+      currentLine.appendPlain(rest, restWidth);
+    } else if (rest.size() == measured->size()) {
+      currentLine.append(*measured);
+    } else {
+      currentLine.append(rest);
+    }
+    return true;
+  };
   std::int32_t textWidth = knownWidth;
+  if (joinWhole(text, textWidth)) return;
   if (word && showsText(currentLine)) {
     // A word that does not fit behind the line's text but fits on a line of its own begins
     // the next line, so that it is not split. Behind nothing but the line's indent it stays
     // and is split where the line ends: a line of spaces alone would read as an empty line
     // of the code, and the indent would be lost.
-    bool fitsBehind;
-    if (lineClosed()) {
-      fitsBehind = firstPrefix.width() + currentLine.width() + textWidth <= kPageWidth &&
-                   firstPrefix.size() + currentLine.size() + text.size() <= kMaxLineBytes;
-    } else {
+    bool fitsBehind = false;
+    if (!lineClosed()) {
       ShortText<3 * 255> joined(firstPrefix.view());
       joined.append(currentLine.view()).append(text);
       fitsBehind = width(joined) <= kPageWidth && joined.size() <= kMaxLineBytes;
@@ -93,20 +134,8 @@ void Formatter::appendPreformatted(std::string_view text, bool word, std::int32_
     std::int32_t used;
     std::size_t bytes = firstPrefix.size() + currentLine.size();
     if (lineClosed()) {
+      if (joinWhole(text, textWidth)) return;
       used = firstPrefix.width() + currentLine.width();
-      // Text that fits whole joins the line as it is: its width is what its parts add up to,
-      // and no start of it is wider or longer than all of it.
-      if (used + textWidth <= kPageWidth && bytes + text.size() <= kMaxLineBytes) {
-        if (text.size() > currentLine.room()) lineLost_ = true;
-        if (measured == nullptr) {
-          currentLine.appendPlain(text, textWidth);
-        } else if (text.size() == measured->size()) {
-          currentLine.append(*measured);
-        } else {
-          currentLine.append(text);
-        }
-        return;
-      }
     } else {
       ShortText<2 * 255> line(firstPrefix.view());
       line.append(currentLine.view());
@@ -150,9 +179,7 @@ void Formatter::appendPreformatted(std::string_view text, bool word, std::int32_
 }
 
 void Formatter::endPreformattedLine() {
-  ShortText<2 * 255> line(firstPrefix.view());
-  line.append(currentLine.view());
-  if (width(line) > 0 && !onlyBlankPrefix()) {
+  if (lineWidthWith("", "", 0) > 0 && !onlyBlankPrefix()) {
     breakLine();
   } else {
     // An empty source line is an empty page line; codes on it (an anchor mark, a link that
@@ -171,7 +198,23 @@ void Formatter::endPreformattedLine() {
 
 void Formatter::addModernPreformattedWhitespace(std::string_view whitespace) {
   // The spaces before an LF are dropped with it; the others are kept, TABs as spaces, however
-  // many there are.
+  // many there are. White space without a TAB (most of it) needs no counting of columns: each
+  // LF ends a line, and the spaces after the last one, CRs left out, join the line.
+  if (whitespace.find('\t') == std::string_view::npos) {
+    std::size_t lastLf = whitespace.rfind('\n');
+    if (lastLf != std::string_view::npos) {
+      for (std::size_t i = 0; i <= lastLf; ++i) {
+        if (whitespace[i] == '\n') endPreformattedLine();
+      }
+      whitespace.remove_prefix(lastLf + 1);
+    }
+    std::size_t count = whitespace.size();
+    for (char c : whitespace) count -= c == '\r' ? 1 : 0;
+    if (count <= kSpaces.size()) {
+      if (count > 0) appendPreformattedSpaces(kSpaces.substr(0, count));
+      return;
+    }
+  }
   std::string spaces;
   for (char c : whitespace) {
     if (c == '\r') continue;
@@ -187,4 +230,85 @@ void Formatter::addModernPreformattedWhitespace(std::string_view whitespace) {
     }
   }
   appendPreformattedSpaces(spaces);
+}
+
+std::size_t Formatter::addPreformattedText(std::string_view bytes) {
+  if (!rules.preformattedAsShown || !rules.html5Characters) return 0;
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  // The width of a plain byte, or what else the byte is: kFlowSpace, kFlowEnd, kFlowSpecial.
+  const std::int16_t* const table = modernFlowWidths_.data();
+  auto flow = [table](char c) -> std::int32_t { return table[static_cast<unsigned char>(c)]; };
+  // A word of plain bytes followed by white space, with nothing pending before it, that fits
+  // whole behind the line: it is written straight behind the line, as its text token and the
+  // white space after it would place it. Returns where the word ends, or null when the word
+  // needs more than that (then nothing has changed).
+  auto placeWord = [&](const char* p) -> const char* {
+    if (!pendingWord.empty() || wordContinues_ || !firstPrefix.closed() ||
+        !currentLine.closed()) {
+      return nullptr;
+    }
+    std::size_t used = firstPrefix.size() + currentLine.size();
+    if (used >= kMaxLineBytes) return nullptr;
+    std::size_t left = static_cast<std::size_t>(end - p);
+    std::size_t count = kMaxLineBytes - used < left ? kMaxLineBytes - used : left;
+    char* out = currentLine.writeArea();
+    std::int32_t width = 0;
+    std::size_t i = 0;
+    for (; i < count; ++i) {
+      std::int32_t w = flow(p[i]);
+      if (w < 0) break;
+      out[i] = p[i];
+      width += w;
+    }
+    if (i == 0 || i == count || flow(p[i]) != kFlowSpace) return nullptr;
+    if (!joinsWhole(firstPrefix, currentLine, i, width)) return nullptr;
+    currentLine.appendWritten(i, width);
+    lineLost_ |= wordLost_;
+    wordLost_ = false;
+    return p + i;
+  };
+  const char* p = begin;
+  while (p != end && flow(*p) != kFlowEnd) {
+    if (flow(*p) != kFlowSpace) {
+      const char* placed = placeWord(p);
+      if (placed != nullptr) {
+        p = placed;  // white space follows, with no word before it to place
+      } else {
+        // A text run that takes its token's way: into the pending word, decoded.
+        const char* run = p;
+        while (p != end && flow(*p) != kFlowSpace && flow(*p) != kFlowEnd) ++p;
+        if (p == end) return static_cast<std::size_t>(run - begin);
+        appendModernHtmlText(std::string_view(run, static_cast<std::size_t>(p - run)));
+        if (flow(*p) == kFlowEnd) break;
+      }
+    }
+    // White space: the word before it is placed, then its line ends and spaces, unless it may
+    // go on past the end of the bytes.
+    const char* spaces = p;
+    bool onlySpaces = true;
+    for (; p != end && flow(*p) == kFlowSpace; ++p) onlySpaces = onlySpaces && *p == ' ';
+    if (p == end) return static_cast<std::size_t>(spaces - begin);
+    // Most words and most runs of spaces join the line whole, as flushWord and
+    // addModernPreformattedWhitespace would place them.
+    if (pendingWord.empty()) {
+      wordContinues_ = false;
+    } else if (rules.textKeptWhole && !wordContinues_ &&
+               joinsWhole(firstPrefix, currentLine, pendingWord.size(), pendingWord.width())) {
+      currentLine.append(pendingWord);
+      pendingWord.clear();
+      lineLost_ |= wordLost_;
+      wordLost_ = false;
+    } else {
+      flushWord();
+    }
+    std::size_t count = static_cast<std::size_t>(p - spaces);
+    std::int32_t spacesWidth = static_cast<std::int32_t>(count) * (*widths_)[' '];
+    if (onlySpaces && joinsWhole(firstPrefix, currentLine, count, spacesWidth)) {
+      currentLine.appendPlain(kSpaces.substr(0, count), spacesWidth);
+    } else {
+      addModernPreformattedWhitespace(std::string_view(spaces, count));
+    }
+  }
+  return static_cast<std::size_t>(p - begin);
 }
