@@ -565,7 +565,13 @@ bool endsWithLetterOrDigit(std::string_view word) {
 // indent stands in front of a list's indent.
 Text quotedPrefix(std::string_view prefix, bool more) {
   Text shifted;
-  if (more) {
+  // The marker of a heading or a centred line stands first on its line: a quote inside one
+  // leaves its lines as they are.
+  const bool marked =
+      !prefix.empty() && (prefix.front() == kHeading1Marker || prefix.front() == kHeading2Marker);
+  if (more && marked) {
+    shifted.assign(prefix);
+  } else if (more) {
     shifted.append("  ").append(prefix);
   } else {
     shifted.assign(prefix.starts_with("  ") ? prefix.substr(2) : prefix);

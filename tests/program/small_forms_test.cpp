@@ -75,6 +75,12 @@ TEST(SmallForms, ModernPagesShowThemAsABrowserDoes) {
        "  page once.\n\n    deeper\n\n  \xFE item\n\n  still\n\nafter\n",
        "Before\n\nQuoted text long enough to wrap over the end of the line of the page\n"
        "once.\n\ndeeper\n\n\xFE item\n\nstill\n\nafter\n\n"},
+      // Before: "  \x02Title\n\n  \x03mid\n": the marker that begins a heading's or a centred
+      // line came after the quote's indent, where Tarvo shows it as a character.
+      {"a quote inside a heading or a centred line",
+       "<h1><blockquote>Title</blockquote></h1><center><blockquote>mid</blockquote>dle</center>"
+       "<p>x</p>",
+       "\x02Title\n\n\x03mid\n\x03" "dle\n\nx\n", "\x02Title\n\n\x03middle\n\nx\n\n"},
   };
   for (const FormCase& c : cases) {
     TarvoDirectory tarvo;
