@@ -365,9 +365,14 @@ std::size_t Formatter::addFlowingTextOf(std::string_view bytes) {
     if (p == end || flow(*p) == kFlowEnd) break;
     const char* placed = flow(*p) != kFlowSpace ? placeFlowingWord(p, end, table) : nullptr;
     if (placed != nullptr) {
-      // The word went straight onto the line; the white space after it has nothing to place.
-      p = placed;
-    } else if (flow(*p) != kFlowSpace) {
+      // The word went straight onto the line, and a white space byte is known to follow it;
+      // the white space after it has nothing to place.
+      p = placed + 1;
+      while (p != end && flow(*p) == kFlowSpace) ++p;
+      if (p == end) return static_cast<std::size_t>(placed - begin);
+      continue;
+    }
+    if (flow(*p) != kFlowSpace) {
       // A text run: its plain bytes are copied and measured into the word's room as long as
       // there is room; the rest of it, if any, takes the whole way.
       const char* run = p;
