@@ -305,28 +305,19 @@ void Formatter::prepareFlowWidths() {
 
 // Copies the plain bytes at the start of the count bytes at p to out and adds up their widths
 // into width, up to the first byte whose entry in table (flowWidths_ or modernFlowWidths_) is
-// no width; returns how many it copied. Four bytes are looked at a time while four are left.
+// no width; returns how many it copied. One byte a step: the words of flowing text are short
+// (five bytes or so), and looking at four bytes a time cost more in the steps around the loop
+// than it saved in it.
 [[gnu::always_inline]] inline std::size_t copyPlainBytes(const char* p, std::size_t count,
                                                          const std::int16_t* table, char* out,
                                                          std::int32_t& width) {
   std::size_t i = 0;
-  std::int32_t sum = 0;
-  for (; i + 4 <= count; i += 4) {
-    std::int32_t w0 = table[static_cast<unsigned char>(p[i])];
-    std::int32_t w1 = table[static_cast<unsigned char>(p[i + 1])];
-    std::int32_t w2 = table[static_cast<unsigned char>(p[i + 2])];
-    std::int32_t w3 = table[static_cast<unsigned char>(p[i + 3])];
-    if ((w0 | w1 | w2 | w3) < 0) break;
-    std::memcpy(out + i, p + i, 4);
-    sum += w0 + w1 + w2 + w3;
-  }
   for (; i < count; ++i) {
     std::int32_t w = table[static_cast<unsigned char>(p[i])];
     if (w < 0) break;
     out[i] = p[i];
-    sum += w;
+    width += w;
   }
-  width += sum;
   return i;
 }
 
@@ -374,9 +365,14 @@ std::size_t Formatter::addFlowingTextOf(std::string_view bytes) {
     if (p == end || flow(*p) == kFlowEnd) break;
     const char* placed = flow(*p) != kFlowSpace ? placeFlowingWord(p, end, table) : nullptr;
     if (placed != nullptr) {
-      // The word went straight onto the line; the white space after it has nothing to place.
-      p = placed;
-    } else if (flow(*p) != kFlowSpace) {
+      // The word went straight onto the line, and a white space byte is known to follow it;
+      // the white space after it has nothing to place.
+      p = placed + 1;
+      while (p != end && flow(*p) == kFlowSpace) ++p;
+      if (p == end) return static_cast<std::size_t>(placed - begin);
+      continue;
+    }
+    if (flow(*p) != kFlowSpace) {
       // A text run: its plain bytes are copied and measured into the word's room as long as
       // there is room; the rest of it, if any, takes the whole way.
       const char* run = p;
