@@ -68,6 +68,31 @@ PageEntry* PageList::findPageByKey(PagePathKey key) const {
   return found == byKey_.end() ? nullptr : found->second;
 }
 
+bool PageList::KeyEqual::same(const SplitKey& a, std::string_view b) {
+  const std::string_view folder = a.key.folder;
+  const std::string_view rest = a.key.rest.view();
+  if (b.size() != folder.size() + rest.size()) return false;
+  if (!a.folded) return b.substr(0, folder.size()) == folder && b.substr(folder.size()) == rest;
+  // The keys letter case aside are held in upper case.
+  for (std::size_t i = 0; i < folder.size(); ++i) {
+    if (upperCaseChar(folder[i]) != b[i]) return false;
+  }
+  b.remove_prefix(folder.size());
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (upperCaseChar(rest[i]) != b[i]) return false;
+  }
+  return true;
+}
+
+PageEntry* PageList::findPageByKey(const SplitPathKey& key) const {
+  const std::uint64_t spelledHash = keyHash(key.folder, key.rest.view());
+  auto spelled = bySpelling_.find(SplitKey{key, false, spelledHash});
+  if (spelled != bySpelling_.end()) return spelled->second;
+  const std::uint64_t foldedHash = keyHash(key.folder, key.rest.view(), true);
+  auto found = byKey_.find(SplitKey{key, true, foldedHash});
+  return found == byKey_.end() ? nullptr : found->second;
+}
+
 PageEntry* PageList::uniqueByName(std::string_view nameKey) const {
   auto found = byName_.find(nameKey);
   return found == byName_.end() || found->second.count != 1 ? nullptr : found->second.first;
@@ -127,6 +152,7 @@ PageEntry* PageList::addPage(std::string_view given) {
       if (entry->title.view() == TitleText(entry->fileName.view()).view()) entry->title = name;
       entry->fileName = name;
       entry->key = spelled.str();
+      entry->folderSize = keyFolder(entry->key).size();
     }
     return entry;
   }
@@ -137,6 +163,7 @@ PageEntry* PageList::addPage(std::string_view given) {
   entry->fileName = name;
   entry->title = name;
   entry->key = spelled.str();
+  entry->folderSize = keyFolder(entry->key).size();
   entry->position = size_++;
   bySpelling_.emplace(entry->key, entry);
   byKey_.emplace(key.str(), entry);  // the first page of the key keeps it

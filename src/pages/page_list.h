@@ -53,6 +53,12 @@ struct FileLink {
   std::string file;
 };
 
+// Hashes an anchor name. Not noexcept, so that the index keeps each name's hash; and hashes even
+// a few names (the standard hash of a view is searched name by name while a table is small).
+struct AnchorNameHash {
+  std::size_t operator()(std::string_view name) const { return keyHash(name); }
+};
+
 struct PageEntry {
   // As written on the command line or in the list file, made whole (wholePath): the name by
   // which the page is opened and shown.
@@ -68,8 +74,10 @@ struct PageEntry {
   std::uint32_t anchorLinks = 0;  // the links to anchors met in the page so far
   // Each anchor by its name (a view of the entry's own name), so that finding one costs the
   // same however many anchors the page has.
-  std::unordered_map<std::string_view, AnchorEntry*> anchorIndex;
+  std::unordered_map<std::string_view, AnchorEntry*, AnchorNameHash> anchorIndex;
   std::string key;  // pagePathKey (fileName), as spelled: the page's links are read in its folder
+  std::size_t folderSize = 0;  // the bytes of the key's folder part (keyFolder)
+  std::string_view folder() const { return std::string_view(key).substr(0, folderSize); }
   // A page that only sends the reader on has no page of its own: every link to it leads to
   // this page (never a redirect itself), and to this anchor of it when it is not empty.
   PageEntry* redirectTarget = nullptr;
@@ -116,6 +124,9 @@ class PageList {
   // The page of a key made by pagePathKey: the one spelled so, else the first whose key is
   // the same letter case aside; null when none.
   PageEntry* findPageByKey(PagePathKey key) const;
+  // The same for the key of a path read in a folder (splitPagePathKey), without making the key
+  // whole: what a link finds.
+  PageEntry* findPageByKey(const SplitPathKey& key) const;
   // The one page whose name key is the path's, else the one whose name key is its 8.3 form
   // (a help set copied from DOS, whose VERYLONG.HTM is linked as verylongname.htm); null when
   // none or several pages have that name.
@@ -140,12 +151,26 @@ class PageList {
   mutable std::unordered_map<std::string, std::string> filesOfLinks;
 
  private:
-  // Hashes a key held as a std::string or a view alike, so a look-up needs no std::string.
+  // A key as splitPagePathKey holds it, its hash made once, letters as written or in upper case.
+  struct SplitKey {
+    const SplitPathKey& key;
+    bool folded;
+    std::uint64_t hash;
+  };
+  // Hashes a key held as a std::string, a view or in pieces alike, so a look-up needs no
+  // std::string and no key made whole. Not noexcept, so that the tables keep each key's hash
+  // and a look-up never hashes a stored key again.
   struct KeyHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view key) const {
-      return std::hash<std::string_view>{}(key);
-    }
+    std::size_t operator()(std::string_view key) const { return keyHash(key); }
+    std::size_t operator()(const SplitKey& key) const { return key.hash; }
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
+    bool operator()(const SplitKey& a, std::string_view b) const noexcept { return same(a, b); }
+    bool operator()(std::string_view a, const SplitKey& b) const noexcept { return same(b, a); }
+    static bool same(const SplitKey& a, std::string_view b);
   };
   struct IdentityHash {
     std::size_t operator()(const platform::FileIdentity& identity) const {
@@ -163,8 +188,8 @@ class PageList {
   std::uint32_t size_ = 0;
   // Every path a page is known by: its own, and the other paths of its file; as spelled, and
   // letter case aside.
-  std::unordered_map<std::string, PageEntry*, KeyHash, std::equal_to<>> bySpelling_;
-  std::unordered_map<std::string, PageEntry*, KeyHash, std::equal_to<>> byKey_;
+  std::unordered_map<std::string, PageEntry*, KeyHash, KeyEqual> bySpelling_;
+  std::unordered_map<std::string, PageEntry*, KeyHash, KeyEqual> byKey_;
   std::unordered_map<std::string, NamedPages, KeyHash, std::equal_to<>> byName_;
   std::unordered_map<platform::FileIdentity, PageEntry*, IdentityHash> byFile_;
 };

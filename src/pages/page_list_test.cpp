@@ -54,6 +54,12 @@ TEST(PagePathKey, PathsAreMadeWhole) {
       {"../a/", "../b.htm", "../b.htm"},
       {"/doc/", "../../x.htm", "/x.htm"},
       {"how-to/", "/abs/x.htm", "/abs/x.htm"},
+      // ".." takes away what the path added, then the folder's own components.
+      {"a/b/", "c/../../x.htm", "a/x.htm"},
+      {"a/b/", "../../c/../../x.htm", "../x.htm"},
+      {"../", "../x.htm", "../../x.htm"},
+      {"x/../", "../y.htm", "x/../../y.htm"},
+      {"/doc/", "sub/../../../x.htm", "/x.htm"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pagePathKey(c.folder, c.path), c.key) << c.folder << " " << c.path;
@@ -65,6 +71,24 @@ TEST(PagePathKey, PathsAreMadeWhole) {
   EXPECT_EQ(keyFolder("C.HTM"), "");
   EXPECT_EQ(keyFileName("A/B/C.HTM"), "C.HTM");
   EXPECT_EQ(keyDepth("A/B/C.HTM"), 2u);
+}
+
+TEST(PagePathKey, AKeyHashesAlikeWholeAndInPiecesAndWithoutCase) {
+  const char* keys[] = {"", "a", "help/page0001.htm", "Help/Index.HTML", "A/B/C.HTM",
+                        "reference/a-much-longer-name-of-a-page-in-a-folder.html", "\xE4/\xC4.htm"};
+  for (std::string_view key : keys) {
+    for (std::size_t cut = 0; cut <= key.size(); ++cut) {
+      EXPECT_EQ(keyHash(key.substr(0, cut), key.substr(cut)), keyHash(key)) << key << " " << cut;
+      PagePathKey upper(key);
+      foldLetterCase(upper);
+      EXPECT_EQ(keyHash(key.substr(0, cut), key.substr(cut), true), keyHash(upper.view()))
+          << key << " " << cut;
+    }
+  }
+  // Another letter, or a letter beyond ASCII in another case, is another key.
+  EXPECT_NE(keyHash("help/page0001.htm"), keyHash("help/page0002.htm"));
+  EXPECT_NE(keyHash("\xE4.htm", {}, true), keyHash("\xC4.htm", {}, true));
+  EXPECT_NE(keyHash("ab"), keyHash(std::string_view("ab\0", 3)));
 }
 
 TEST(WholePath, APageNameReadsWithoutDotsAndKeepsItsSeparators) {

@@ -1,5 +1,8 @@
 #include "pages/page_path.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "base/text_routines.h"
 
 namespace {
@@ -16,20 +19,83 @@ std::size_t rootLength(std::string_view path) {
   return 0;
 }
 
+constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
+
+// The eight bytes with a..z turned into A..Z, all at once.
+std::uint64_t upperCaseWord(std::uint64_t word) {
+  const std::uint64_t low = word & (0x7F * kEachByte);
+  const std::uint64_t fromA = low + (0x80 - 'a') * kEachByte;    // high bit: at least 'a'
+  const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * kEachByte;  // high bit: beyond 'z'
+  const std::uint64_t letters = fromA & ~pastZ & ~word & (0x80 * kEachByte);
+  return word - (letters >> 2);  // 0x80 >> 2 is the 0x20 between the cases
+}
+
 }  // namespace
 
-PagePathKey pagePathKey(std::string_view folder, std::string_view path) {
-  PagePathKey key;
+std::uint64_t keyHash(std::string_view first, std::string_view second, bool folded) {
+  std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ (first.size() + second.size());
+  auto mix = [&hash, folded](std::uint64_t word) {
+    if (folded) word = upperCaseWord(word);
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 32;
+  };
+  std::uint64_t word = 0;
+  while (first.size() >= 8) {
+    std::memcpy(&word, first.data(), 8);
+    mix(word);
+    first.remove_prefix(8);
+  }
+  // The last bytes of the first piece, then as many of the second as make eight.
+  unsigned char joined[8] = {};
+  if (!first.empty()) std::memcpy(joined, first.data(), first.size());
+  std::size_t taken = std::min<std::size_t>(8 - first.size(), second.size());
+  if (taken > 0) std::memcpy(joined + first.size(), second.data(), taken);
+  second.remove_prefix(taken);
+  if (first.size() + taken == 8) {
+    std::memcpy(&word, joined, 8);
+    mix(word);
+    while (second.size() >= 8) {
+      std::memcpy(&word, second.data(), 8);
+      mix(word);
+      second.remove_prefix(8);
+    }
+    if (!second.empty()) {
+      std::memset(joined, 0, 8);
+      std::memcpy(joined, second.data(), second.size());
+      std::memcpy(&word, joined, 8);
+      mix(word);
+    }
+  } else if (first.size() + taken > 0) {
+    std::memcpy(&word, joined, 8);
+    mix(word);
+  }
+  return hash;
+}
+
+SplitPathKey splitPagePathKey(std::string_view folder, std::string_view path) {
+  SplitPathKey key;
   std::size_t root = rootLength(path);
   if (root > 0) {
-    key.append(path.substr(0, root));
-    key[key.size() - 1] = '/';
+    key.rest.append(path.substr(0, root));
+    key.rest[key.rest.size() - 1] = '/';
     path.remove_prefix(root);
   } else {
-    key.append(folder);
+    key.folder = folder;
     root = rootLength(folder);
   }
-  // key is empty or ends in '/' here, and after every component.
+  // The key's bytes are the folder's and then the rest's.
+  auto at = [&key](std::size_t i) {
+    return i < key.folder.size() ? key.folder[i] : key.rest[i - key.folder.size()];
+  };
+  auto truncate = [&key](std::size_t n) {
+    if (n >= key.folder.size()) {
+      key.rest.truncate(n - key.folder.size());
+    } else {
+      key.folder = key.folder.substr(0, n);
+      key.rest.clear();
+    }
+  };
+  // The key is empty or ends in '/' here, and after every component.
   bool endsInName = false;
   while (!path.empty()) {
     std::size_t end = 0;
@@ -40,23 +106,34 @@ PagePathKey pagePathKey(std::string_view folder, std::string_view path) {
     endsInName = false;
     if (component.empty() || component == ".") continue;
     if (component == "..") {
-      std::string_view held = key.view().substr(root);
-      if (held.empty() || held == "../" || held.ends_with("/../")) {
+      // What the key holds after its root: nothing, "../", or a name that ends in "/../" stay.
+      const std::size_t size = key.size();
+      const std::size_t held = size - root;
+      const bool upward = held >= 3 && at(size - 1) == '/' && at(size - 2) == '.' &&
+                          at(size - 3) == '.' && (held == 3 || at(size - 4) == '/');
+      if (held == 0 || upward) {
         // Above a relative path's start it stays; above a root there is nothing.
-        if (root == 0) key.append("../");
+        if (root == 0) key.rest.append("../");
         continue;
       }
-      std::size_t cut = held.size() - 1;
-      while (cut > 0 && held[cut - 1] != '/') --cut;
-      key.truncate(root + cut);
+      std::size_t cut = held - 1;
+      while (cut > 0 && at(root + cut - 1) != '/') --cut;
+      truncate(root + cut);
       continue;
     }
-    key.append(component);
-    key.append('/');
+    key.rest.append(component);
+    key.rest.append('/');
     endsInName = !separatorAfter;
   }
   // A path that names a file has no separator at its end; one that names a folder keeps it.
-  if (endsInName) key.popBack();
+  if (endsInName) key.rest.popBack();
+  return key;
+}
+
+PagePathKey pagePathKey(std::string_view folder, std::string_view path) {
+  SplitPathKey split = splitPagePathKey(folder, path);
+  PagePathKey key(split.folder);
+  key.append(split.rest.view());
   return key;
 }
 
