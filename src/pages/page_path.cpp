@@ -74,6 +74,13 @@ std::uint64_t keyHash(std::string_view first, std::string_view second, bool fold
 
 SplitPathKey splitPagePathKey(std::string_view folder, std::string_view path) {
   SplitPathKey key;
+  // A bare file name, what most links hold, is read in the folder as it stands.
+  if (!path.empty() && path != "." && path != ".." &&
+      std::none_of(path.begin(), path.end(), isSeparator)) {
+    key.folder = folder;
+    key.rest.assign(path);
+    return key;
+  }
   std::size_t root = rootLength(path);
   if (root > 0) {
     key.rest.append(path.substr(0, root));
