@@ -158,7 +158,7 @@ HrefParts readHref(std::string_view href, HrefReading reading, bool namedAnchors
 PageEntry* linkedPage(const HrefParts& parts, PageEntry& currentPage, const PageList& pages) {
   if (parts.leavesTheSet || (parts.path.empty() && parts.anchor.empty())) return nullptr;
   if (parts.path.empty()) return &currentPage;
-  PageEntry* page = pages.findPageByKey(splitPagePathKey(currentPage.folder(), parts.path));
+  PageEntry* page = pages.findPageByKey(pagePathKey(currentPage.folder(), parts.path));
   if (page == nullptr && parts.byName) page = pages.findPageByName(parts.path);
   return page;
 }

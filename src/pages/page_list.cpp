@@ -60,36 +60,13 @@ PageEntry* PageList::findPage(std::string_view path) const {
   return findPageByKey(pagePathKey(path));
 }
 
-PageEntry* PageList::findPageByKey(PagePathKey key) const {
+PageEntry* PageList::findPageByKey(const PagePathKey& key) const {
   auto spelled = bySpelling_.find(key.view());
   if (spelled != bySpelling_.end()) return spelled->second;
-  foldLetterCase(key);
-  auto found = byKey_.find(key.view());
-  return found == byKey_.end() ? nullptr : found->second;
-}
-
-bool PageList::KeyEqual::same(const SplitKey& a, std::string_view b) {
-  const std::string_view folder = a.key.folder;
-  const std::string_view rest = a.key.rest.view();
-  if (b.size() != folder.size() + rest.size()) return false;
-  if (!a.folded) return b.substr(0, folder.size()) == folder && b.substr(folder.size()) == rest;
-  // The keys letter case aside are held in upper case.
-  for (std::size_t i = 0; i < folder.size(); ++i) {
-    if (upperCaseChar(folder[i]) != b[i]) return false;
-  }
-  b.remove_prefix(folder.size());
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (upperCaseChar(rest[i]) != b[i]) return false;
-  }
-  return true;
-}
-
-PageEntry* PageList::findPageByKey(const SplitPathKey& key) const {
-  const std::uint64_t spelledHash = keyHash(key.folder, key.rest.view());
-  auto spelled = bySpelling_.find(SplitKey{key, false, spelledHash});
-  if (spelled != bySpelling_.end()) return spelled->second;
-  const std::uint64_t foldedHash = keyHash(key.folder, key.rest.view(), true);
-  auto found = byKey_.find(SplitKey{key, true, foldedHash});
+  // Copied only when the spelling finds no page.
+  PagePathKey folded = key;
+  foldLetterCase(folded);
+  auto found = byKey_.find(folded.view());
   return found == byKey_.end() ? nullptr : found->second;
 }
 

@@ -53,10 +53,13 @@ struct FileLink {
   std::string file;
 };
 
-// Hashes an anchor name. Not noexcept, so that the index keeps each name's hash; and hashes even
-// a few names (the standard hash of a view is searched name by name while a table is small).
+// Hashes an anchor name as the standard hash does, but as a hash of its own, which the index
+// uses however few names it holds (with the standard hash of a view a small table is searched
+// name by name, a compare each) and which it keeps for each name.
 struct AnchorNameHash {
-  std::size_t operator()(std::string_view name) const { return keyHash(name); }
+  std::size_t operator()(std::string_view name) const {
+    return std::hash<std::string_view>{}(name);
+  }
 };
 
 struct PageEntry {
@@ -123,10 +126,7 @@ class PageList {
   PageEntry* findPage(std::string_view path) const;
   // The page of a key made by pagePathKey: the one spelled so, else the first whose key is
   // the same letter case aside; null when none.
-  PageEntry* findPageByKey(PagePathKey key) const;
-  // The same for the key of a path read in a folder (splitPagePathKey), without making the key
-  // whole: what a link finds.
-  PageEntry* findPageByKey(const SplitPathKey& key) const;
+  PageEntry* findPageByKey(const PagePathKey& key) const;
   // The one page whose name key is the path's, else the one whose name key is its 8.3 form
   // (a help set copied from DOS, whose VERYLONG.HTM is linked as verylongname.htm); null when
   // none or several pages have that name.
@@ -151,26 +151,12 @@ class PageList {
   mutable std::unordered_map<std::string, std::string> filesOfLinks;
 
  private:
-  // A key as splitPagePathKey holds it, its hash made once, letters as written or in upper case.
-  struct SplitKey {
-    const SplitPathKey& key;
-    bool folded;
-    std::uint64_t hash;
-  };
-  // Hashes a key held as a std::string, a view or in pieces alike, so a look-up needs no
-  // std::string and no key made whole. Not noexcept, so that the tables keep each key's hash
-  // and a look-up never hashes a stored key again.
+  // Hashes a key held as a std::string or a view alike, so a look-up needs no std::string.
   struct KeyHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view key) const { return keyHash(key); }
-    std::size_t operator()(const SplitKey& key) const { return key.hash; }
-  };
-  struct KeyEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
-    bool operator()(const SplitKey& a, std::string_view b) const noexcept { return same(a, b); }
-    bool operator()(std::string_view a, const SplitKey& b) const noexcept { return same(b, a); }
-    static bool same(const SplitKey& a, std::string_view b);
+    std::size_t operator()(std::string_view key) const {
+      return std::hash<std::string_view>{}(key);
+    }
   };
   struct IdentityHash {
     std::size_t operator()(const platform::FileIdentity& identity) const {
@@ -188,8 +174,8 @@ class PageList {
   std::uint32_t size_ = 0;
   // Every path a page is known by: its own, and the other paths of its file; as spelled, and
   // letter case aside.
-  std::unordered_map<std::string, PageEntry*, KeyHash, KeyEqual> bySpelling_;
-  std::unordered_map<std::string, PageEntry*, KeyHash, KeyEqual> byKey_;
+  std::unordered_map<std::string, PageEntry*, KeyHash, std::equal_to<>> bySpelling_;
+  std::unordered_map<std::string, PageEntry*, KeyHash, std::equal_to<>> byKey_;
   std::unordered_map<std::string, NamedPages, KeyHash, std::equal_to<>> byName_;
   std::unordered_map<platform::FileIdentity, PageEntry*, IdentityHash> byFile_;
 };

@@ -73,24 +73,6 @@ TEST(PagePathKey, PathsAreMadeWhole) {
   EXPECT_EQ(keyDepth("A/B/C.HTM"), 2u);
 }
 
-TEST(PagePathKey, AKeyHashesAlikeWholeAndInPiecesAndWithoutCase) {
-  const char* keys[] = {"", "a", "help/page0001.htm", "Help/Index.HTML", "A/B/C.HTM",
-                        "reference/a-much-longer-name-of-a-page-in-a-folder.html", "\xE4/\xC4.htm"};
-  for (std::string_view key : keys) {
-    for (std::size_t cut = 0; cut <= key.size(); ++cut) {
-      EXPECT_EQ(keyHash(key.substr(0, cut), key.substr(cut)), keyHash(key)) << key << " " << cut;
-      PagePathKey upper(key);
-      foldLetterCase(upper);
-      EXPECT_EQ(keyHash(key.substr(0, cut), key.substr(cut), true), keyHash(upper.view()))
-          << key << " " << cut;
-    }
-  }
-  // Another letter, or a letter beyond ASCII in another case, is another key.
-  EXPECT_NE(keyHash("help/page0001.htm"), keyHash("help/page0002.htm"));
-  EXPECT_NE(keyHash("\xE4.htm", {}, true), keyHash("\xC4.htm", {}, true));
-  EXPECT_NE(keyHash("ab"), keyHash(std::string_view("ab\0", 3)));
-}
-
 TEST(WholePath, APageNameReadsWithoutDotsAndKeepsItsSeparators) {
   struct Case {
     const char* path;

@@ -1,7 +1,6 @@
 #include "pages/page_path.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "base/text_routines.h"
 
@@ -19,58 +18,13 @@ std::size_t rootLength(std::string_view path) {
   return 0;
 }
 
-constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
-
-// The eight bytes with a..z turned into A..Z, all at once.
-std::uint64_t upperCaseWord(std::uint64_t word) {
-  const std::uint64_t low = word & (0x7F * kEachByte);
-  const std::uint64_t fromA = low + (0x80 - 'a') * kEachByte;    // high bit: at least 'a'
-  const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * kEachByte;  // high bit: beyond 'z'
-  const std::uint64_t letters = fromA & ~pastZ & ~word & (0x80 * kEachByte);
-  return word - (letters >> 2);  // 0x80 >> 2 is the 0x20 between the cases
-}
-
-}  // namespace
-
-std::uint64_t keyHash(std::string_view first, std::string_view second, bool folded) {
-  std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ (first.size() + second.size());
-  auto mix = [&hash, folded](std::uint64_t word) {
-    if (folded) word = upperCaseWord(word);
-    hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
-    hash ^= hash >> 32;
-  };
-  std::uint64_t word = 0;
-  while (first.size() >= 8) {
-    std::memcpy(&word, first.data(), 8);
-    mix(word);
-    first.remove_prefix(8);
-  }
-  // The last bytes of the first piece, then as many of the second as make eight.
-  unsigned char joined[8] = {};
-  if (!first.empty()) std::memcpy(joined, first.data(), first.size());
-  std::size_t taken = std::min<std::size_t>(8 - first.size(), second.size());
-  if (taken > 0) std::memcpy(joined + first.size(), second.data(), taken);
-  second.remove_prefix(taken);
-  if (first.size() + taken == 8) {
-    std::memcpy(&word, joined, 8);
-    mix(word);
-    while (second.size() >= 8) {
-      std::memcpy(&word, second.data(), 8);
-      mix(word);
-      second.remove_prefix(8);
-    }
-    if (!second.empty()) {
-      std::memset(joined, 0, 8);
-      std::memcpy(joined, second.data(), second.size());
-      std::memcpy(&word, joined, 8);
-      mix(word);
-    }
-  } else if (first.size() + taken > 0) {
-    std::memcpy(&word, joined, 8);
-    mix(word);
-  }
-  return hash;
-}
+// A key read in a folder, held without copying the folder: the part of the folder that stays
+// (the ".." of the path may take some of it away), then what the path adds.
+struct SplitPathKey {
+  std::string_view folder;
+  PagePathKey rest;
+  std::size_t size() const { return folder.size() + rest.size(); }
+};
 
 SplitPathKey splitPagePathKey(std::string_view folder, std::string_view path) {
   SplitPathKey key;
@@ -136,6 +90,8 @@ SplitPathKey splitPagePathKey(std::string_view folder, std::string_view path) {
   if (endsInName) key.rest.popBack();
   return key;
 }
+
+}  // namespace
 
 PagePathKey pagePathKey(std::string_view folder, std::string_view path) {
   SplitPathKey split = splitPagePathKey(folder, path);

@@ -9,7 +9,6 @@
 // a separator, stands on its own.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 #include "base/short_text.h"
@@ -17,17 +16,8 @@
 // A folder of up to 4095 bytes and a path of as much again.
 using PagePathKey = ShortText<8191>;
 
-// A key read in a folder, held without copying the folder: the part of the folder that stays
-// (the ".." of the path may take some of it away), then what the path adds.
-struct SplitPathKey {
-  std::string_view folder;
-  PagePathKey rest;
-  std::size_t size() const { return folder.size() + rest.size(); }
-};
-
 // The key of the path read in the folder, itself a key's folder part (empty, or ending in '/'),
 // its letters as written.
-SplitPathKey splitPagePathKey(std::string_view folder, std::string_view path);
 PagePathKey pagePathKey(std::string_view folder, std::string_view path);
 inline PagePathKey pagePathKey(std::string_view path) { return pagePathKey({}, path); }
 
@@ -35,12 +25,6 @@ inline PagePathKey pagePathKey(std::string_view path) { return pagePathKey({}, p
 // folder followed by ".." resolved, each separator as written. A path of a file keeps its
 // root, its drive and the ".." that lead above its start, so it still names the same place.
 PathText wholePath(std::string_view path);
-
-// The hash of a key held in two pieces (a folder part and what follows it), the same as the
-// hash of the key whole, read eight bytes at a time. With folded, the hash of the key's
-// letters in upper case.
-std::uint64_t keyHash(std::string_view first, std::string_view second, bool folded = false);
-inline std::uint64_t keyHash(std::string_view key) { return keyHash(key, {}); }
 
 // Turns the key's letters into upper case: the key that compares paths without case.
 void foldLetterCase(PagePathKey& key);
