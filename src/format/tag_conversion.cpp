@@ -440,9 +440,14 @@ LinkTarget resolvePageLink(const HtmlTokenizer& tokenizer, PageConversion& conve
     return resolveHref(hrefReferencesDecoded(written), written, HrefReading::classic,
                        conversion.page, conversion.pages, conversion.namedAnchors);
   }
+  // An href of bytes that stand for themselves is read as written, without a copy.
   std::string href;
-  appendModernTextUtf8(written, tokenizer.encoding(), TextContext::attribute, href);
-  std::string_view rest = href;
+  std::string_view rest = written.view();
+  if (!std::all_of(rest.begin(), rest.end(),
+                   [](char c) { return modernDecodesToItself(static_cast<unsigned char>(c)); })) {
+    appendModernTextUtf8(written, tokenizer.encoding(), TextContext::attribute, href);
+    rest = href;
+  }
   while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
   while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
   return resolveHref(rest, written, HrefReading::modern, conversion.page, conversion.pages,

@@ -106,8 +106,11 @@ Text decodeText(std::string_view text) {
 }
 
 Text hrefReferencesDecoded(std::string_view href) {
-  Text decoded;
-  for (std::size_t i = 0; i < href.size(); ++i) {
+  // Most hrefs hold no reference: they stay as they are.
+  std::size_t i = href.find('&');
+  Text decoded(href.substr(0, i));
+  if (i == std::string_view::npos) return decoded;
+  for (; i < href.size(); ++i) {
     std::size_t semicolon = href[i] == '&' ? href.find(';', i + 1) : std::string_view::npos;
     if (semicolon != std::string_view::npos) {
       std::string_view name = href.substr(i + 1, semicolon - i - 1);

@@ -34,6 +34,13 @@ int hexDigit(char c) {
   return -1;
 }
 
+bool hasSeparator(std::string_view path) {
+  for (char c : path) {
+    if (c == '/' || c == '\\') return true;
+  }
+  return false;
+}
+
 bool isSchemeByte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
          c == '+' || c == '-' || c == '.';
@@ -93,8 +100,10 @@ std::int16_t anchorNumber(PageEntry& page, std::string_view name, AnchorMark mar
 }
 
 Text percentDecoded(std::string_view text) {
-  Text decoded;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  std::size_t i = text.find('%');
+  Text decoded(text.substr(0, i));
+  if (i == std::string_view::npos) return decoded;
+  for (; i < text.size(); ++i) {
     if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 &&
         hexDigit(text[i + 2]) >= 0) {
       decoded.append(static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2])));
@@ -141,7 +150,7 @@ HrefParts readHref(std::string_view href, HrefReading reading, bool namedAnchors
   // A modern page's path with folders names a file outside the set when no page has it (a
   // folder the manual does not ship, another manual on the same disk): its file name alone
   // says nothing. A bare file name may still mean a page in another folder.
-  parts.byName = !modern || parts.path.view().find_first_of("/\\") == std::string_view::npos;
+  parts.byName = !modern || !hasSeparator(parts.path.view());
   parts.anchor = modern ? percentDecoded(anchorPart) : Text(anchorPart);
   return parts;
 }
@@ -149,7 +158,7 @@ HrefParts readHref(std::string_view href, HrefReading reading, bool namedAnchors
 PageEntry* linkedPage(const HrefParts& parts, PageEntry& currentPage, const PageList& pages) {
   if (parts.leavesTheSet || (parts.path.empty() && parts.anchor.empty())) return nullptr;
   if (parts.path.empty()) return &currentPage;
-  PageEntry* page = pages.findPageByKey(pagePathKey(keyFolder(currentPage.key), parts.path));
+  PageEntry* page = pages.findPageByKey(pagePathKey(currentPage.folder(), parts.path));
   if (page == nullptr && parts.byName) page = pages.findPageByName(parts.path);
   return page;
 }
@@ -185,7 +194,7 @@ LinkTarget resolveHref(std::string_view href, std::string_view written, HrefRead
   }
   target.pageId = builtInPage(parts.path);
   if (target.pageId == 0 && !parts.path.empty()) {
-    PagePathKey path = pagePathKey(keyFolder(currentPage.key), parts.path);
+    PagePathKey path = pagePathKey(currentPage.folder(), parts.path);
     noteLinkToFile(pages, currentPage, written, path.view());
   }
   return target;

@@ -60,11 +60,13 @@ PageEntry* PageList::findPage(std::string_view path) const {
   return findPageByKey(pagePathKey(path));
 }
 
-PageEntry* PageList::findPageByKey(PagePathKey key) const {
+PageEntry* PageList::findPageByKey(const PagePathKey& key) const {
   auto spelled = bySpelling_.find(key.view());
   if (spelled != bySpelling_.end()) return spelled->second;
-  foldLetterCase(key);
-  auto found = byKey_.find(key.view());
+  // Copied only when the spelling finds no page.
+  PagePathKey folded = key;
+  foldLetterCase(folded);
+  auto found = byKey_.find(folded.view());
   return found == byKey_.end() ? nullptr : found->second;
 }
 
@@ -127,6 +129,7 @@ PageEntry* PageList::addPage(std::string_view given) {
       if (entry->title.view() == TitleText(entry->fileName.view()).view()) entry->title = name;
       entry->fileName = name;
       entry->key = spelled.str();
+      entry->folderSize = keyFolder(entry->key).size();
     }
     return entry;
   }
@@ -137,6 +140,7 @@ PageEntry* PageList::addPage(std::string_view given) {
   entry->fileName = name;
   entry->title = name;
   entry->key = spelled.str();
+  entry->folderSize = keyFolder(entry->key).size();
   entry->position = size_++;
   bySpelling_.emplace(entry->key, entry);
   byKey_.emplace(key.str(), entry);  // the first page of the key keeps it

@@ -53,6 +53,15 @@ struct FileLink {
   std::string file;
 };
 
+// Hashes an anchor name as the standard hash does, but as a hash of its own, which the index
+// uses however few names it holds (with the standard hash of a view a small table is searched
+// name by name, a compare each) and which it keeps for each name.
+struct AnchorNameHash {
+  std::size_t operator()(std::string_view name) const {
+    return std::hash<std::string_view>{}(name);
+  }
+};
+
 struct PageEntry {
   // As written on the command line or in the list file, made whole (wholePath): the name by
   // which the page is opened and shown.
@@ -68,8 +77,10 @@ struct PageEntry {
   std::uint32_t anchorLinks = 0;  // the links to anchors met in the page so far
   // Each anchor by its name (a view of the entry's own name), so that finding one costs the
   // same however many anchors the page has.
-  std::unordered_map<std::string_view, AnchorEntry*> anchorIndex;
+  std::unordered_map<std::string_view, AnchorEntry*, AnchorNameHash> anchorIndex;
   std::string key;  // pagePathKey (fileName), as spelled: the page's links are read in its folder
+  std::size_t folderSize = 0;  // the bytes of the key's folder part (keyFolder)
+  std::string_view folder() const { return std::string_view(key).substr(0, folderSize); }
   // A page that only sends the reader on has no page of its own: every link to it leads to
   // this page (never a redirect itself), and to this anchor of it when it is not empty.
   PageEntry* redirectTarget = nullptr;
@@ -115,7 +126,7 @@ class PageList {
   PageEntry* findPage(std::string_view path) const;
   // The page of a key made by pagePathKey: the one spelled so, else the first whose key is
   // the same letter case aside; null when none.
-  PageEntry* findPageByKey(PagePathKey key) const;
+  PageEntry* findPageByKey(const PagePathKey& key) const;
   // The one page whose name key is the path's, else the one whose name key is its 8.3 form
   // (a help set copied from DOS, whose VERYLONG.HTM is linked as verylongname.htm); null when
   // none or several pages have that name.

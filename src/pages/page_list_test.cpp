@@ -54,6 +54,12 @@ TEST(PagePathKey, PathsAreMadeWhole) {
       {"../a/", "../b.htm", "../b.htm"},
       {"/doc/", "../../x.htm", "/x.htm"},
       {"how-to/", "/abs/x.htm", "/abs/x.htm"},
+      // ".." takes away what the path added, then the folder's own components.
+      {"a/b/", "c/../../x.htm", "a/x.htm"},
+      {"a/b/", "../../c/../../x.htm", "../x.htm"},
+      {"../", "../x.htm", "../../x.htm"},
+      {"x/../", "../y.htm", "x/../../y.htm"},
+      {"/doc/", "sub/../../../x.htm", "/x.htm"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pagePathKey(c.folder, c.path), c.key) << c.folder << " " << c.path;

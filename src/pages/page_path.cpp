@@ -1,5 +1,7 @@
 #include "pages/page_path.h"
 
+#include <algorithm>
+
 #include "base/text_routines.h"
 
 namespace {
@@ -16,20 +18,45 @@ std::size_t rootLength(std::string_view path) {
   return 0;
 }
 
-}  // namespace
+// A key read in a folder, held without copying the folder: the part of the folder that stays
+// (the ".." of the path may take some of it away), then what the path adds.
+struct SplitPathKey {
+  std::string_view folder;
+  PagePathKey rest;
+  std::size_t size() const { return folder.size() + rest.size(); }
+};
 
-PagePathKey pagePathKey(std::string_view folder, std::string_view path) {
-  PagePathKey key;
+SplitPathKey splitPagePathKey(std::string_view folder, std::string_view path) {
+  SplitPathKey key;
+  // A bare file name, what most links hold, is read in the folder as it stands.
+  if (!path.empty() && path != "." && path != ".." &&
+      std::none_of(path.begin(), path.end(), isSeparator)) {
+    key.folder = folder;
+    key.rest.assign(path);
+    return key;
+  }
   std::size_t root = rootLength(path);
   if (root > 0) {
-    key.append(path.substr(0, root));
-    key[key.size() - 1] = '/';
+    key.rest.append(path.substr(0, root));
+    key.rest[key.rest.size() - 1] = '/';
     path.remove_prefix(root);
   } else {
-    key.append(folder);
+    key.folder = folder;
     root = rootLength(folder);
   }
-  // key is empty or ends in '/' here, and after every component.
+  // The key's bytes are the folder's and then the rest's.
+  auto at = [&key](std::size_t i) {
+    return i < key.folder.size() ? key.folder[i] : key.rest[i - key.folder.size()];
+  };
+  auto truncate = [&key](std::size_t n) {
+    if (n >= key.folder.size()) {
+      key.rest.truncate(n - key.folder.size());
+    } else {
+      key.folder = key.folder.substr(0, n);
+      key.rest.clear();
+    }
+  };
+  // The key is empty or ends in '/' here, and after every component.
   bool endsInName = false;
   while (!path.empty()) {
     std::size_t end = 0;
@@ -40,23 +67,36 @@ PagePathKey pagePathKey(std::string_view folder, std::string_view path) {
     endsInName = false;
     if (component.empty() || component == ".") continue;
     if (component == "..") {
-      std::string_view held = key.view().substr(root);
-      if (held.empty() || held == "../" || held.ends_with("/../")) {
+      // What the key holds after its root: nothing, "../", or a name that ends in "/../" stay.
+      const std::size_t size = key.size();
+      const std::size_t held = size - root;
+      const bool upward = held >= 3 && at(size - 1) == '/' && at(size - 2) == '.' &&
+                          at(size - 3) == '.' && (held == 3 || at(size - 4) == '/');
+      if (held == 0 || upward) {
         // Above a relative path's start it stays; above a root there is nothing.
-        if (root == 0) key.append("../");
+        if (root == 0) key.rest.append("../");
         continue;
       }
-      std::size_t cut = held.size() - 1;
-      while (cut > 0 && held[cut - 1] != '/') --cut;
-      key.truncate(root + cut);
+      std::size_t cut = held - 1;
+      while (cut > 0 && at(root + cut - 1) != '/') --cut;
+      truncate(root + cut);
       continue;
     }
-    key.append(component);
-    key.append('/');
+    key.rest.append(component);
+    key.rest.append('/');
     endsInName = !separatorAfter;
   }
   // A path that names a file has no separator at its end; one that names a folder keeps it.
-  if (endsInName) key.popBack();
+  if (endsInName) key.rest.popBack();
+  return key;
+}
+
+}  // namespace
+
+PagePathKey pagePathKey(std::string_view folder, std::string_view path) {
+  SplitPathKey split = splitPagePathKey(folder, path);
+  PagePathKey key(split.folder);
+  key.append(split.rest.view());
   return key;
 }
 
