@@ -206,6 +206,10 @@ TEST_F(TagConversionTest, LongBlockNamesMatchWhole) {
     std::string body = "a<"s + tag + ">b</" + tag + ">c";
     EXPECT_EQ(convertModern(body), "a\nb\nc\n") << tag;
   }
+  // A classic name of 255 bytes or more that begins with seven bytes 0xFF has the key of an
+  // empty slot of the table: it is no tag.
+  const std::string name(300, '\xFF');
+  EXPECT_EQ(convert("a<" + name + ">b</" + name + ">c"), convert("abc"));
 }
 
 TEST_F(TagConversionTest, ALinkEndsAfterAWordThatFillsThePendingWord) {

@@ -93,7 +93,8 @@ const auto* findTagRow(std::string_view name) {
     return static_cast<std::size_t>((key * multiplier) >> (64 - bits));
   };
   struct Slot {
-    // An empty slot's key is no name's: it has bytes beyond its length.
+    // An empty slot has no row. (Its key is that of a name of 255 bytes or more beginning
+    // with seven bytes 0xFF, which the look-up tells by the missing row.)
     std::uint64_t key = ~std::uint64_t{0};
     const Row* row = nullptr;
   };
@@ -121,7 +122,8 @@ const auto* findTagRow(std::string_view name) {
   }();
   const std::uint64_t key = tag_rows::nameKey(name);
   const Slot& slot = hash.slots[slotOf(key, hash.multiplier)];
-  if (slot.key != key || (name.size() > tag_rows::kKeyBytes && slot.row->name != name)) {
+  if (slot.row == nullptr || slot.key != key ||
+      (name.size() > tag_rows::kKeyBytes && slot.row->name != name)) {
     return static_cast<const Row*>(nullptr);
   }
   return slot.row;
