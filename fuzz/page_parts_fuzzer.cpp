@@ -19,23 +19,13 @@
 #include <string_view>
 #include <vector>
 
+#include "fixtures/memory_parts.h"
 #include "format/page_parts.h"
 #include "fuzz_support.h"
 
+using fixtures::MemoryParts;
+
 namespace {
-
-class MemoryParts : public PartOutput {
- public:
-  void beginPart(PageId id) override {
-    if (order.empty() || order.back() != id) order.push_back(id);
-    current = id;
-  }
-  void write(std::string_view bytes) override { parts[current] += bytes; }
-
-  std::map<PageId, std::string> parts;
-  std::vector<PageId> order;
-  PageId current = 0;
-};
 
 struct Line {
   std::string text;  // with its LF

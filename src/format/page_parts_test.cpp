@@ -6,21 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/memory_parts.h"
+
+using fixtures::MemoryParts;
+
 namespace {
-
-// The parts as resources in memory, in the order they were begun.
-class MemoryParts : public PartOutput {
- public:
-  void beginPart(PageId id) override {
-    if (order.empty() || order.back() != id) order.push_back(id);
-    current = id;
-  }
-  void write(std::string_view bytes) override { parts[current] += bytes; }
-
-  std::map<PageId, std::string> parts;
-  std::vector<PageId> order;
-  PageId current = 0;
-};
 
 // Parts that write into memory and keep their links, as the run wires them.
 struct WiredParts {

@@ -24,14 +24,15 @@ constexpr std::string_view kSpaces =
     "                                                                                    ";
 static_assert(kSpaces.size() > kMaxLineBytes);
 
-// The number of characters of the text that are shown: codes and the bytes they carry do not
-// count. Every code and marker is below 18, so most bytes take one test.
-std::size_t visibleColumns(std::string_view text) {
-  std::size_t columns = 0;
+// Calls shown(c) for each character of the text that is shown (codes, the bytes they carry
+// and markers are not), until it returns true; gives whether it did. Every code and marker is
+// below 18, so most bytes take one test.
+template <typename Shown>
+bool findShown(std::string_view text, Shown shown) {
   for (std::size_t i = 0; i < text.size();) {
     char c = text[i];
     if (static_cast<unsigned char>(c) > static_cast<unsigned char>(kLinkStart)) {
-      ++columns;
+      if (shown(c)) return true;
       ++i;
       continue;
     }
@@ -41,33 +42,27 @@ std::size_t visibleColumns(std::string_view text) {
       continue;
     }
     ++i;
-    if (c != kHeading1Marker && c != kHeading2Marker && c != kBracketEscape && c != kLinkEnd) {
-      ++columns;
+    if (c != kHeading1Marker && c != kHeading2Marker && c != kBracketEscape && c != kLinkEnd &&
+        shown(c)) {
+      return true;
     }
   }
+  return false;
+}
+
+// The number of characters of the text that are shown.
+std::size_t visibleColumns(std::string_view text) {
+  std::size_t columns = 0;
+  findShown(text, [&columns](char) {
+    ++columns;
+    return false;
+  });
   return columns;
 }
 
 // Whether the text shows at least one character other than a space, found at the first one.
 bool showsText(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    char c = text[i];
-    if (static_cast<unsigned char>(c) > static_cast<unsigned char>(kLinkStart)) {
-      if (c != ' ') return true;
-      ++i;
-      continue;
-    }
-    std::size_t length = codeLength(text, i);
-    if (length > 0) {
-      i += length;
-      continue;
-    }
-    ++i;
-    if (c != kHeading1Marker && c != kHeading2Marker && c != kBracketEscape && c != kLinkEnd) {
-      return true;
-    }
-  }
-  return false;
+  return findShown(text, [](char c) { return c != ' '; });
 }
 
 // Whether text of this size and width joins the line behind the prefix whole: both are closed
