@@ -27,17 +27,6 @@ namespace {
   fatalFileError(run.console, "Can't open file " + page.fileName.str(), platform::hostPath(name), reason);
 }
 
-}  // namespace
-
-void endUnlessReadWhole(Run& run, const PageEntry& page) {
-  if (int error = run.tokenizer.readError(); error != 0) {
-    fatalFileError(run.console, "Error reading file `" + page.fileName.str() + "'",
-                   platform::hostPath(page.fileName.view()), platform::errorDescription(error));
-  }
-}
-
-namespace {
-
 // Opens the page's file again, for a second reading as it was read the first time (for the
 // reader view, after a survey of its main content).
 void reopenPage(Run& run, const PageEntry& page, bool readerView) {
@@ -92,7 +81,22 @@ void convertBody(Run& run, PageEntry& page, bool readerView) {
   formatter.setLineSink(nullptr);
 }
 
+// A blank title, where the reading says it is none, gives way to the page's name.
+void keepNameForBlankTitle(PageEntry& page, const ReadingRules& rules) {
+  if (!rules.blankTitleKeepsName || !page.titled) return;
+  if (page.title.view().find_first_not_of(' ') != std::string_view::npos) return;
+  page.title = page.fileName.view();
+  page.titled = false;
+}
+
 }  // namespace
+
+void endUnlessReadWhole(Run& run, const PageEntry& page) {
+  if (int error = run.tokenizer.readError(); error != 0) {
+    fatalFileError(run.console, "Error reading file `" + page.fileName.str() + "'",
+                   platform::hostPath(page.fileName.view()), platform::errorDescription(error));
+  }
+}
 
 void reportParts(Run& run, std::string_view name, const std::vector<PageId>& ids) {
   const std::string count = std::to_string(ids.size());
@@ -115,7 +119,6 @@ void applyPartLinks(Run& run) {
     if (run.partLinks.relink(text.data(), text.size())) writer.overwrite(entry.position, text);
   }
 }
-
 
 bool isHeadContent(std::string_view tag) {
   for (std::string_view name : {"HTML", "HEAD", "TITLE", "META", "LINK", "BASE", "STYLE", "SCRIPT",
@@ -297,18 +300,6 @@ void convertPage(Run& run, PageEntry& page, bool readerView) {
   }
   run.partLinks.shareMarks(page.id, run.formatter.sharedMarks());
 }
-
-namespace {
-
-// A blank title, where the reading says it is none, gives way to the page's name.
-void keepNameForBlankTitle(PageEntry& page, const ReadingRules& rules) {
-  if (!rules.blankTitleKeepsName || !page.titled) return;
-  if (page.title.view().find_first_not_of(' ') != std::string_view::npos) return;
-  page.title = page.fileName.view();
-  page.titled = false;
-}
-
-}  // namespace
 
 bool scanHead(Run& run, PageEntry& page) {
   HtmlTokenizer& tokenizer = run.tokenizer;
