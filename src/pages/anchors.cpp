@@ -127,12 +127,23 @@ bool leavesTheSet(std::string_view href) {
   return true;
 }
 
-HrefParts readHref(std::string_view href, HrefReading reading, bool namedAnchors) {
-  HrefParts parts;
+namespace {
+
+// The text %XX decoded: itself (cut as a text is) when it holds no '%', else decoded into
+// storage.
+std::string_view decodedPart(std::string_view text, Text& storage) {
+  if (text.find('%') == std::string_view::npos) return text.substr(0, Text::capacity);
+  storage = percentDecoded(text);
+  return storage.view();
+}
+
+}  // namespace
+
+HrefParts::HrefParts(std::string_view href, HrefReading reading, bool namedAnchors) {
   const bool modern = reading == HrefReading::modern;
-  if (modern && leavesTheSet(href)) {
-    parts.leavesTheSet = true;
-    return parts;
+  if (modern && ::leavesTheSet(href)) {
+    leavesTheSet = true;
+    return;
   }
   std::string_view filePart = href;
   std::string_view anchorPart;
@@ -146,13 +157,12 @@ HrefParts readHref(std::string_view href, HrefReading reading, bool namedAnchors
   }
   if (!namedAnchors) anchorPart = {};
   // A query is no part of the file's name.
-  parts.path = percentDecoded(filePart.substr(0, filePart.find('?')));
+  path = decodedPart(filePart.substr(0, filePart.find('?')), decodedPath_);
   // A modern page's path with folders names a file outside the set when no page has it (a
   // folder the manual does not ship, another manual on the same disk): its file name alone
   // says nothing. A bare file name may still mean a page in another folder.
-  parts.byName = !modern || !hasSeparator(parts.path.view());
-  parts.anchor = modern ? percentDecoded(anchorPart) : Text(anchorPart);
-  return parts;
+  byName = !modern || !hasSeparator(path);
+  anchor = modern ? decodedPart(anchorPart, decodedAnchor_) : anchorPart;
 }
 
 PageEntry* linkedPage(const HrefParts& parts, PageEntry& currentPage, const PageList& pages) {

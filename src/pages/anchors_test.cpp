@@ -228,6 +228,32 @@ TEST(LinkPaths, LinksAreReadInTheFolderOfTheirPage) {
   EXPECT_FALSE(leavesTheSet("1a:b"));
 }
 
+TEST(LinkPaths, HrefsAreTakenApart) {
+  const std::string longName(300, 'n');
+  struct Case {
+    std::string href;
+    HrefReading reading;
+    std::string path;
+    std::string anchor;
+  };
+  const HrefReading classic = HrefReading::classic, modern = HrefReading::modern;
+  const Case cases[] = {
+      {"a.htm#x", classic, "a.htm", "x"},
+      {"a%20b.htm?q#x%41", classic, "a b.htm", "x%41"},
+      {"a%20b.htm?q#x%41", modern, "a b.htm", "xA"},
+      {"a%2g.htm#%", modern, "a%2g.htm", "%"},
+      // A part is cut to 255 bytes, whether decoding changes it or not.
+      {longName + "#" + longName, modern, longName.substr(0, 255), longName.substr(0, 255)},
+      {"%41" + longName, modern, "A" + longName.substr(0, 254), ""},
+      {"#" + longName, classic, "", longName.substr(0, 127)},
+  };
+  for (const Case& c : cases) {
+    HrefParts parts = readHref(c.href, c.reading, true);
+    EXPECT_EQ(parts.path, c.path) << c.href;
+    EXPECT_EQ(parts.anchor, c.anchor) << c.href;
+  }
+}
+
 TEST(LinkPaths, ALinkToAPageThatSendsTheReaderOnLeadsWhereItSends) {
   PageList pages;
   PageEntry& start = *pages.addPage("start.htm");

@@ -26,15 +26,14 @@ struct SplitPathKey {
   std::size_t size() const { return folder.size() + rest.size(); }
 };
 
+// A file name without folders, what most links hold: read in the folder as it stands.
+bool isBareName(std::string_view path) {
+  return !path.empty() && path != "." && path != ".." &&
+         std::none_of(path.begin(), path.end(), isSeparator);
+}
+
 SplitPathKey splitPagePathKey(std::string_view folder, std::string_view path) {
   SplitPathKey key;
-  // A bare file name, what most links hold, is read in the folder as it stands.
-  if (!path.empty() && path != "." && path != ".." &&
-      std::none_of(path.begin(), path.end(), isSeparator)) {
-    key.folder = folder;
-    key.rest.assign(path);
-    return key;
-  }
   std::size_t root = rootLength(path);
   if (root > 0) {
     key.rest.append(path.substr(0, root));
@@ -94,9 +93,15 @@ SplitPathKey splitPagePathKey(std::string_view folder, std::string_view path) {
 }  // namespace
 
 PagePathKey pagePathKey(std::string_view folder, std::string_view path) {
-  SplitPathKey split = splitPagePathKey(folder, path);
-  PagePathKey key(split.folder);
-  key.append(split.rest.view());
+  PagePathKey key;
+  if (isBareName(path)) {
+    key.assign(folder);
+    key.append(path);
+  } else {
+    SplitPathKey split = splitPagePathKey(folder, path);
+    key.assign(split.folder);
+    key.append(split.rest.view());
+  }
   return key;
 }
 
