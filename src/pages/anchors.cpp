@@ -60,21 +60,15 @@ namespace {
 
 // Finds or makes the anchor of the name (already cut as its reading says).
 AnchorEntry& anchorEntry(PageEntry& page, std::string_view name) {
-  auto found = page.anchorIndex.find(name);
-  if (found != page.anchorIndex.end()) return *found->second;
-  auto made = std::make_unique<AnchorEntry>();
-  made->name = name;
-  if (page.anchorCount < kMaxAnchorsPerPage) {
-    ++page.anchorCount;
-    made->number = page.anchorCount;
-  }
+  bool made = false;
+  AnchorEntry& entry = page.anchors.entry(name, made);
   // A name beyond the last number keeps the number 0 but is still recorded, so that its
   // flags are kept and a link to it that no definition matches is still reported.
-  made->next = std::move(page.anchors);
-  page.anchors = std::move(made);
-  AnchorEntry* entry = page.anchors.get();
-  page.anchorIndex.emplace(std::string_view(entry->name), entry);
-  return *entry;
+  if (made && page.anchorCount < kMaxAnchorsPerPage) {
+    ++page.anchorCount;
+    entry.number = page.anchorCount;
+  }
+  return entry;
 }
 
 std::string_view cutName(std::string_view name, AnchorNames names) {
@@ -213,10 +207,9 @@ LinkTarget resolveHref(std::string_view href, std::string_view written, HrefRead
 void reportUndefinedAnchors(const PageList& pages, bool verbose, platform::Console& console) {
   std::vector<const AnchorUse*> undefined;
   for (const PageEntry* page = pages.head(); page != nullptr; page = page->next) {
-    for (const AnchorEntry* anchor = page->anchors.get(); anchor != nullptr;
-         anchor = anchor->next.get()) {
-      if (!anchor->used || anchor->defined) continue;
-      for (const AnchorUse& use : anchor->uses) undefined.push_back(&use);
+    for (const AnchorEntry& anchor : page->anchors) {
+      if (!anchor.used || anchor.defined) continue;
+      for (const AnchorUse& use : anchor.uses) undefined.push_back(&use);
     }
   }
   if (undefined.empty()) return;

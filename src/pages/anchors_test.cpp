@@ -25,7 +25,7 @@ class AnchorsTest : public ::testing::Test {
   PageList pages;
 };
 
-TEST_F(AnchorsTest, NumbersAtFirstMentionNewestFirst) {
+TEST_F(AnchorsTest, NumbersAtFirstMention) {
   PageEntry& b = page("b.htm");
   EXPECT_EQ(anchorNumber(b, "x", AnchorMark::Used), 1);  // a link before the definition
   EXPECT_EQ(anchorNumber(b, "y", AnchorMark::Defined), 2);
@@ -33,10 +33,10 @@ TEST_F(AnchorsTest, NumbersAtFirstMentionNewestFirst) {
   EXPECT_EQ(anchorNumber(b, "X", AnchorMark::Used), 3);  // letter case counts
   EXPECT_EQ(b.anchorCount, 3);
   std::string order;
-  for (const AnchorEntry* a = b.anchors.get(); a != nullptr; a = a->next.get()) {
-    order += a->name + (a->defined ? "d" : "-") + (a->used ? "u" : "-") + " ";
+  for (const AnchorEntry& a : b.anchors) {
+    order += a.name + (a.defined ? "d" : "-") + (a.used ? "u" : "-") + " ";
   }
-  EXPECT_EQ(order, "X-u yd- xdu ");
+  EXPECT_EQ(order, "xdu yd- X-u ");
 }
 
 TEST_F(AnchorsTest, NamesAgreeingInTheirFirst31BytesAreOneAnchor) {
@@ -44,7 +44,7 @@ TEST_F(AnchorsTest, NamesAgreeingInTheirFirst31BytesAreOneAnchor) {
   std::string base(31, 'n');
   EXPECT_EQ(anchorNumber(c, base + "one", AnchorMark::Defined), 1);
   EXPECT_EQ(anchorNumber(c, base + "two", AnchorMark::Used), 1);
-  EXPECT_EQ(c.anchors->name, base);
+  EXPECT_EQ(c.anchors.newest().name, base);
   EXPECT_EQ(c.anchorCount, 1);
 }
 
@@ -111,8 +111,8 @@ TEST_F(AnchorsTest, ResolvesLinks) {
     EXPECT_EQ(target.pageId, c.id) << c.href;
     EXPECT_EQ(target.anchorNumber, c.anchor) << c.href;
   }
-  EXPECT_TRUE(page("a.htm").anchors->used);
-  EXPECT_FALSE(page("a.htm").anchors->defined);
+  EXPECT_TRUE(page("a.htm").anchors.newest().used);
+  EXPECT_FALSE(page("a.htm").anchors.newest().defined);
 }
 
 TEST_F(AnchorsTest, ShortFormFallbackOnlyForLongNames) {
@@ -274,8 +274,9 @@ TEST(LinkPaths, ALinkToAPageThatSendsTheReaderOnLeadsWhereItSends) {
     EXPECT_EQ(toMoved.pageId, 15002);
     EXPECT_EQ(toMoved.anchorNumber, 2);  // it names none: the link's own
   }
-  EXPECT_EQ(chapter.anchors->name, "kept");
-  EXPECT_EQ(chapter.anchors->next->name, "node");
+  std::string names;
+  for (const AnchorEntry& anchor : chapter.anchors) names += anchor.name + " ";
+  EXPECT_EQ(names, "node kept ");
 }
 
 }  // namespace
