@@ -133,36 +133,78 @@ std::string_view decodedPart(std::string_view text, Text& storage) {
 
 }  // namespace
 
+namespace {
+
+// What the scan of an href notes of each byte of its path.
+enum PathByte : unsigned char {
+  kPathEnd = 1,    // '?' or '#': the path ends
+  kPercent = 2,    // '%': the path is decoded
+  kSeparator = 4,  // '/' or '\\': the path names folders
+};
+
+struct PathBytes {
+  unsigned char of[256] = {};
+};
+
+constexpr PathBytes makePathBytes() {
+  PathBytes bytes;
+  bytes.of[static_cast<unsigned char>('?')] = kPathEnd;
+  bytes.of[static_cast<unsigned char>('#')] = kPathEnd;
+  bytes.of[static_cast<unsigned char>('%')] = kPercent;
+  bytes.of[static_cast<unsigned char>('/')] = kSeparator;
+  bytes.of[static_cast<unsigned char>('\\')] = kSeparator;
+  return bytes;
+}
+
+constexpr PathBytes kPathBytes = makePathBytes();
+
+}  // namespace
+
 HrefParts::HrefParts(std::string_view href, HrefReading reading, bool namedAnchors) {
   const bool modern = reading == HrefReading::modern;
   if (modern && ::leavesTheSet(href)) {
     leavesTheSet = true;
     return;
   }
-  std::string_view filePart = href;
+  // Every link of a page is read: one scan finds where the path ends (a query is no part of
+  // the file's name, nor is the anchor part) and what it holds.
+  std::size_t end = 0;
+  unsigned char seen = 0;
+  for (; end < href.size(); ++end) {
+    const unsigned char kind = kPathBytes.of[static_cast<unsigned char>(href[end])];
+    if (kind == kPathEnd) break;
+    seen |= kind;
+  }
+  const std::string_view filePath = href.substr(0, end);
+  const std::size_t hash = end < href.size() && href[end] == '#' ? end : href.find('#', end);
   std::string_view anchorPart;
-  std::size_t hash = href.find('#');
-  if (hash != std::string_view::npos) {
-    filePart = href.substr(0, hash);
+  if (hash != std::string_view::npos && namedAnchors) {
     anchorPart = href.substr(hash + 1);
     if (!modern && anchorPart.size() > TitleText::capacity) {
       anchorPart = anchorPart.substr(0, TitleText::capacity);
     }
   }
-  if (!namedAnchors) anchorPart = {};
-  // A query is no part of the file's name.
-  path = decodedPart(filePart.substr(0, filePart.find('?')), decodedPath_);
+  bool folders = (seen & kSeparator) != 0;
+  if ((seen & kPercent) != 0 || filePath.size() > Text::capacity) {
+    path = decodedPart(filePath, decodedPath_);
+    folders = hasSeparator(path);
+  } else {
+    path = filePath;
+  }
+  bareName = !folders && !path.empty() && path != "." && path != "..";
   // A modern page's path with folders names a file outside the set when no page has it (a
   // folder the manual does not ship, another manual on the same disk): its file name alone
   // says nothing. A bare file name may still mean a page in another folder.
-  byName = !modern || !hasSeparator(path);
+  byName = !modern || !folders;
   anchor = modern ? decodedPart(anchorPart, decodedAnchor_) : anchorPart;
 }
 
 PageEntry* linkedPage(const HrefParts& parts, PageEntry& currentPage, const PageList& pages) {
   if (parts.leavesTheSet || (parts.path.empty() && parts.anchor.empty())) return nullptr;
   if (parts.path.empty()) return &currentPage;
-  PageEntry* page = pages.findPageByKey(pagePathKey(currentPage.folder(), parts.path));
+  PageEntry* page = pages.findPageByKey(parts.bareName
+                                           ? bareNameKey(currentPage.folder(), parts.path)
+                                           : pagePathKey(currentPage.folder(), parts.path));
   if (page == nullptr && parts.byName) page = pages.findPageByName(parts.path);
   return page;
 }

@@ -71,6 +71,7 @@ struct HrefParts {
   std::string_view anchor;
   bool leavesTheSet = false;
   bool byName = true;  // the name rule may find its page when no page has the path
+  bool bareName = false;  // the path is a file name alone (no folders, not "." or "..")
 
  private:
   Text decodedPath_;

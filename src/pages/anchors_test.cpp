@@ -235,22 +235,36 @@ TEST(LinkPaths, HrefsAreTakenApart) {
     HrefReading reading;
     std::string path;
     std::string anchor;
+    bool bareName;
+    bool byName;
   };
   const HrefReading classic = HrefReading::classic, modern = HrefReading::modern;
   const Case cases[] = {
-      {"a.htm#x", classic, "a.htm", "x"},
-      {"a%20b.htm?q#x%41", classic, "a b.htm", "x%41"},
-      {"a%20b.htm?q#x%41", modern, "a b.htm", "xA"},
-      {"a%2g.htm#%", modern, "a%2g.htm", "%"},
-      // A part is cut to 255 bytes, whether decoding changes it or not.
-      {longName + "#" + longName, modern, longName.substr(0, 255), longName.substr(0, 255)},
-      {"%41" + longName, modern, "A" + longName.substr(0, 254), ""},
-      {"#" + longName, classic, "", longName.substr(0, 127)},
+      {"a.htm#x", classic, "a.htm", "x", true, true},
+      {"a.htm?q#x?y", modern, "a.htm", "x?y", true, true},
+      {"a.htm#x?y", modern, "a.htm", "x?y", true, true},
+      {"a%20b.htm?q#x%41", classic, "a b.htm", "x%41", true, true},
+      {"a%20b.htm?q#x%41", modern, "a b.htm", "xA", true, true},
+      {"a%2g.htm#%", modern, "a%2g.htm", "%", true, true},
+      {"d/a.htm", modern, "d/a.htm", "", false, false},
+      {"d\\a.htm", classic, "d\\a.htm", "", false, true},
+      {"d%2Fa.htm", modern, "d/a.htm", "", false, false},  // a separator once decoded
+      {"..", modern, "..", "", false, true},
+      {".?x", classic, ".", "", false, true},
+      // A part is cut to 255 bytes, whether decoding changes it or not, and only what is kept
+      // of the path counts.
+      {longName + "#" + longName, modern, longName.substr(0, 255), longName.substr(0, 255), true,
+       true},
+      {"%41" + longName, modern, "A" + longName.substr(0, 254), "", true, true},
+      {longName + "/a.htm", modern, longName.substr(0, 255), "", true, true},
+      {"#" + longName, classic, "", longName.substr(0, 127), false, true},
   };
   for (const Case& c : cases) {
     HrefParts parts = readHref(c.href, c.reading, true);
     EXPECT_EQ(parts.path, c.path) << c.href;
     EXPECT_EQ(parts.anchor, c.anchor) << c.href;
+    EXPECT_EQ(parts.bareName, c.bareName) << c.href;
+    EXPECT_EQ(parts.byName, c.byName) << c.href;
   }
 }
 

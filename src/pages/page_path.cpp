@@ -93,15 +93,10 @@ SplitPathKey splitPagePathKey(std::string_view folder, std::string_view path) {
 }  // namespace
 
 PagePathKey pagePathKey(std::string_view folder, std::string_view path) {
-  PagePathKey key;
-  if (isBareName(path)) {
-    key.assign(folder);
-    key.append(path);
-  } else {
-    SplitPathKey split = splitPagePathKey(folder, path);
-    key.assign(split.folder);
-    key.append(split.rest.view());
-  }
+  if (isBareName(path)) return bareNameKey(folder, path);
+  SplitPathKey split = splitPagePathKey(folder, path);
+  PagePathKey key(split.folder);
+  key.append(split.rest.view());
   return key;
 }
 
