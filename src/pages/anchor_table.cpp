@@ -1,6 +1,6 @@
 #include "pages/anchor_table.h"
 
-#include <functional>
+#include "base/text_hash.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ constexpr std::size_t kFirstSlots = 16;
 
 AnchorEntry& AnchorTable::entry(std::string_view name, bool& made) {
   if (slots_.empty()) slots_.resize(kFirstSlots);
-  const std::size_t hash = std::hash<std::string_view>{}(name);
+  const std::size_t hash = textHash(name);
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;
   for (; slots_[i].entry != nullptr; i = (i + 1) & mask) {

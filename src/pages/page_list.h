@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/short_text.h"
+#include "base/text_hash.h"
 #include "pages/anchor_table.h"
 #include "pages/page_path.h"
 #include "platform/file.h"
@@ -123,9 +124,7 @@ class PageList {
   // Hashes a key held as a std::string or a view alike, so a look-up needs no std::string.
   struct KeyHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view key) const {
-      return std::hash<std::string_view>{}(key);
-    }
+    std::size_t operator()(std::string_view key) const { return textHash(key); }
   };
   struct IdentityHash {
     std::size_t operator()(const platform::FileIdentity& identity) const {
