@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::size_t kFirstSlots = 16;
+constexpr std::size_t kFirstSlots = 64;
 
 }  // namespace
 
