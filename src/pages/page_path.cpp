@@ -1,6 +1,8 @@
 #include "pages/page_path.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "base/text_routines.h"
 
@@ -132,7 +134,24 @@ PathText wholePath(std::string_view path) {
 }
 
 void foldLetterCase(PagePathKey& key) {
-  for (std::size_t i = 0; i < key.size(); ++i) key[i] = upperCaseChar(key[i]);
+  // A link whose spelling no page has is folded: eight bytes at a time, where each byte that
+  // is a..z (its low seven bits from 'a' to 'z', its top bit clear) loses its 0x20.
+  constexpr std::uint64_t ones = 0x0101010101010101ULL;
+  constexpr std::uint64_t highs = ones * 0x80;
+  char* const bytes = &key[0];
+  const std::size_t size = key.size();
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    const std::uint64_t low = word & ~highs;
+    const std::uint64_t fromA = low + ones * (0x80 - 'a');     // top bit set: at least 'a'
+    const std::uint64_t pastZ = low + ones * (0x80 - 'z' - 1);  // top bit set: beyond 'z'
+    const std::uint64_t lower = fromA & ~pastZ & ~word & highs;
+    word -= lower >> 2;
+    std::memcpy(bytes + i, &word, sizeof word);
+  }
+  for (; i < size; ++i) key[i] = upperCaseChar(key[i]);
 }
 
 std::string_view keyFolder(std::string_view key) {
