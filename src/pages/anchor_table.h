@@ -13,11 +13,13 @@
 
 struct PageEntry;
 
-// A link that met an anchor before any definition of it: the page that holds the link and
-// the href as written there, and where the link stands among the page's links to anchors.
+// A link that met an anchor before any definition of it: the page that holds the link, the
+// href as written there (where it lies in that page's anchorHrefs), and where the link stands
+// among the page's links to anchors.
 struct AnchorUse {
   const PageEntry* page = nullptr;
-  std::string href;
+  std::uint32_t hrefStart = 0;
+  std::uint32_t hrefSize = 0;
   std::uint32_t order = 0;
 };
 

@@ -51,7 +51,9 @@ void recordUse(AnchorEntry& anchor, PageEntry& holder, std::string_view written)
   ++holder.anchorLinks;
   if (anchor.defined) return;
   if (!anchor.uses.empty() && anchor.uses.back().page == &holder) return;
-  anchor.uses.push_back(AnchorUse{&holder, std::string(written), holder.anchorLinks});
+  anchor.uses.push_back(AnchorUse{&holder, static_cast<std::uint32_t>(holder.anchorHrefs.size()),
+                                  static_cast<std::uint32_t>(written.size()), holder.anchorLinks});
+  holder.anchorHrefs.append(written);
 }
 
 }  // namespace
@@ -267,7 +269,8 @@ void reportUndefinedAnchors(const PageList& pages, bool verbose, platform::Conso
   });
   for (const AnchorUse* use : undefined) {
     std::string message = "Anchor \"";
-    message.append(use->href).append("\" used in ").append(use->page->fileName.view());
+    message.append(std::string_view(use->page->anchorHrefs).substr(use->hrefStart, use->hrefSize));
+    message.append("\" used in ").append(use->page->fileName.view());
     message.append(" but never defined");
     warning(console, message);
   }

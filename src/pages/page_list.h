@@ -48,6 +48,9 @@ struct PageEntry {
   std::int16_t anchorCount = 0;
   AnchorTable anchors;
   std::uint32_t anchorLinks = 0;  // the links to anchors met in the page so far
+  // The hrefs of the page's links that met an anchor before its definition (AnchorUse), one
+  // after the other: one text for them all rather than one for each.
+  std::string anchorHrefs;
   std::string key;  // pagePathKey (fileName), as spelled: the page's links are read in its folder
   std::size_t folderSize = 0;  // the bytes of the key's folder part (keyFolder)
   std::string_view folder() const { return std::string_view(key).substr(0, folderSize); }
