@@ -13,6 +13,7 @@
 #include "format/tag_rows.h"
 #include "html/char_refs.h"
 #include "html/modern_text.h"
+#include "html/plain_modern_text.h"
 #include "pages/anchors.h"
 
 namespace {
@@ -443,8 +444,7 @@ LinkTarget resolvePageLink(const HtmlTokenizer& tokenizer, PageConversion& conve
   // An href of bytes that stand for themselves is read as written, without a copy.
   std::string href;
   std::string_view rest = written.view();
-  if (!std::all_of(rest.begin(), rest.end(),
-                   [](char c) { return modernDecodesToItself(static_cast<unsigned char>(c)); })) {
+  if (!isPlainModernText(rest)) {
     appendModernTextUtf8(written, tokenizer.encoding(), TextContext::attribute, href);
     rest = href;
   }

@@ -225,8 +225,8 @@ TEST_F(TagConversionTest, NamedAnchors) {
   // A link to a name of the page itself before its definition uses the same number.
   EXPECT_EQ(convert("<a href=#later>go</a> <a name=later>here"),
             "\x11" "04:15000go\x10 \x01" "04here\n"s);
-  EXPECT_TRUE(page("page.htm").anchors->defined);
-  EXPECT_TRUE(page("page.htm").anchors->used);
+  EXPECT_TRUE(page("page.htm").anchors.newest().defined);
+  EXPECT_TRUE(page("page.htm").anchors.newest().used);
   // Without anchors: names write nothing and links to them lead to the page or nowhere.
   EXPECT_EQ(convert("<a name=off>x <a href=#off>y</a> <a href=b.htm#z>z</a>", false),
             "x y \x11" "15001z\x10\n");
@@ -428,9 +428,7 @@ TEST_F(TagConversionTest, ModernIdsAreNamedAnchorsCountedWhole) {
   EXPECT_EQ(text, "\x03<<< \x01" "01Title >>>\n\n\x01" "02One \x01" "03two \x01" "04x\x01" "05\x01"
                   "06y\n");
   std::string order;
-  for (const AnchorEntry* a = page("page.htm").anchors.get(); a != nullptr; a = a->next.get()) {
-    order = a->name + (a->defined ? " " : "? ") + order;
-  }
+  for (const AnchorEntry& a : page("page.htm").anchors) order += a.name + (a.defined ? " " : "? ");
   EXPECT_EQ(order, "top " + shared + "1 " + shared + "2 x y z ");
   // Links to ids count whole too, and a link's anchor part is decoded.
   EXPECT_EQ(convertModern("<a href=\"#" + shared + "2\">a</a> <a href='#%74op'>b</a>"),

@@ -51,7 +51,9 @@ void recordUse(AnchorEntry& anchor, PageEntry& holder, std::string_view written)
   ++holder.anchorLinks;
   if (anchor.defined) return;
   if (!anchor.uses.empty() && anchor.uses.back().page == &holder) return;
-  anchor.uses.push_back(AnchorUse{&holder, std::string(written), holder.anchorLinks});
+  anchor.uses.push_back(AnchorUse{&holder, static_cast<std::uint32_t>(holder.anchorHrefs.size()),
+                                  static_cast<std::uint32_t>(written.size()), holder.anchorLinks});
+  holder.anchorHrefs.append(written);
 }
 
 }  // namespace
@@ -60,21 +62,15 @@ namespace {
 
 // Finds or makes the anchor of the name (already cut as its reading says).
 AnchorEntry& anchorEntry(PageEntry& page, std::string_view name) {
-  auto found = page.anchorIndex.find(name);
-  if (found != page.anchorIndex.end()) return *found->second;
-  auto made = std::make_unique<AnchorEntry>();
-  made->name = name;
-  if (page.anchorCount < kMaxAnchorsPerPage) {
-    ++page.anchorCount;
-    made->number = page.anchorCount;
-  }
+  bool made = false;
+  AnchorEntry& entry = page.anchors.entry(name, made);
   // A name beyond the last number keeps the number 0 but is still recorded, so that its
   // flags are kept and a link to it that no definition matches is still reported.
-  made->next = std::move(page.anchors);
-  page.anchors = std::move(made);
-  AnchorEntry* entry = page.anchors.get();
-  page.anchorIndex.emplace(std::string_view(entry->name), entry);
-  return *entry;
+  if (made && page.anchorCount < kMaxAnchorsPerPage) {
+    ++page.anchorCount;
+    entry.number = page.anchorCount;
+  }
+  return entry;
 }
 
 std::string_view cutName(std::string_view name, AnchorNames names) {
@@ -127,38 +123,90 @@ bool leavesTheSet(std::string_view href) {
   return true;
 }
 
-HrefParts readHref(std::string_view href, HrefReading reading, bool namedAnchors) {
-  HrefParts parts;
+namespace {
+
+// The text %XX decoded: itself (cut as a text is) when it holds no '%', else decoded into
+// storage.
+std::string_view decodedPart(std::string_view text, Text& storage) {
+  if (text.find('%') == std::string_view::npos) return text.substr(0, Text::capacity);
+  storage = percentDecoded(text);
+  return storage.view();
+}
+
+}  // namespace
+
+namespace {
+
+// What the scan of an href notes of each byte of its path.
+enum PathByte : unsigned char {
+  kPathEnd = 1,    // '?' or '#': the path ends
+  kPercent = 2,    // '%': the path is decoded
+  kSeparator = 4,  // '/' or '\\': the path names folders
+};
+
+struct PathBytes {
+  unsigned char of[256] = {};
+};
+
+constexpr PathBytes makePathBytes() {
+  PathBytes bytes;
+  bytes.of[static_cast<unsigned char>('?')] = kPathEnd;
+  bytes.of[static_cast<unsigned char>('#')] = kPathEnd;
+  bytes.of[static_cast<unsigned char>('%')] = kPercent;
+  bytes.of[static_cast<unsigned char>('/')] = kSeparator;
+  bytes.of[static_cast<unsigned char>('\\')] = kSeparator;
+  return bytes;
+}
+
+constexpr PathBytes kPathBytes = makePathBytes();
+
+}  // namespace
+
+HrefParts::HrefParts(std::string_view href, HrefReading reading, bool namedAnchors) {
   const bool modern = reading == HrefReading::modern;
-  if (modern && leavesTheSet(href)) {
-    parts.leavesTheSet = true;
-    return parts;
+  if (modern && ::leavesTheSet(href)) {
+    leavesTheSet = true;
+    return;
   }
-  std::string_view filePart = href;
+  // Every link of a page is read: one scan finds where the path ends (a query is no part of
+  // the file's name, nor is the anchor part) and what it holds.
+  std::size_t end = 0;
+  unsigned char seen = 0;
+  for (; end < href.size(); ++end) {
+    const unsigned char kind = kPathBytes.of[static_cast<unsigned char>(href[end])];
+    if (kind == kPathEnd) break;
+    seen |= kind;
+  }
+  const std::string_view filePath = href.substr(0, end);
+  const std::size_t hash = end < href.size() && href[end] == '#' ? end : href.find('#', end);
   std::string_view anchorPart;
-  std::size_t hash = href.find('#');
-  if (hash != std::string_view::npos) {
-    filePart = href.substr(0, hash);
+  if (hash != std::string_view::npos && namedAnchors) {
     anchorPart = href.substr(hash + 1);
     if (!modern && anchorPart.size() > TitleText::capacity) {
       anchorPart = anchorPart.substr(0, TitleText::capacity);
     }
   }
-  if (!namedAnchors) anchorPart = {};
-  // A query is no part of the file's name.
-  parts.path = percentDecoded(filePart.substr(0, filePart.find('?')));
+  bool folders = (seen & kSeparator) != 0;
+  if ((seen & kPercent) != 0 || filePath.size() > Text::capacity) {
+    path = decodedPart(filePath, decodedPath_);
+    folders = hasSeparator(path);
+  } else {
+    path = filePath;
+  }
+  bareName = !folders && !path.empty() && path != "." && path != "..";
   // A modern page's path with folders names a file outside the set when no page has it (a
   // folder the manual does not ship, another manual on the same disk): its file name alone
   // says nothing. A bare file name may still mean a page in another folder.
-  parts.byName = !modern || !hasSeparator(parts.path.view());
-  parts.anchor = modern ? percentDecoded(anchorPart) : Text(anchorPart);
-  return parts;
+  byName = !modern || !folders;
+  anchor = modern ? decodedPart(anchorPart, decodedAnchor_) : anchorPart;
 }
 
 PageEntry* linkedPage(const HrefParts& parts, PageEntry& currentPage, const PageList& pages) {
   if (parts.leavesTheSet || (parts.path.empty() && parts.anchor.empty())) return nullptr;
   if (parts.path.empty()) return &currentPage;
-  PageEntry* page = pages.findPageByKey(pagePathKey(currentPage.folder(), parts.path));
+  PageEntry* page = pages.findPageByKey(parts.bareName
+                                           ? bareNameKey(currentPage.folder(), parts.path)
+                                           : pagePathKey(currentPage.folder(), parts.path));
   if (page == nullptr && parts.byName) page = pages.findPageByName(parts.path);
   return page;
 }
@@ -203,10 +251,9 @@ LinkTarget resolveHref(std::string_view href, std::string_view written, HrefRead
 void reportUndefinedAnchors(const PageList& pages, bool verbose, platform::Console& console) {
   std::vector<const AnchorUse*> undefined;
   for (const PageEntry* page = pages.head(); page != nullptr; page = page->next) {
-    for (const AnchorEntry* anchor = page->anchors.get(); anchor != nullptr;
-         anchor = anchor->next.get()) {
-      if (!anchor->used || anchor->defined) continue;
-      for (const AnchorUse& use : anchor->uses) undefined.push_back(&use);
+    for (const AnchorEntry& anchor : page->anchors) {
+      if (!anchor.used || anchor.defined) continue;
+      for (const AnchorUse& use : anchor.uses) undefined.push_back(&use);
     }
   }
   if (undefined.empty()) return;
@@ -222,7 +269,8 @@ void reportUndefinedAnchors(const PageList& pages, bool verbose, platform::Conso
   });
   for (const AnchorUse* use : undefined) {
     std::string message = "Anchor \"";
-    message.append(use->href).append("\" used in ").append(use->page->fileName.view());
+    message.append(std::string_view(use->page->anchorHrefs).substr(use->hrefStart, use->hrefSize));
+    message.append("\" used in ").append(use->page->fileName.view());
     message.append(" but never defined");
     warning(console, message);
   }

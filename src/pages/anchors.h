@@ -58,16 +58,29 @@ LinkTarget resolveHref(std::string_view href, std::string_view written, HrefRead
                        PageEntry& currentPage, const PageList& pages, bool namedAnchors);
 
 // An href taken apart as its reading says: the path (%XX decoded, without a query) and the
-// anchor part; leavesTheSet when it leads out of the set.
-// Both are held in texts of their own (an href holds at most 255 bytes), so that reading the
-// links of a page allocates nothing.
+// anchor part; leavesTheSet when it leads out of the set. A part that decoding leaves as it
+// is stays a view of the href (cut to 255 bytes, as a decoded part is); only a part that it
+// changes is held in a text of the parts' own. So reading the links of a page neither
+// allocates nor copies them, and the parts, which may show their own texts, are never copied.
 struct HrefParts {
-  Text path;
-  Text anchor;
+  HrefParts(std::string_view href, HrefReading reading, bool namedAnchors);
+  HrefParts(const HrefParts&) = delete;
+  HrefParts& operator=(const HrefParts&) = delete;
+
+  std::string_view path;
+  std::string_view anchor;
   bool leavesTheSet = false;
   bool byName = true;  // the name rule may find its page when no page has the path
+  bool bareName = false;  // the path is a file name alone (no folders, not "." or "..")
+
+ private:
+  Text decodedPath_;
+  Text decodedAnchor_;
 };
-HrefParts readHref(std::string_view href, HrefReading reading, bool namedAnchors);
+// The parts of the href, valid as long as the href is.
+inline HrefParts readHref(std::string_view href, HrefReading reading, bool namedAnchors) {
+  return HrefParts(href, reading, namedAnchors);
+}
 
 // The page of the set that an href's parts name, read in the current page's folder (the
 // current page itself for an anchor alone), before any redirect is followed; null when none.

@@ -25,7 +25,7 @@ class AnchorsTest : public ::testing::Test {
   PageList pages;
 };
 
-TEST_F(AnchorsTest, NumbersAtFirstMentionNewestFirst) {
+TEST_F(AnchorsTest, NumbersAtFirstMention) {
   PageEntry& b = page("b.htm");
   EXPECT_EQ(anchorNumber(b, "x", AnchorMark::Used), 1);  // a link before the definition
   EXPECT_EQ(anchorNumber(b, "y", AnchorMark::Defined), 2);
@@ -33,10 +33,10 @@ TEST_F(AnchorsTest, NumbersAtFirstMentionNewestFirst) {
   EXPECT_EQ(anchorNumber(b, "X", AnchorMark::Used), 3);  // letter case counts
   EXPECT_EQ(b.anchorCount, 3);
   std::string order;
-  for (const AnchorEntry* a = b.anchors.get(); a != nullptr; a = a->next.get()) {
-    order += a->name + (a->defined ? "d" : "-") + (a->used ? "u" : "-") + " ";
+  for (const AnchorEntry& a : b.anchors) {
+    order += a.name + (a.defined ? "d" : "-") + (a.used ? "u" : "-") + " ";
   }
-  EXPECT_EQ(order, "X-u yd- xdu ");
+  EXPECT_EQ(order, "xdu yd- X-u ");
 }
 
 TEST_F(AnchorsTest, NamesAgreeingInTheirFirst31BytesAreOneAnchor) {
@@ -44,7 +44,7 @@ TEST_F(AnchorsTest, NamesAgreeingInTheirFirst31BytesAreOneAnchor) {
   std::string base(31, 'n');
   EXPECT_EQ(anchorNumber(c, base + "one", AnchorMark::Defined), 1);
   EXPECT_EQ(anchorNumber(c, base + "two", AnchorMark::Used), 1);
-  EXPECT_EQ(c.anchors->name, base);
+  EXPECT_EQ(c.anchors.newest().name, base);
   EXPECT_EQ(c.anchorCount, 1);
 }
 
@@ -111,8 +111,8 @@ TEST_F(AnchorsTest, ResolvesLinks) {
     EXPECT_EQ(target.pageId, c.id) << c.href;
     EXPECT_EQ(target.anchorNumber, c.anchor) << c.href;
   }
-  EXPECT_TRUE(page("a.htm").anchors->used);
-  EXPECT_FALSE(page("a.htm").anchors->defined);
+  EXPECT_TRUE(page("a.htm").anchors.newest().used);
+  EXPECT_FALSE(page("a.htm").anchors.newest().defined);
 }
 
 TEST_F(AnchorsTest, ShortFormFallbackOnlyForLongNames) {
@@ -228,6 +228,46 @@ TEST(LinkPaths, LinksAreReadInTheFolderOfTheirPage) {
   EXPECT_FALSE(leavesTheSet("1a:b"));
 }
 
+TEST(LinkPaths, HrefsAreTakenApart) {
+  const std::string longName(300, 'n');
+  struct Case {
+    std::string href;
+    HrefReading reading;
+    std::string path;
+    std::string anchor;
+    bool bareName;
+    bool byName;
+  };
+  const HrefReading classic = HrefReading::classic, modern = HrefReading::modern;
+  const Case cases[] = {
+      {"a.htm#x", classic, "a.htm", "x", true, true},
+      {"a.htm?q#x?y", modern, "a.htm", "x?y", true, true},
+      {"a.htm#x?y", modern, "a.htm", "x?y", true, true},
+      {"a%20b.htm?q#x%41", classic, "a b.htm", "x%41", true, true},
+      {"a%20b.htm?q#x%41", modern, "a b.htm", "xA", true, true},
+      {"a%2g.htm#%", modern, "a%2g.htm", "%", true, true},
+      {"d/a.htm", modern, "d/a.htm", "", false, false},
+      {"d\\a.htm", classic, "d\\a.htm", "", false, true},
+      {"d%2Fa.htm", modern, "d/a.htm", "", false, false},  // a separator once decoded
+      {"..", modern, "..", "", false, true},
+      {".?x", classic, ".", "", false, true},
+      // A part is cut to 255 bytes, whether decoding changes it or not, and only what is kept
+      // of the path counts.
+      {longName + "#" + longName, modern, longName.substr(0, 255), longName.substr(0, 255), true,
+       true},
+      {"%41" + longName, modern, "A" + longName.substr(0, 254), "", true, true},
+      {longName + "/a.htm", modern, longName.substr(0, 255), "", true, true},
+      {"#" + longName, classic, "", longName.substr(0, 127), false, true},
+  };
+  for (const Case& c : cases) {
+    HrefParts parts = readHref(c.href, c.reading, true);
+    EXPECT_EQ(parts.path, c.path) << c.href;
+    EXPECT_EQ(parts.anchor, c.anchor) << c.href;
+    EXPECT_EQ(parts.bareName, c.bareName) << c.href;
+    EXPECT_EQ(parts.byName, c.byName) << c.href;
+  }
+}
+
 TEST(LinkPaths, ALinkToAPageThatSendsTheReaderOnLeadsWhereItSends) {
   PageList pages;
   PageEntry& start = *pages.addPage("start.htm");
@@ -248,8 +288,9 @@ TEST(LinkPaths, ALinkToAPageThatSendsTheReaderOnLeadsWhereItSends) {
     EXPECT_EQ(toMoved.pageId, 15002);
     EXPECT_EQ(toMoved.anchorNumber, 2);  // it names none: the link's own
   }
-  EXPECT_EQ(chapter.anchors->name, "kept");
-  EXPECT_EQ(chapter.anchors->next->name, "node");
+  std::string names;
+  for (const AnchorEntry& anchor : chapter.anchors) names += anchor.name + " ";
+  EXPECT_EQ(names, "node kept ");
 }
 
 }  // namespace

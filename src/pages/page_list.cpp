@@ -48,9 +48,6 @@ PageList::~PageList() {
   PageEntry* entry = head_;
   while (entry != nullptr) {
     PageEntry* next = entry->next;
-    // Anchor lists can be long: unlink them one by one instead of recursing.
-    std::unique_ptr<AnchorEntry> anchor = std::move(entry->anchors);
-    while (anchor) anchor = std::move(anchor->next);
     delete entry;
     entry = next;
   }

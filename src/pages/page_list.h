@@ -12,13 +12,14 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "base/short_text.h"
+#include "base/text_hash.h"
+#include "pages/anchor_table.h"
 #include "pages/page_path.h"
 #include "platform/file.h"
 
@@ -27,39 +28,11 @@ using PageId = std::int16_t;
 
 struct PageEntry;
 
-// A link that met an anchor before any definition of it: the page that holds the link and
-// the href as written there, and where the link stands among the page's links to anchors.
-struct AnchorUse {
-  const PageEntry* page = nullptr;
-  std::string href;
-  std::uint32_t order = 0;
-};
-
-// One named anchor of a page, numbered at its first mention (a definition or a link).
-struct AnchorEntry {
-  std::string name;           // compared byte for byte
-  std::int16_t number = 0;    // 1, 2, ... in order of first mention; 0 when the table is full
-  bool defined = false;       // the page itself holds an anchor of this name
-  bool used = false;          // a link to this anchor was resolved
-  // While the anchor is not defined: one use for each page whose links lead to it.
-  std::vector<AnchorUse> uses;
-  std::unique_ptr<AnchorEntry> next;  // the next older entry of the same page
-};
-
 // A link to a file on disk that is no page of the set: the href as written in the page that
 // holds it, and the file's path.
 struct FileLink {
   std::string href;
   std::string file;
-};
-
-// Hashes an anchor name as the standard hash does, but as a hash of its own, which the index
-// uses however few names it holds (with the standard hash of a view a small table is searched
-// name by name, a compare each) and which it keeps for each name.
-struct AnchorNameHash {
-  std::size_t operator()(std::string_view name) const {
-    return std::hash<std::string_view>{}(name);
-  }
 };
 
 struct PageEntry {
@@ -73,11 +46,11 @@ struct PageEntry {
   TitleText title;            // the file name until the page's TITLE replaces it
   bool titled = false;        // the page's TITLE gave its title
   std::int16_t anchorCount = 0;
-  std::unique_ptr<AnchorEntry> anchors;  // newest first
+  AnchorTable anchors;
   std::uint32_t anchorLinks = 0;  // the links to anchors met in the page so far
-  // Each anchor by its name (a view of the entry's own name), so that finding one costs the
-  // same however many anchors the page has.
-  std::unordered_map<std::string_view, AnchorEntry*, AnchorNameHash> anchorIndex;
+  // The hrefs of the page's links that met an anchor before its definition (AnchorUse), one
+  // after the other: one text for them all rather than one for each.
+  std::string anchorHrefs;
   std::string key;  // pagePathKey (fileName), as spelled: the page's links are read in its folder
   std::size_t folderSize = 0;  // the bytes of the key's folder part (keyFolder)
   std::string_view folder() const { return std::string_view(key).substr(0, folderSize); }
@@ -154,9 +127,7 @@ class PageList {
   // Hashes a key held as a std::string or a view alike, so a look-up needs no std::string.
   struct KeyHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view key) const {
-      return std::hash<std::string_view>{}(key);
-    }
+    std::size_t operator()(std::string_view key) const { return textHash(key); }
   };
   struct IdentityHash {
     std::size_t operator()(const platform::FileIdentity& identity) const {

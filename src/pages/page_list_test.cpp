@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "base/text_routines.h"
+
 TEST(PageKey, KeepsLongNamesApart) {
   struct Case {
     const char* path;
@@ -67,6 +71,19 @@ TEST(PagePathKey, PathsAreMadeWhole) {
   PagePathKey folded = pagePathKey("Help/Index.html");
   foldLetterCase(folded);
   EXPECT_EQ(folded, "HELP/INDEX.HTML");
+  // Every byte at every place of a key folds as upperCaseChar folds it.
+  for (std::size_t n = 1; n <= 20; ++n) {
+    for (std::size_t at = 0; at < n; ++at) {
+      for (int byte = 0; byte < 256; ++byte) {
+        PagePathKey key(std::string(n, 'q'));
+        key[at] = static_cast<char>(byte);
+        foldLetterCase(key);
+        std::string expected(n, 'Q');
+        expected[at] = upperCaseChar(static_cast<char>(byte));
+        ASSERT_EQ(key, expected) << n << " " << at << " " << byte;
+      }
+    }
+  }
   EXPECT_EQ(keyFolder("A/B/C.HTM"), "A/B/");
   EXPECT_EQ(keyFolder("C.HTM"), "");
   EXPECT_EQ(keyFileName("A/B/C.HTM"), "C.HTM");

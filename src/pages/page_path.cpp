@@ -1,6 +1,8 @@
 #include "pages/page_path.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "base/text_routines.h"
 
@@ -26,15 +28,14 @@ struct SplitPathKey {
   std::size_t size() const { return folder.size() + rest.size(); }
 };
 
+// A file name without folders, what most links hold: read in the folder as it stands.
+bool isBareName(std::string_view path) {
+  return !path.empty() && path != "." && path != ".." &&
+         std::none_of(path.begin(), path.end(), isSeparator);
+}
+
 SplitPathKey splitPagePathKey(std::string_view folder, std::string_view path) {
   SplitPathKey key;
-  // A bare file name, what most links hold, is read in the folder as it stands.
-  if (!path.empty() && path != "." && path != ".." &&
-      std::none_of(path.begin(), path.end(), isSeparator)) {
-    key.folder = folder;
-    key.rest.assign(path);
-    return key;
-  }
   std::size_t root = rootLength(path);
   if (root > 0) {
     key.rest.append(path.substr(0, root));
@@ -94,6 +95,7 @@ SplitPathKey splitPagePathKey(std::string_view folder, std::string_view path) {
 }  // namespace
 
 PagePathKey pagePathKey(std::string_view folder, std::string_view path) {
+  if (isBareName(path)) return bareNameKey(folder, path);
   SplitPathKey split = splitPagePathKey(folder, path);
   PagePathKey key(split.folder);
   key.append(split.rest.view());
@@ -132,7 +134,24 @@ PathText wholePath(std::string_view path) {
 }
 
 void foldLetterCase(PagePathKey& key) {
-  for (std::size_t i = 0; i < key.size(); ++i) key[i] = upperCaseChar(key[i]);
+  // A link whose spelling no page has is folded: eight bytes at a time, where each byte that
+  // is a..z (its low seven bits from 'a' to 'z', its top bit clear) loses its 0x20.
+  constexpr std::uint64_t ones = 0x0101010101010101ULL;
+  constexpr std::uint64_t highs = ones * 0x80;
+  char* const bytes = &key[0];
+  const std::size_t size = key.size();
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    const std::uint64_t low = word & ~highs;
+    const std::uint64_t fromA = low + ones * (0x80 - 'a');     // top bit set: at least 'a'
+    const std::uint64_t pastZ = low + ones * (0x80 - 'z' - 1);  // top bit set: beyond 'z'
+    const std::uint64_t lower = fromA & ~pastZ & ~word & highs;
+    word -= lower >> 2;
+    std::memcpy(bytes + i, &word, sizeof word);
+  }
+  for (; i < size; ++i) key[i] = upperCaseChar(key[i]);
 }
 
 std::string_view keyFolder(std::string_view key) {

@@ -20,6 +20,12 @@ using PagePathKey = ShortText<8191>;
 // its letters as written.
 PagePathKey pagePathKey(std::string_view folder, std::string_view path);
 inline PagePathKey pagePathKey(std::string_view path) { return pagePathKey({}, path); }
+// The same of a file name alone (no separator, not "." or ".."): the folder and the name.
+inline PagePathKey bareNameKey(std::string_view folder, std::string_view name) {
+  PagePathKey key(folder);
+  key.append(name);
+  return key;
+}
 
 // The path made whole as a page's name reads: "." components and empty ones left out, a
 // folder followed by ".." resolved, each separator as written. A path of a file keeps its

@@ -100,7 +100,7 @@ bool readRedirect(HtmlTokenizer& tokenizer, Run& run, Redirect& redirect) {
         HrefParts parts = readHref(url, hrefs, run.options.namedAnchors);
         redirect.target = linkedPage(parts, page, run.pages);
         if (redirect.target == &page) redirect.target = nullptr;
-        redirect.anchor = parts.anchor.str();
+        redirect.anchor = std::string(parts.anchor);
         if (rules.anchorNames == AnchorNames::cut && redirect.anchor.size() > AnchorName::capacity) {
           redirect.anchor.resize(AnchorName::capacity);
         }
