@@ -321,32 +321,106 @@ void Formatter::prepareFlowWidths() {
   return i;
 }
 
-[[gnu::always_inline]] inline const char* Formatter::placeFlowingWord(
-    const char* p, const char* end, const std::int16_t* table) {
-  // Only a word of plain bytes followed by white space, with no word pending before it, that
-  // takes flushWord's short way: it is written behind the line, with its space in front when
-  // the line has width, and joins the line once it is known to fit.
+// Adds up into width the widths of the plain bytes from p on, up to the first byte whose
+// entry in table (flowWidths_ or modernFlowWidths_) is no width, and returns where they end;
+// that entry goes to kind. There must be such a byte: the loop has no count. Four bytes a
+// step, each tested on its own: a step costs fewer instructions than a loop round per byte.
+[[gnu::always_inline]] inline const char* measurePlainBytes(const char* p,
+                                                            const std::int16_t* table,
+                                                            std::int32_t& width,
+                                                            std::int32_t& kind) {
+  for (;; p += 4) {
+    std::int32_t w = table[static_cast<unsigned char>(p[0])];
+    if (w < 0) {
+      kind = w;
+      return p;
+    }
+    width += w;
+    w = table[static_cast<unsigned char>(p[1])];
+    if (w < 0) {
+      kind = w;
+      return p + 1;
+    }
+    width += w;
+    w = table[static_cast<unsigned char>(p[2])];
+    if (w < 0) {
+      kind = w;
+      return p + 2;
+    }
+    width += w;
+    w = table[static_cast<unsigned char>(p[3])];
+    if (w < 0) {
+      kind = w;
+      return p + 3;
+    }
+    width += w;
+  }
+}
+
+const char* Formatter::placeFlowingWords(const char* p, const char* end,
+                                         const std::int16_t* table) {
+  // Only words of plain bytes, each followed by white space, with no word pending before
+  // them, that take flushWord's short way: each is written behind the line, with its space in
+  // front when the line has width, and joins the line once it is known to fit. What holds for
+  // the whole run is checked once; the line's end, width and limits stay in locals.
   if (!pendingWord.empty() || wordContinues_ || !currentLine.closed() || !firstPrefix.closed()) {
-    return nullptr;
+    return p;
   }
-  std::size_t used = firstPrefix.size() + currentLine.size() + 1;
-  if (used >= kMaxJoinedBytes) return nullptr;
-  std::size_t left = static_cast<std::size_t>(end - p);
-  std::size_t count = kMaxJoinedBytes - used < left ? kMaxJoinedBytes - used : left;
-  bool space = currentLine.width() > 0;
-  char* out = currentLine.writeArea() + (space ? 1 : 0);
-  std::int32_t width = 0;
-  std::size_t i = copyPlainBytes(p, count, table, out, width);
-  if (i == 0 || i == count || table[static_cast<unsigned char>(p[i])] != kFlowSpace) return nullptr;
-  std::int32_t spaceWidth = (*widths_)[' '];
-  if (firstPrefix.width() + currentLine.width() + spaceWidth + width > kPageWidth) return nullptr;
-  if (space) {
-    out[-1] = ' ';
-    currentLine.appendWritten(i + 1, width + spaceWidth);
-  } else {
-    currentLine.appendWritten(i, width);
+  char* const start = currentLine.writeArea();
+  char* out = start;
+  const std::int32_t startWidth = currentLine.width();
+  std::int32_t width = startWidth;
+  const std::int32_t spaceWidth = (*widths_)[' '];
+  // A word fits while it ends within outLimit and width + its width within maxWidth: the
+  // prefix, the line, one space and the word in kMaxJoinedBytes and in the page, the space
+  // counted even where the line has no width yet.
+  const std::size_t used = firstPrefix.size() + currentLine.size() + 1;
+  if (used >= kMaxJoinedBytes) return p;
+  char* const outLimit = start + (kMaxJoinedBytes - used);
+  const std::int32_t maxWidth = kPageWidth - firstPrefix.width() - spaceWidth;
+  for (;;) {
+    // p is at a plain byte. The byte 0 behind the bytes ends every run of plain bytes and of
+    // white space, so these loops need no count.
+    const char* word = p;
+    std::int32_t w = 0;
+    std::int32_t kind = 0;
+    p = measurePlainBytes(p, table, w, kind);
+    std::size_t size = static_cast<std::size_t>(p - word);
+    char* wordOut = width > 0 ? out + 1 : out;
+    if (kind != kFlowSpace || out + size > outLimit || width + w > maxWidth) {
+      p = word;
+      break;
+    }
+    if (width > 0) {
+      *out = ' ';
+      width += spaceWidth;
+    }
+    // A word is short: one block of 16 bytes copies it where the bytes have that many, and
+    // the line always has the room.
+    if (size <= MeasuredText::blockSlack && end - word >= 16) {
+      std::memcpy(wordOut, word, MeasuredText::blockSlack);
+    } else {
+      std::memcpy(wordOut, word, size);
+    }
+    out = wordOut + size;
+    width += w;
+    const char* spaces = p;
+    do {
+      ++p;
+    } while ((kind = table[static_cast<unsigned char>(*p)]) == kFlowSpace);
+    if (kind < 0) {
+      // White space that may go on past the end of the bytes is left to the caller.
+      if (p == end) p = spaces;
+      break;
+    }
   }
-  return p + i;
+  if (out != start) {
+    currentLine.appendWritten(static_cast<std::size_t>(out - start), width - startWidth);
+    // What a word lost belongs to the line it joins.
+    lineLost_ |= wordLost_;
+    wordLost_ = false;
+  }
+  return p;
 }
 
 std::size_t Formatter::addFlowingText(std::string_view bytes) {
@@ -355,6 +429,7 @@ std::size_t Formatter::addFlowingText(std::string_view bytes) {
 
 template <bool modern>
 std::size_t Formatter::addFlowingTextOf(std::string_view bytes) {
+  if (bytes.empty()) return 0;  // an empty view may hold no pointer
   const char* const begin = bytes.data();
   const char* const end = begin + bytes.size();
   const char* p = begin;
@@ -362,16 +437,11 @@ std::size_t Formatter::addFlowingTextOf(std::string_view bytes) {
   // The width of a plain byte, or what else the byte is: kFlowSpace, kFlowEnd, kFlowSpecial.
   auto flow = [table](char c) -> std::int32_t { return table[static_cast<unsigned char>(c)]; };
   for (;;) {
-    if (p == end || flow(*p) == kFlowEnd) break;
-    const char* placed = flow(*p) != kFlowSpace ? placeFlowingWord(p, end, table) : nullptr;
-    if (placed != nullptr) {
-      // The word went straight onto the line, and a white space byte is known to follow it;
-      // the white space after it has nothing to place.
-      p = placed + 1;
-      while (p != end && flow(*p) == kFlowSpace) ++p;
-      if (p == end) return static_cast<std::size_t>(placed - begin);
-      continue;
-    }
+    // Words that go straight onto the line, as many as there are; the white space after the
+    // last of them has nothing to place.
+    if (flow(*p) >= 0) p = placeFlowingWords(p, end, table);
+    // The byte 0 behind the bytes reads as an end.
+    if (flow(*p) == kFlowEnd) break;
     if (flow(*p) != kFlowSpace) {
       // A text run: its plain bytes are copied and measured into the word's room as long as
       // there is room; the rest of it, if any, takes the whole way.
