@@ -357,6 +357,19 @@ void Formatter::prepareFlowWidths() {
   }
 }
 
+// Copies the size bytes of a word at from, which lie before end, into a measured text's room
+// at to. A word is short: one block copies it where the bytes have that many, and a measured
+// text always has the room.
+[[gnu::always_inline]] inline void copyWord(char* to, const char* from, std::size_t size,
+                                            const char* end) {
+  constexpr std::size_t block = MeasuredText::blockSlack;
+  if (size <= block && static_cast<std::size_t>(end - from) >= block) {
+    std::memcpy(to, from, block);
+  } else {
+    std::memcpy(to, from, size);
+  }
+}
+
 const char* Formatter::placeFlowingWords(const char* p, const char* end,
                                          const std::int16_t* table) {
   // Only words of plain bytes, each followed by white space, with no word pending before
@@ -388,20 +401,20 @@ const char* Formatter::placeFlowingWords(const char* p, const char* end,
     std::size_t size = static_cast<std::size_t>(p - word);
     char* wordOut = width > 0 ? out + 1 : out;
     if (kind != kFlowSpace || out + size > outLimit || width + w > maxWidth) {
-      p = word;
+      if (kind == kFlowEnd && p != end && size < MeasuredText::capacity) {
+        // A word in front of a tag is pending, as its token leaves it.
+        copyWord(pendingWord.writeArea(), word, size, end);
+        pendingWord.appendWritten(size, w);
+      } else {
+        p = word;
+      }
       break;
     }
     if (width > 0) {
       *out = ' ';
       width += spaceWidth;
     }
-    // A word is short: one block of 16 bytes copies it where the bytes have that many, and
-    // the line always has the room.
-    if (size <= MeasuredText::blockSlack && end - word >= 16) {
-      std::memcpy(wordOut, word, MeasuredText::blockSlack);
-    } else {
-      std::memcpy(wordOut, word, size);
-    }
+    copyWord(wordOut, word, size, end);
     out = wordOut + size;
     width += w;
     const char* spaces = p;
