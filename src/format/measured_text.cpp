@@ -19,6 +19,21 @@ MeasuredText& MeasuredText::append(std::string_view text) {
   std::string_view appended(bytes_ + size_, count);
   std::memmove(bytes_ + size_, text.data(), count);
   size_ = static_cast<std::uint16_t>(size_ + count);
+  if (measure_.closed) {
+    // Most texts hold no code at all (every code is a byte below 18): their bytes just add
+    // up their widths, and no byte of them is a link's.
+    std::int32_t width = 0;
+    std::size_t i = 0;
+    for (; i < count; ++i) {
+      unsigned char c = static_cast<unsigned char>(appended[i]);
+      if (c <= static_cast<unsigned char>(kLinkStart)) break;
+      width += (*widths_)[c];
+    }
+    if (i == count) {
+      measure_.width += width;
+      return *this;
+    }
+  }
   if (char last = lastLinkByte(appended)) lastLinkByte_ = last;
   if (!measure_.closed) {
     // A code cut short at the old end takes the first bytes appended.
