@@ -370,8 +370,10 @@ void Formatter::prepareFlowWidths() {
   }
 }
 
-const char* Formatter::placeFlowingWords(const char* p, const char* end,
-                                         const std::int16_t* table) {
+// Inlined into the loop of addFlowingTextOf: a run is a few words long, and a call costs
+// more than a word.
+[[gnu::always_inline]] inline const char* Formatter::placeFlowingWords(
+    const char* p, const char* end, const std::int16_t* table) {
   // Only words of plain bytes, each followed by white space, with no word pending before
   // them, that take flushWord's short way: each is written behind the line, with its space in
   // front when the line has width, and joins the line once it is known to fit. What holds for
