@@ -401,7 +401,6 @@ void Formatter::prepareFlowWidths() {
     std::int32_t kind = 0;
     p = measurePlainBytes(p, table, w, kind);
     std::size_t size = static_cast<std::size_t>(p - word);
-    char* wordOut = width > 0 ? out + 1 : out;
     if (kind != kFlowSpace || out + size > outLimit || width + w > maxWidth) {
       if (kind == kFlowEnd && p != end && size < MeasuredText::capacity) {
         // A word in front of a tag is pending, as its token leaves it.
@@ -412,13 +411,14 @@ void Formatter::prepareFlowWidths() {
       }
       break;
     }
-    if (width > 0) {
-      *out = ' ';
-      width += spaceWidth;
-    }
+    // The space is written in any case, and the word written over it where the line has no
+    // width yet: that costs fewer instructions than a test.
+    const bool spaced = width > 0;
+    *out = ' ';
+    char* const wordOut = out + (spaced ? 1 : 0);
+    width += (spaced ? spaceWidth : 0) + w;
     copyWord(wordOut, word, size, end);
     out = wordOut + size;
-    width += w;
     const char* spaces = p;
     do {
       ++p;
