@@ -438,6 +438,26 @@ void Formatter::prepareFlowWidths() {
   return p;
 }
 
+// Inlined into the loop of addFlowingTextOf, its one caller.
+[[gnu::always_inline]] inline void Formatter::flushFlowingWord() {
+  if (pendingWord.empty()) {
+    wordContinues_ = false;
+    return;
+  }
+  // flushWord's short way, in text known not to be preformatted.
+  if (firstPrefix.size() + currentLine.size() + 1 + pendingWord.size() <= kMaxJoinedBytes &&
+      firstPrefix.closed() && currentLine.closed() && !wordContinues_ &&
+      firstPrefix.width() + currentLine.width() + (*widths_)[' '] + pendingWord.width() <=
+          kPageWidth) {
+    currentLine.appendSpacedWord(pendingWord, currentLine.width() > 0);
+    pendingWord.clear();
+    lineLost_ |= wordLost_;
+    wordLost_ = false;
+    return;
+  }
+  placeWord();
+}
+
 std::size_t Formatter::addFlowingText(std::string_view bytes) {
   return rules.html5Characters ? addFlowingTextOf<true>(bytes) : addFlowingTextOf<false>(bytes);
 }
@@ -629,25 +649,6 @@ void Formatter::flushWord() {
       wordLost_ = false;
       return;
     }
-  }
-  placeWord();
-}
-
-void Formatter::flushFlowingWord() {
-  if (pendingWord.empty()) {
-    wordContinues_ = false;
-    return;
-  }
-  // flushWord's short way, in text known not to be preformatted.
-  if (firstPrefix.size() + currentLine.size() + 1 + pendingWord.size() <= kMaxJoinedBytes &&
-      firstPrefix.closed() && currentLine.closed() && !wordContinues_ &&
-      firstPrefix.width() + currentLine.width() + (*widths_)[' '] + pendingWord.width() <=
-          kPageWidth) {
-    currentLine.appendSpacedWord(pendingWord, currentLine.width() > 0);
-    pendingWord.clear();
-    lineLost_ |= wordLost_;
-    wordLost_ = false;
-    return;
   }
   placeWord();
 }
