@@ -402,8 +402,9 @@ void Formatter::prepareFlowWidths() {
     p = measurePlainBytes(p, table, w, kind);
     std::size_t size = static_cast<std::size_t>(p - word);
     if (kind != kFlowSpace || out + size > outLimit || width + w > maxWidth) {
-      if (kind == kFlowEnd && p != end && size < MeasuredText::capacity) {
-        // A word in front of a tag is pending, as its token leaves it.
+      if (kind != kFlowSpecial && p != end && size < MeasuredText::capacity) {
+        // A word in front of a tag is pending, as its token leaves it; so is one that does
+        // not fit, which the white space after it places.
         copyWord(pendingWord.writeArea(), word, size, end);
         pendingWord.appendWritten(size, w);
       } else {

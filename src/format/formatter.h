@@ -285,10 +285,11 @@ class Formatter {
   void flushFlowingWord();
   // Places the words that begin at p on the line straight from the bytes, as their text
   // tokens and the white space after each would place them, and returns where they end with
-  // the white space after the last (in front of that white space where it reaches end); p
-  // itself when the first word needs more than that (then nothing has changed). The byte at
-  // end is read and ends a word (a byte 0). table is the reading's flowWidths_ or
-  // modernFlowWidths_.
+  // the white space after the last (in front of that white space where it reaches end). It
+  // stops in front of the first word that needs more than that, or after it where the word
+  // is only to be pending (one in front of a tag, or one that does not fit behind the line,
+  // which the white space after it is to place). The byte at end is read and ends a word (a
+  // byte 0). table is the reading's flowWidths_ or modernFlowWidths_.
   const char* placeFlowingWords(const char* p, const char* end, const std::int16_t* table);
   // Fills flowWidths_ and modernFlowWidths_ from the font's widths, unless they were filled
   // from the same widths before.
