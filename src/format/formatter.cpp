@@ -113,6 +113,16 @@ class WordSink {
   // decodeModernNext (a UTF-8 sequence or a reference, which ends at end at the latest).
   void putModernRaw(const char* p, const char* end, SourceEncoding encoding) {
     putRawOf(p, end, kModernTextBytes, [this, encoding](const char* from, const char* to) {
+      // A letter of two bytes in UTF-8 (most letters of European languages) is read here,
+      // as decodeModernNext reads it, without the call.
+      unsigned char lead = static_cast<unsigned char>(from[0]);
+      if (encoding == SourceEncoding::utf8 && lead >= 0xC2 && lead <= 0xDF && to - from >= 2) {
+        unsigned char next = static_cast<unsigned char>(from[1]);
+        if (next >= 0x80 && next <= 0xBF) {
+          putCp437(static_cast<char32_t>((lead & 0x1F) << 6 | (next & 0x3F)), *this);
+          return from + 2;
+        }
+      }
       return decodeModernNext(from, to, encoding, *this);
     });
   }
