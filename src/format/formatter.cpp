@@ -502,7 +502,7 @@ std::size_t Formatter::addFlowingTextOf(std::string_view bytes) {
       if (p == end) return static_cast<std::size_t>(run - begin);
       if (i == count || flow(*p) == kFlowSpecial) {
         const char* runEnd = p;
-        while (runEnd != end && (flow(*runEnd) >= 0 || flow(*runEnd) == kFlowSpecial)) ++runEnd;
+        while (flow(*runEnd) >= 0 || flow(*runEnd) == kFlowSpecial) ++runEnd;  // up to end
         if (runEnd == end) return static_cast<std::size_t>(run - begin);
         std::size_t length = static_cast<std::size_t>(runEnd - run);
         if (length > Text::capacity && !rules.textKeptWhole) {
@@ -523,7 +523,7 @@ std::size_t Formatter::addFlowingTextOf(std::string_view bytes) {
     // White space: the word before it is placed, unless the white space may go on past the
     // end of the bytes.
     const char* spaces = p;
-    while (p != end && flow(*p) == kFlowSpace) ++p;
+    while (flow(*p) == kFlowSpace) ++p;  // the byte 0 at end stops it
     if (p == end) return static_cast<std::size_t>(spaces - begin);
     if (pendingWord.openLink() && linkStartWaitsForText()) continue;
     if (!pendingWord.empty() || wordContinues_) flushFlowingWord();
