@@ -113,6 +113,16 @@ class WordSink {
   // decodeModernNext (a UTF-8 sequence or a reference, which ends at end at the latest).
   void putModernRaw(const char* p, const char* end, SourceEncoding encoding) {
     putRawOf(p, end, kModernTextBytes, [this, encoding](const char* from, const char* to) {
+      // A letter of two bytes in UTF-8 (most letters of European languages) is read here,
+      // as decodeModernNext reads it, without the call.
+      unsigned char lead = static_cast<unsigned char>(from[0]);
+      if (encoding == SourceEncoding::utf8 && lead >= 0xC2 && lead <= 0xDF && to - from >= 2) {
+        unsigned char next = static_cast<unsigned char>(from[1]);
+        if (next >= 0x80 && next <= 0xBF) {
+          putCp437(static_cast<char32_t>((lead & 0x1F) << 6 | (next & 0x3F)), *this);
+          return from + 2;
+        }
+      }
       return decodeModernNext(from, to, encoding, *this);
     });
   }
@@ -321,32 +331,142 @@ void Formatter::prepareFlowWidths() {
   return i;
 }
 
-[[gnu::always_inline]] inline const char* Formatter::placeFlowingWord(
-    const char* p, const char* end, const std::int16_t* table) {
-  // Only a word of plain bytes followed by white space, with no word pending before it, that
-  // takes flushWord's short way: it is written behind the line, with its space in front when
-  // the line has width, and joins the line once it is known to fit.
-  if (!pendingWord.empty() || wordContinues_ || !currentLine.closed() || !firstPrefix.closed()) {
-    return nullptr;
+// Adds up into width the widths of the plain bytes from p on, up to the first byte whose
+// entry in table (flowWidths_ or modernFlowWidths_) is no width, and returns where they end;
+// that entry goes to kind. There must be such a byte: the loop has no count. Four bytes a
+// step, each tested on its own: a step costs fewer instructions than a loop round per byte.
+[[gnu::always_inline]] inline const char* measurePlainBytes(const char* p,
+                                                            const std::int16_t* table,
+                                                            std::int32_t& width,
+                                                            std::int32_t& kind) {
+  for (;; p += 4) {
+    std::int32_t w = table[static_cast<unsigned char>(p[0])];
+    if (w < 0) {
+      kind = w;
+      return p;
+    }
+    width += w;
+    w = table[static_cast<unsigned char>(p[1])];
+    if (w < 0) {
+      kind = w;
+      return p + 1;
+    }
+    width += w;
+    w = table[static_cast<unsigned char>(p[2])];
+    if (w < 0) {
+      kind = w;
+      return p + 2;
+    }
+    width += w;
+    w = table[static_cast<unsigned char>(p[3])];
+    if (w < 0) {
+      kind = w;
+      return p + 3;
+    }
+    width += w;
   }
-  std::size_t used = firstPrefix.size() + currentLine.size() + 1;
-  if (used >= kMaxJoinedBytes) return nullptr;
-  std::size_t left = static_cast<std::size_t>(end - p);
-  std::size_t count = kMaxJoinedBytes - used < left ? kMaxJoinedBytes - used : left;
-  bool space = currentLine.width() > 0;
-  char* out = currentLine.writeArea() + (space ? 1 : 0);
-  std::int32_t width = 0;
-  std::size_t i = copyPlainBytes(p, count, table, out, width);
-  if (i == 0 || i == count || table[static_cast<unsigned char>(p[i])] != kFlowSpace) return nullptr;
-  std::int32_t spaceWidth = (*widths_)[' '];
-  if (firstPrefix.width() + currentLine.width() + spaceWidth + width > kPageWidth) return nullptr;
-  if (space) {
-    out[-1] = ' ';
-    currentLine.appendWritten(i + 1, width + spaceWidth);
+}
+
+// Copies the size bytes of a word at from, which lie before end, into a measured text's room
+// at to. A word is short: one block copies it where the bytes have that many, and a measured
+// text always has the room.
+[[gnu::always_inline]] inline void copyWord(char* to, const char* from, std::size_t size,
+                                            const char* end) {
+  constexpr std::size_t block = MeasuredText::blockSlack;
+  if (size <= block && static_cast<std::size_t>(end - from) >= block) {
+    std::memcpy(to, from, block);
   } else {
-    currentLine.appendWritten(i, width);
+    std::memcpy(to, from, size);
   }
-  return p + i;
+}
+
+// Inlined into the loop of addFlowingTextOf: a run is a few words long, and a call costs
+// more than a word.
+[[gnu::always_inline]] inline const char* Formatter::placeFlowingWords(
+    const char* p, const char* end, const std::int16_t* table) {
+  // Only words of plain bytes, each followed by white space, with no word pending before
+  // them, that take flushWord's short way: each is written behind the line, with its space in
+  // front when the line has width, and joins the line once it is known to fit. What holds for
+  // the whole run is checked once; the line's end, width and limits stay in locals.
+  if (!pendingWord.empty() || wordContinues_ || !currentLine.closed() || !firstPrefix.closed()) {
+    return p;
+  }
+  char* const start = currentLine.writeArea();
+  char* out = start;
+  const std::int32_t startWidth = currentLine.width();
+  std::int32_t width = startWidth;
+  const std::int32_t spaceWidth = (*widths_)[' '];
+  // A word fits while it ends within outLimit and width + its width within maxWidth: the
+  // prefix, the line, one space and the word in kMaxJoinedBytes and in the page, the space
+  // counted even where the line has no width yet.
+  const std::size_t used = firstPrefix.size() + currentLine.size() + 1;
+  if (used >= kMaxJoinedBytes) return p;
+  char* const outLimit = start + (kMaxJoinedBytes - used);
+  const std::int32_t maxWidth = kPageWidth - firstPrefix.width() - spaceWidth;
+  for (;;) {
+    // p is at a plain byte. The byte 0 behind the bytes ends every run of plain bytes and of
+    // white space, so these loops need no count.
+    const char* word = p;
+    std::int32_t w = 0;
+    std::int32_t kind = 0;
+    p = measurePlainBytes(p, table, w, kind);
+    std::size_t size = static_cast<std::size_t>(p - word);
+    if (kind != kFlowSpace || out + size > outLimit || width + w > maxWidth) {
+      if (kind != kFlowSpecial && p != end && size < MeasuredText::capacity) {
+        // A word in front of a tag is pending, as its token leaves it; so is one that does
+        // not fit, which the white space after it places.
+        copyWord(pendingWord.writeArea(), word, size, end);
+        pendingWord.appendWritten(size, w);
+      } else {
+        p = word;
+      }
+      break;
+    }
+    // The space is written in any case, and the word written over it where the line has no
+    // width yet: that costs fewer instructions than a test.
+    const bool spaced = width > 0;
+    *out = ' ';
+    char* const wordOut = out + (spaced ? 1 : 0);
+    width += (spaced ? spaceWidth : 0) + w;
+    copyWord(wordOut, word, size, end);
+    out = wordOut + size;
+    const char* spaces = p;
+    do {
+      ++p;
+    } while ((kind = table[static_cast<unsigned char>(*p)]) == kFlowSpace);
+    if (kind < 0) {
+      // White space that may go on past the end of the bytes is left to the caller.
+      if (p == end) p = spaces;
+      break;
+    }
+  }
+  if (out != start) {
+    currentLine.appendWritten(static_cast<std::size_t>(out - start), width - startWidth);
+    // What a word lost belongs to the line it joins.
+    lineLost_ |= wordLost_;
+    wordLost_ = false;
+  }
+  return p;
+}
+
+// Inlined into the loop of addFlowingTextOf, its one caller.
+[[gnu::always_inline]] inline void Formatter::flushFlowingWord() {
+  if (pendingWord.empty()) {
+    wordContinues_ = false;
+    return;
+  }
+  // flushWord's short way, in text known not to be preformatted.
+  if (firstPrefix.size() + currentLine.size() + 1 + pendingWord.size() <= kMaxJoinedBytes &&
+      firstPrefix.closed() && currentLine.closed() && !wordContinues_ &&
+      firstPrefix.width() + currentLine.width() + (*widths_)[' '] + pendingWord.width() <=
+          kPageWidth) {
+    currentLine.appendSpacedWord(pendingWord, currentLine.width() > 0);
+    pendingWord.clear();
+    lineLost_ |= wordLost_;
+    wordLost_ = false;
+    return;
+  }
+  placeWord();
 }
 
 std::size_t Formatter::addFlowingText(std::string_view bytes) {
@@ -355,6 +475,7 @@ std::size_t Formatter::addFlowingText(std::string_view bytes) {
 
 template <bool modern>
 std::size_t Formatter::addFlowingTextOf(std::string_view bytes) {
+  if (bytes.empty()) return 0;  // an empty view may hold no pointer
   const char* const begin = bytes.data();
   const char* const end = begin + bytes.size();
   const char* p = begin;
@@ -362,16 +483,11 @@ std::size_t Formatter::addFlowingTextOf(std::string_view bytes) {
   // The width of a plain byte, or what else the byte is: kFlowSpace, kFlowEnd, kFlowSpecial.
   auto flow = [table](char c) -> std::int32_t { return table[static_cast<unsigned char>(c)]; };
   for (;;) {
-    if (p == end || flow(*p) == kFlowEnd) break;
-    const char* placed = flow(*p) != kFlowSpace ? placeFlowingWord(p, end, table) : nullptr;
-    if (placed != nullptr) {
-      // The word went straight onto the line, and a white space byte is known to follow it;
-      // the white space after it has nothing to place.
-      p = placed + 1;
-      while (p != end && flow(*p) == kFlowSpace) ++p;
-      if (p == end) return static_cast<std::size_t>(placed - begin);
-      continue;
-    }
+    // Words that go straight onto the line, as many as there are; the white space after the
+    // last of them has nothing to place.
+    if (flow(*p) >= 0) p = placeFlowingWords(p, end, table);
+    // The byte 0 behind the bytes reads as an end.
+    if (flow(*p) == kFlowEnd) break;
     if (flow(*p) != kFlowSpace) {
       // A text run: its plain bytes are copied and measured into the word's room as long as
       // there is room; the rest of it, if any, takes the whole way.
@@ -386,7 +502,7 @@ std::size_t Formatter::addFlowingTextOf(std::string_view bytes) {
       if (p == end) return static_cast<std::size_t>(run - begin);
       if (i == count || flow(*p) == kFlowSpecial) {
         const char* runEnd = p;
-        while (runEnd != end && (flow(*runEnd) >= 0 || flow(*runEnd) == kFlowSpecial)) ++runEnd;
+        while (flow(*runEnd) >= 0 || flow(*runEnd) == kFlowSpecial) ++runEnd;  // up to end
         if (runEnd == end) return static_cast<std::size_t>(run - begin);
         std::size_t length = static_cast<std::size_t>(runEnd - run);
         if (length > Text::capacity && !rules.textKeptWhole) {
@@ -407,7 +523,7 @@ std::size_t Formatter::addFlowingTextOf(std::string_view bytes) {
     // White space: the word before it is placed, unless the white space may go on past the
     // end of the bytes.
     const char* spaces = p;
-    while (p != end && flow(*p) == kFlowSpace) ++p;
+    while (flow(*p) == kFlowSpace) ++p;  // the byte 0 at end stops it
     if (p == end) return static_cast<std::size_t>(spaces - begin);
     if (pendingWord.openLink() && linkStartWaitsForText()) continue;
     if (!pendingWord.empty() || wordContinues_) flushFlowingWord();
@@ -544,25 +660,6 @@ void Formatter::flushWord() {
       wordLost_ = false;
       return;
     }
-  }
-  placeWord();
-}
-
-void Formatter::flushFlowingWord() {
-  if (pendingWord.empty()) {
-    wordContinues_ = false;
-    return;
-  }
-  // flushWord's short way, in text known not to be preformatted.
-  if (firstPrefix.size() + currentLine.size() + 1 + pendingWord.size() <= kMaxJoinedBytes &&
-      firstPrefix.closed() && currentLine.closed() && !wordContinues_ &&
-      firstPrefix.width() + currentLine.width() + (*widths_)[' '] + pendingWord.width() <=
-          kPageWidth) {
-    currentLine.appendSpacedWord(pendingWord, currentLine.width() > 0);
-    pendingWord.clear();
-    lineLost_ |= wordLost_;
-    wordLost_ = false;
-    return;
   }
   placeWord();
 }

@@ -136,7 +136,9 @@ class Formatter {
   // into the pending word as appendHtmlText takes it, or where the rules read HTML5 characters
   // as appendModernHtmlText (cut to the 255 bytes a token holds), and each run of white space
   // places the word as flushWord does. Returns how many bytes it took: it stops in front of a
-  // '<', a byte 0 or 26, and a run that may go on past the end of the bytes.
+  // '<', a byte 0 or 26, and a run that may go on past the end of the bytes. The byte behind
+  // the bytes is read too, and must be a byte 0 (as behind the tokenizer's bufferedBytes): it
+  // ends the runs of plain bytes and white space without a count.
   std::size_t addFlowingText(std::string_view bytes);
   // Takes preformatted text where the rules keep it as shown and read HTML5 characters (not in
   // a table being collected) straight from the raw bytes of the input in the same way: each
@@ -281,11 +283,14 @@ class Formatter {
   [[gnu::noinline]] void placeWord();
   // flushWord outside preformatted text.
   void flushFlowingWord();
-  // Places the word that begins at p on the line straight from the bytes, as its text token
-  // and the white space after it would place it, and returns where the word ends; null when
-  // the word needs more than that (then nothing has changed). table is the reading's
-  // flowWidths_ or modernFlowWidths_.
-  const char* placeFlowingWord(const char* p, const char* end, const std::int16_t* table);
+  // Places the words that begin at p on the line straight from the bytes, as their text
+  // tokens and the white space after each would place them, and returns where they end with
+  // the white space after the last (in front of that white space where it reaches end). It
+  // stops in front of the first word that needs more than that, or after it where the word
+  // is only to be pending (one in front of a tag, or one that does not fit behind the line,
+  // which the white space after it is to place). The byte at end is read and ends a word (a
+  // byte 0). table is the reading's flowWidths_ or modernFlowWidths_.
+  const char* placeFlowingWords(const char* p, const char* end, const std::int16_t* table);
   // Fills flowWidths_ and modernFlowWidths_ from the font's widths, unless they were filled
   // from the same widths before.
   void prepareFlowWidths();

@@ -554,6 +554,36 @@ TEST_F(FormatterTest, TheOnePassMatchesTheStepsOneByOne) {
   }
 }
 
+// The same for the text of a modern page, in both encodings: UTF-8 sequences whole, cut short
+// and broken (and bytes of windows-1252), references, codes.
+TEST_F(FormatterTest, TheModernOnePassMatchesTheStepsOneByOne) {
+  for (int c = 0; c < 256; ++c) widths.widths[c] = static_cast<std::uint8_t>(1 + c % 37);
+  const char steering[] = {'&', ';', '#', '[', 'e', '\x01', '\x11', '\xc2', '\xc3', '\xdf',
+                           '\xe2', '\x80', '\xa9', '\xbf', '\xc0', '\xc1', '\x7f'};
+  std::mt19937 random(4343);
+  Formatter steps(widths, &output);
+  for (SourceEncoding encoding : {SourceEncoding::utf8, SourceEncoding::windows1252}) {
+    for (int round = 0; round < 3000; ++round) {
+      std::string raw(random() % 64, '\0');
+      for (char& c : raw) {
+        c = random() % 3 != 0 ? steering[random() % sizeof steering] : static_cast<char>(random());
+      }
+      std::string before(random() % 3 == 0 ? random() % 256 : random() % 8, 'w');
+      formatter.resetFormatter();
+      steps.resetFormatter();
+      formatter.sourceEncoding = encoding;
+      formatter.appendWord(before);
+      steps.appendWord(before);
+      formatter.appendModernHtmlText(raw);
+      std::string decoded;
+      appendModernText(raw, encoding, TextContext::text, decoded);
+      steps.appendWord(escapeBrackets(dropPageCodes(decoded)));
+      ASSERT_EQ(formatter.pendingWord.str(), steps.pendingWord.str()) << raw;
+      ASSERT_EQ(formatter.pendingWord.width(), textWidth(steps.pendingWord, widths)) << raw;
+    }
+  }
+}
+
 // A line without width is not written; it begins the next line only when it holds an anchor
 // mark or an open link, and then as a whole.
 TEST_F(FormatterTest, AZeroWidthLineStaysOnlyWithAnAnchorOrAnOpenLink) {

@@ -16,8 +16,30 @@ MeasuredText& MeasuredText::append(std::string_view text) {
   std::size_t count = text.size() < room() ? text.size() : room();
   if (count == 0) return *this;
   // What did not fit is cut; only what was appended counts.
-  std::string_view appended(bytes_ + size_, count);
-  std::memmove(bytes_ + size_, text.data(), count);
+  char* const to = bytes_ + size_;
+  const char* const from = text.data();
+  // Most texts hold no code at all (every code is a byte below 18): their bytes are copied
+  // and their widths added up in one loop, and no byte of them is a link's. The texts are
+  // short; a call to copy them would cost more. The copy goes forward, so a part of the text
+  // itself may be appended too.
+  if (measure_.closed) {
+    const FontWidths& widths = *widths_;
+    std::int32_t width = 0;
+    std::size_t i = 0;
+    for (; i < count; ++i) {
+      unsigned char c = static_cast<unsigned char>(from[i]);
+      if (c <= static_cast<unsigned char>(kLinkStart)) break;
+      to[i] = static_cast<char>(c);
+      width += widths[c];
+    }
+    if (i == count) {
+      size_ = static_cast<std::uint16_t>(size_ + count);
+      measure_.width += width;
+      return *this;
+    }
+  }
+  std::string_view appended(to, count);
+  std::memmove(to, from, count);
   size_ = static_cast<std::uint16_t>(size_ + count);
   if (char last = lastLinkByte(appended)) lastLinkByte_ = last;
   if (!measure_.closed) {

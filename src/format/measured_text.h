@@ -21,6 +21,9 @@
 class MeasuredText {
  public:
   static constexpr std::size_t capacity = 255;
+  // Short texts are copied as one block of this many bytes: there is room for one behind
+  // the end of any text.
+  static constexpr std::size_t blockSlack = 16;
 
   // The widths must outlive the text and stay as they are while it is in use.
   explicit MeasuredText(const FontWidths& widths) : widths_(&widths) {}
@@ -120,7 +123,8 @@ class MeasuredText {
   }
 
   // Room to fill from outside without a copy: the caller writes up to room() bytes at writeArea()
-  // and hands them over with appendWritten. They must hold no code (no byte 1, 2, 3, 16 or
+  // and hands them over with appendWritten; a block of blockSlack bytes more may be written there
+  // and is not kept. They must hold no code (no byte 1, 2, 3, 16 or
   // 17; byte 11 may stand in front of a '['), and width is their width, added up by the caller.
   char* writeArea() { return bytes_ + size_; }
   std::size_t room() const { return capacity - size_; }
@@ -143,12 +147,11 @@ class MeasuredText {
   }
 
  private:
-  // Appends count bytes that fit. A short text (a word) is copied as one block of 16 bytes
-  // when both sides have room for it, without a call; the bytes beyond count are not kept.
+  // Appends count bytes that fit. A short text (a word) is copied as one block of 16 bytes,
+  // without a call; the bytes beyond count are not kept.
   void appendBytes(const char* from, std::size_t count) {
-    constexpr std::size_t block = 16;
-    if (count <= block && size_ + block <= capacity) {
-      std::memcpy(bytes_ + size_, from, block);
+    if (count <= blockSlack) {
+      std::memcpy(bytes_ + size_, from, blockSlack);
     } else {
       std::memcpy(bytes_ + size_, from, count);
     }
@@ -161,5 +164,7 @@ class MeasuredText {
   std::uint16_t size_ = 0;
   TextMeasure measure_;
   char lastLinkByte_ = 0;  // the last byte 16 or 17 of the text, 0 when it holds neither
-  char bytes_[capacity] = {};  // all set, so that a block copied beyond the text is defined
+  // All set, so that a block copied beyond the text is defined; the slack behind the capacity
+  // takes a block written behind the text.
+  char bytes_[capacity + blockSlack] = {};
 };

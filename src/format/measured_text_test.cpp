@@ -44,7 +44,7 @@ TEST(MeasuredTextTest, TheMeasureFollowsEveryChange) {
       c = random() % 2 ? steering[random() % sizeof steering] : static_cast<char>(random());
     }
     std::string what;
-    switch (random() % 9) {
+    switch (random() % 10) {
       case 0:
       case 1:
         text.append(piece);
@@ -87,6 +87,11 @@ TEST(MeasuredTextTest, TheMeasureFollowsEveryChange) {
         if (!piece.empty()) text.appendPlainByte(isCode(piece[0]) ? ' ' : piece[0]);
         what = "append a byte";
         break;
+      case 8:
+        // Bytes of the text itself, which the append must read before it writes over them.
+        text.append(text.view().substr(random() % (text.size() + 1)));
+        what = "append its own end";
+        break;
       default:
         if (random() % 50 == 0) text.clear();
         what = "clear";
@@ -95,6 +100,20 @@ TEST(MeasuredTextTest, TheMeasureFollowsEveryChange) {
     expectMeasuredAsItStands(text, widths, what + " at step " + std::to_string(step));
     if (testing::Test::HasFailure()) return;
   }
+}
+
+TEST(MeasuredTextTest, AppendsItsOwnBytes) {
+  FontWidths widths = distinctWidths();
+  MeasuredText text(widths);
+  text.append("ab\x11" "cd");
+  text.append(text.view());
+  text.append(text.view().substr(1, 3));
+  EXPECT_EQ(text.view(), "ab\x11" "cdab\x11" "cdb\x11" "c");
+  expectMeasuredAsItStands(text, widths, "own bytes");
+  text.assign("wxyz");
+  text.append(text.view().substr(2));
+  EXPECT_EQ(text.view(), "wxyzyz");
+  expectMeasuredAsItStands(text, widths, "own plain bytes");
 }
 
 TEST(MeasuredTextTest, AppendsAreCutAtTheLimit) {

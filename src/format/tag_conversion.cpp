@@ -1074,6 +1074,10 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
 }
 
 void convertFlowingText(HtmlTokenizer& tokenizer, PageConversion& conversion) {
+  // A tag right behind the token leaves no text to take: that is asked first, as it is so
+  // after many tokens.
+  const std::string_view bytes = tokenizer.bufferedBytes();
+  if (bytes.empty() || bytes[0] == '<') return;
   Formatter& formatter = conversion.formatter;
   // Preformatted text is taken so only where it is kept as shown, but for the line end right
   // after a PRE start tag and text after a line end that is due: those take the way of their
@@ -1088,8 +1092,8 @@ void convertFlowingText(HtmlTokenizer& tokenizer, PageConversion& conversion) {
   // The first text after a block's edge ends the line first: that text takes the way of its
   // token.
   if (conversion.blockEdge) return;
-  std::size_t taken = preformatted ? formatter.addPreformattedText(tokenizer.bufferedBytes())
-                                   : formatter.addFlowingText(tokenizer.bufferedBytes());
+  std::size_t taken =
+      preformatted ? formatter.addPreformattedText(bytes) : formatter.addFlowingText(bytes);
   if (taken > 0) {
     conversion.afterImageText = false;
     conversion.superscriptMarkEnd = 0;

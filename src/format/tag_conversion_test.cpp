@@ -470,6 +470,8 @@ TEST_F(TagConversionTest, FlowingTextGivesWhatItsTokensGive) {
       "glued<b>to</b>gether  and\n\n\nspaced",
       // The space before a word counts: without it the word would fit (widths 7 and 10).
       "a qqqqq " + std::string(49, 'q') + " b",
+      // Words in front of a tag stay pending, the longest ones too.
+      "w " + std::string(254, 'w') + "<b>x</b> " + std::string(255, 'v') + "<i>y</i>z",
   };
   for (const std::string& body : bodies) {
     EXPECT_EQ(convertFlowing(body), convert(body)) << body;
@@ -519,6 +521,7 @@ TEST_F(TagConversionTest, ModernFlowingTextGivesWhatItsTokensGive) {
       "before\x1A" "after the end",
       std::string("before ") + '\0' + " after",
       "a qqqqq " + std::string(49, 'q') + " b",
+      "w " + std::string(254, 'w') + "<b>x</b> " + std::string(255, 'v') + "<i>y</i>z",
   };
   for (SourceEncoding encoding : {SourceEncoding::utf8, SourceEncoding::windows1252}) {
     for (const std::string& body : bodies) {
