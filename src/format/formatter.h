@@ -305,6 +305,9 @@ class Formatter {
   // then goes on on new lines; the last part stays on the current line. Never breaks inside
   // a code or between a '[' and its escape.
   void fillLines(std::string_view text);
+  // The same for a measured word, which joins the line without being measured again when it
+  // fits whole.
+  void fillLines(const MeasuredText& word);
   // The number of bytes of the longest start of text that fits behind the line's prefix and
   // text, in whole units (a code with its bytes, an escaped '[').
   std::size_t fittingStart(std::string_view text) const;

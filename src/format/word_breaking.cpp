@@ -75,6 +75,16 @@ void Formatter::fillLines(std::string_view text) {
   }
 }
 
+void Formatter::fillLines(const MeasuredText& word) {
+  // What fittingStart would find, from the width the word already knows.
+  if (word.closed() && firstPrefix.size() + currentLine.size() + word.size() <= kMaxLineBytes &&
+      lineWidthWith("", "", 0) + word.width() <= kPageWidth) {
+    currentLine.append(word);
+    return;
+  }
+  fillLines(word.view());
+}
+
 void Formatter::placeWholeWord() {
   if (preformatted()) {
     appendPreformatted(pendingWord, !wordContinues_);
