@@ -638,7 +638,7 @@ void Formatter::breakBeforeWord() {
 
 void Formatter::breakLine() {
   if (table.collecting()) {
-    firstPrefix = continuationPrefix;
+    takeContinuationPrefix();
     return;
   }
   std::int32_t lineWidth = lineWidthWith("", "", 0);
@@ -669,7 +669,7 @@ void Formatter::breakLine() {
     if (lineLost_) ++lostTextPlaces_;
     lineLost_ = false;
   }
-  firstPrefix = continuationPrefix;
+  takeContinuationPrefix();
 }
 
 void Formatter::writeCurrentLine(std::string_view more, std::int32_t knownWidth) {
@@ -681,52 +681,68 @@ void Formatter::writeCurrentLine(std::string_view more, std::int32_t knownWidth)
     return;
   }
   if (lost) ++lostTextPlaces_;
-  // Known to fit the page and the line's bytes: written as it is, with its LF.
-  char written[kMaxLineText + 1];
-  std::memcpy(written, firstPrefix.data(), firstPrefix.size());
-  std::memcpy(written + firstPrefix.size(), currentLine.data(), currentLine.size());
-  std::memcpy(written + firstPrefix.size() + currentLine.size(), more.data(), more.size());
-  written[size] = '\n';
-  emit(written, static_cast<std::uint16_t>(size + 1));
+  // Known to fit the page and the line's bytes: built, with its LF, where it is taken. The
+  // prefix is most often empty and more is a link end at most: only the text needs a copy.
+  char* line = beginLine();
+  char* at = line;
+  if (!firstPrefix.empty()) {
+    std::memcpy(at, firstPrefix.data(), firstPrefix.size());
+    at += firstPrefix.size();
+  }
+  std::memcpy(at, currentLine.data(), currentLine.size());
+  at += currentLine.size();
+  for (char c : more) *at++ = c;
+  *at = '\n';
+  endLine(line, size + 1);
 }
 
-void Formatter::emit(const char* bytes, std::uint16_t size) {
+char* Formatter::beginLine() {
+  if (gapWaiting_ || codeLinesWaiting_ > 0) writeWaitingLines();
+  codeBlockBegins_ = false;
+  char* room = sink_ != nullptr ? sink_->lineRoom() : nullptr;
+  return room != nullptr ? room : ownLine_;
+}
+
+void Formatter::writeWaitingLines() {
   if (gapWaiting_) {
     gapWaiting_ = false;
     if (lineWritten_) putLine("\n", 1, LineStart::none, false);
   }
   for (; codeLinesWaiting_ > 0; --codeLinesWaiting_) putLine("\n", 1, LineStart::none, false);
-  codeBlockBegins_ = false;
-  if (!marksWaiting_.empty()) {
-    // As many whole marks as the line has room for go in front of its text, behind a heading
-    // or centring marker, which stays its first byte, and the "<<< " of a level-2 heading.
-    constexpr std::size_t kMarkBytes = 3;
-    std::size_t room = kMaxLineText + 1 - size;
-    std::size_t take = std::min(room / kMarkBytes * kMarkBytes, marksWaiting_.size());
-    if (take > 0) {
-      char line[kMaxLineText + 1];
-      std::string_view start(bytes, size);
-      std::size_t at = 0;
-      if (start.starts_with("\x03<<< ")) {
-        at = 5;
-      } else if (!start.empty() && (start[0] == kHeading1Marker || start[0] == kHeading2Marker)) {
-        at = 1;
-      }
-      std::memcpy(line, bytes, at);
-      std::memcpy(line + at, marksWaiting_.data(), take);
-      std::memcpy(line + at + take, bytes + at, size - at);
-      marksWaiting_.erase(0, take);
-      putLine(line, static_cast<std::uint16_t>(size + take), nextLineStart_, linkCarried_);
-      nextLineStart_ = LineStart::none;
-      linkCarried_ = false;
-      lineWritten_ = true;
-      return;
-    }
-  }
-  putLine(bytes, size, nextLineStart_, linkCarried_);
+}
+
+void Formatter::endLine(char* line, std::size_t size) {
+  if (!marksWaiting_.empty()) size = insertWaitingMarks(line, size);
+  putLine(line, static_cast<std::uint16_t>(size), nextLineStart_, linkCarried_);
   nextLineStart_ = LineStart::none;
   linkCarried_ = false;
   lineWritten_ = true;
+}
+
+std::size_t Formatter::insertWaitingMarks(char* line, std::size_t size) {
+  // As many whole marks as the line has room for go in front of its text, behind a heading
+  // or centring marker, which stays its first byte, and the "<<< " of a level-2 heading.
+  constexpr std::size_t kMarkBytes = 3;
+  std::size_t room = kMaxLineText + 1 - size;
+  std::size_t take = std::min(room / kMarkBytes * kMarkBytes, marksWaiting_.size());
+  if (take == 0) return size;
+  std::string_view start(line, size);
+  std::size_t at = 0;
+  if (start.starts_with("\x03<<< ")) {
+    at = 5;
+  } else if (!start.empty() && (start[0] == kHeading1Marker || start[0] == kHeading2Marker)) {
+    at = 1;
+  }
+  std::memmove(line + at + take, line + at, size - at);
+  std::memcpy(line + at, marksWaiting_.data(), take);
+  marksWaiting_.erase(0, take);
+  return size + take;
+}
+
+void Formatter::emit(const char* bytes, std::uint16_t size) {
+  char* line = beginLine();
+  std::memcpy(line, bytes, size);
+  endLine(line, size);
 }
 
 void Formatter::holdAnchorMarks() {
@@ -797,12 +813,13 @@ void Formatter::writeLineCounting(std::string_view line, bool lost) {
     closeLink = hasOpenLink(kept);
   }
   if (lost) ++lostTextPlaces_;
-  ShortText<255> written;
+  char* written = beginLine();
+  std::size_t size = kept.size();
   // An empty line may come as a view without bytes at all; copy only what there is.
-  if (!kept.empty()) written.assign(kept);
-  if (closeLink) written.append(kLinkEnd);
-  written.append('\n');
-  emit(written.data(), static_cast<std::uint16_t>(written.size()));
+  if (size > 0) std::memcpy(written, kept.data(), size);
+  if (closeLink) written[size++] = kLinkEnd;
+  written[size++] = '\n';
+  endLine(written, size);
 }
 
 void Formatter::addWhitespace(std::string_view whitespace) {

@@ -54,9 +54,15 @@ enum class LineStart : unsigned char { none, block, heading };
 class LineSink {
  public:
   virtual void takeLine(std::string_view line, LineStart start, bool continuesLink) = 0;
+  // Where the next line may be built, so that it is not copied again when it is taken: room
+  // for kLineLengthLimit bytes, which takeLine finds already in place when the line it is
+  // given begins there. Null when the sink has no such room. Whatever is taken first (another
+  // line) may overwrite it.
+  char* lineRoom() const { return lineRoom_; }
 
  protected:
   ~LineSink() = default;
+  char* lineRoom_ = nullptr;
 };
 
 class Formatter {
@@ -339,6 +345,19 @@ class Formatter {
   bool onlyBlankPrefix() const;
   // Writes a finished line with its LF, after the empty line that waits for it, if any.
   void emit(const char* bytes, std::uint16_t size);
+  // emit in two steps, so that a line is built where it is taken: beginLine writes the empty
+  // lines that wait in front of the line and returns where to build it (room for
+  // kLineLengthLimit bytes); endLine writes the line built there, size bytes with its LF.
+  char* beginLine();
+  void endLine(char* line, std::size_t size);
+  [[gnu::noinline]] void writeWaitingLines();
+  // Puts as many waiting anchor marks into the line as it has room for; returns its new size.
+  std::size_t insertWaitingMarks(char* line, std::size_t size);
+  // The prefix of the next line after a line ends: most often it is the same already, and
+  // then its measure is kept instead of being taken again.
+  void takeContinuationPrefix() {
+    if (firstPrefix.view() != continuationPrefix.view()) firstPrefix = continuationPrefix;
+  }
 
   const FontWidths* widths_;
   // For addFlowingText, per byte: the width of a byte that joins a word as it is, else one of
@@ -358,6 +377,8 @@ class Formatter {
   bool codeBlockBegins_ = false;  // no line of the code block begun has been written
   std::string marksWaiting_;      // anchor marks that wait for lines to carry them
   bool lineWritten_ = false;  // a line of the page has been written
+  // Where a line is built when the sink has no room for it (or there is no sink).
+  char ownLine_[kLineLengthLimit];
   // Hands a line (with its LF) to the sink or the output.
   void putLine(const char* bytes, std::uint16_t size, LineStart start, bool continuesLink);
   LineSink* sink_ = nullptr;

@@ -76,6 +76,7 @@ PageParts::PageParts(const FontWidths& widths)
     : widths_(widths), navigation_(widths),
       bytes_(new char[static_cast<std::size_t>(kLargestPartLimit) + kLineLengthLimit]) {
   lines_.reserve(1024);
+  holdBytes(0);
 }
 
 std::string PageParts::widestNumber() const {
@@ -150,7 +151,7 @@ void PageParts::begin(std::int32_t limit, const PageEntry* page, std::string_vie
   title_ = std::string(title);
   headingTitleKnown_ = false;
   part_ = 1;
-  size_ = 0;
+  holdBytes(0);
   lines_.clear();
   afterEmptyLine_ = false;
   split_ = nullptr;
@@ -235,8 +236,10 @@ void PageParts::takeLine(std::string_view line, LineStart start, bool continuesL
     keep(line, &kept, 1);
   }
   lines_.push_back(Line{static_cast<std::uint32_t>(size_), start, continuesLink});
-  std::memcpy(bytes_.get() + size_, line.data(), line.size());
-  size_ += line.size();
+  // A line that the formatter built in its room (lineRoom) is in place already.
+  char* room = bytes_.get() + size_;
+  if (line.data() != room) std::memcpy(room, line.data(), line.size());
+  holdBytes(size_ + line.size());
   while (size_ > lastRoom()) cutPart();
 }
 
@@ -272,7 +275,7 @@ void PageParts::cutPart() {
   if (mode_ == Mode::writing && static_cast<std::size_t>(part_) >= partIds_.size()) {
     // More parts than the trial counted: the page is not what it was. Nothing more goes out.
     overran_ = true;
-    size_ = 0;
+    holdBytes(0);
     lines_.clear();
     return;
   }
@@ -283,7 +286,7 @@ void PageParts::cutPart() {
 
 void PageParts::dropHeld(std::size_t lineCount, std::size_t size) {
   std::memmove(bytes_.get(), bytes_.get() + size, size_ - size);
-  size_ -= size;
+  holdBytes(size_ - size);
   lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(lineCount));
   for (Line& line : lines_) line.offset -= static_cast<std::uint32_t>(size);
 }
@@ -347,7 +350,7 @@ std::int32_t PageParts::finish() {
   } else {
     emitPart(size_, true);
   }
-  size_ = 0;
+  holdBytes(0);
   lines_.clear();
   return parts;
 }

@@ -119,6 +119,12 @@ class PageParts : public LineSink {
   std::string widestNumber() const;
   void measureRooms();
   std::string_view held() const { return std::string_view(bytes_.get(), size_); }
+  // Sets how many bytes are held; the next line may be built right behind them (lineRoom):
+  // they are never more than the limit, and the room holds the limit and a line.
+  void holdBytes(std::size_t size) {
+    size_ = size;
+    lineRoom_ = bytes_.get() + size;
+  }
 
   const FontWidths& widths_;
   Formatter navigation_;  // lays out the navigation lines
