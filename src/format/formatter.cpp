@@ -672,6 +672,36 @@ void Formatter::breakLine() {
   takeContinuationPrefix();
 }
 
+inline void Formatter::putLine(const char* bytes, std::uint16_t size, LineStart start,
+                               bool continuesLink) {
+  if (sink_ != nullptr) {
+    sink_->takeLine(std::string_view(bytes, size), start, continuesLink);
+    return;
+  }
+  writeToOutput(bytes, size);
+}
+
+void Formatter::writeToOutput(const char* bytes, std::uint16_t size) {
+  if (output_ == nullptr) throw std::logic_error("Formatter: a line is written with no output");
+  output_->writeExact(bytes, size);
+}
+
+// beginLine, endLine and putLine are inline: every line of a page takes them.
+inline char* Formatter::beginLine() {
+  if (gapWaiting_ || codeLinesWaiting_ > 0) writeWaitingLines();
+  codeBlockBegins_ = false;
+  char* room = sink_ != nullptr ? sink_->lineRoom() : nullptr;
+  return room != nullptr ? room : ownLine_;
+}
+
+inline void Formatter::endLine(char* line, std::size_t size) {
+  if (!marksWaiting_.empty()) size = insertWaitingMarks(line, size);
+  putLine(line, static_cast<std::uint16_t>(size), nextLineStart_, linkCarried_);
+  nextLineStart_ = LineStart::none;
+  linkCarried_ = false;
+  lineWritten_ = true;
+}
+
 void Formatter::writeCurrentLine(std::string_view more, std::int32_t knownWidth) {
   std::size_t size = firstPrefix.size() + currentLine.size() + more.size();
   bool lost = lineLost_;
@@ -696,27 +726,12 @@ void Formatter::writeCurrentLine(std::string_view more, std::int32_t knownWidth)
   endLine(line, size + 1);
 }
 
-char* Formatter::beginLine() {
-  if (gapWaiting_ || codeLinesWaiting_ > 0) writeWaitingLines();
-  codeBlockBegins_ = false;
-  char* room = sink_ != nullptr ? sink_->lineRoom() : nullptr;
-  return room != nullptr ? room : ownLine_;
-}
-
 void Formatter::writeWaitingLines() {
   if (gapWaiting_) {
     gapWaiting_ = false;
     if (lineWritten_) putLine("\n", 1, LineStart::none, false);
   }
   for (; codeLinesWaiting_ > 0; --codeLinesWaiting_) putLine("\n", 1, LineStart::none, false);
-}
-
-void Formatter::endLine(char* line, std::size_t size) {
-  if (!marksWaiting_.empty()) size = insertWaitingMarks(line, size);
-  putLine(line, static_cast<std::uint16_t>(size), nextLineStart_, linkCarried_);
-  nextLineStart_ = LineStart::none;
-  linkCarried_ = false;
-  lineWritten_ = true;
 }
 
 std::size_t Formatter::insertWaitingMarks(char* line, std::size_t size) {
@@ -757,15 +772,6 @@ void Formatter::holdAnchorMarks() {
   pendingWord.clear();
 }
 
-void Formatter::putLine(const char* bytes, std::uint16_t size, LineStart start, bool continuesLink) {
-  if (sink_ != nullptr) {
-    sink_->takeLine(std::string_view(bytes, size), start, continuesLink);
-    return;
-  }
-  if (output_ == nullptr) throw std::logic_error("Formatter: a line is written with no output");
-  output_->writeExact(bytes, size);
-}
-
 void Formatter::blockGap() {
   if (table.collecting()) return;
   if (rules.emptyLinesCollapse) {
@@ -786,6 +792,14 @@ bool Formatter::onlyBlankPrefix() const {
 void Formatter::writeLine(std::string_view line) { writeLineCounting(line, false); }
 
 void Formatter::writeLineCounting(std::string_view line, bool lost) {
+  if (line.empty()) {
+    // The empty line between blocks, which needs no cut.
+    if (lost) ++lostTextPlaces_;
+    char* written = beginLine();
+    written[0] = '\n';
+    endLine(written, 1);
+    return;
+  }
   std::string_view kept = line;
   bool closeLink = false;
   std::size_t fit = widthFit(kept, *widths_, kPageWidth);

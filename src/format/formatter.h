@@ -352,7 +352,7 @@ class Formatter {
   void endLine(char* line, std::size_t size);
   [[gnu::noinline]] void writeWaitingLines();
   // Puts as many waiting anchor marks into the line as it has room for; returns its new size.
-  std::size_t insertWaitingMarks(char* line, std::size_t size);
+  [[gnu::noinline]] std::size_t insertWaitingMarks(char* line, std::size_t size);
   // The prefix of the next line after a line ends: most often it is the same already, and
   // then its measure is kept instead of being taken again.
   void takeContinuationPrefix() {
@@ -381,6 +381,7 @@ class Formatter {
   char ownLine_[kLineLengthLimit];
   // Hands a line (with its LF) to the sink or the output.
   void putLine(const char* bytes, std::uint16_t size, LineStart start, bool continuesLink);
+  [[gnu::noinline]] void writeToOutput(const char* bytes, std::uint16_t size);
   LineSink* sink_ = nullptr;
   LineStart nextLineStart_ = LineStart::none;  // what the next written line begins
   bool linkCarried_ = false;  // the next written line goes on with a link carried over to it

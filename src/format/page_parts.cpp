@@ -226,20 +226,33 @@ std::size_t PageParts::lastRoom() const {
 std::size_t PageParts::middleRoom() const { return lastRoom() - footRoom_; }
 
 void PageParts::takeLine(std::string_view line, LineStart start, bool continuesLink) {
+  // Most lines come built in their room (lineRoom) and need neither keeping nor more room for
+  // their records: they take the short way, on which nothing is called but to cut a part.
+  if (line.data() != bytes_.get() + size_ || overran_ || keeping_ ||
+      line.size() > kLineLengthLimit || lines_.size() == lines_.capacity()) {
+    takeAnyLine(line, start, continuesLink);
+    return;
+  }
+  holdLine(line.size(), start, continuesLink);
+  if (size_ > lastRoom()) cutParts();
+}
+
+void PageParts::takeAnyLine(std::string_view line, LineStart start, bool continuesLink) {
   if (overran_) return;
-  // The line after an empty one begins a block, whatever began it.
-  if (start == LineStart::none && afterEmptyLine_) start = LineStart::block;
-  afterEmptyLine_ = line.size() == 1;
   if (line.size() > kLineLengthLimit) throw std::logic_error("PageParts: a line over 255 bytes");
   if (keeping_) {
-    Line kept{0, start, continuesLink};
+    // As held: the line after an empty one begins a block.
+    Line kept{0, start == LineStart::none && afterEmptyLine_ ? LineStart::block : start,
+              continuesLink};
     keep(line, &kept, 1);
   }
-  lines_.push_back(Line{static_cast<std::uint32_t>(size_), start, continuesLink});
-  // A line that the formatter built in its room (lineRoom) is in place already.
   char* room = bytes_.get() + size_;
   if (line.data() != room) std::memcpy(room, line.data(), line.size());
-  holdBytes(size_ + line.size());
+  holdLine(line.size(), start, continuesLink);
+  cutParts();
+}
+
+void PageParts::cutParts() {
   while (size_ > lastRoom()) cutPart();
 }
 

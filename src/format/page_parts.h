@@ -100,6 +100,19 @@ class PageParts : public LineSink {
   std::size_t middleRoom() const;
   // Ends the current part before one of its held lines and hands it on.
   void cutPart();
+  // takeLine for any line: one that is to be copied into the room, or kept, or that needs
+  // more room for the records of the lines.
+  [[gnu::noinline]] void takeAnyLine(std::string_view line, LineStart start, bool continuesLink);
+  // Adds the record of the line of this size that stands behind the held bytes, and holds it.
+  [[gnu::always_inline]] void holdLine(std::size_t size, LineStart start, bool continuesLink) {
+    // The line after an empty one begins a block, whatever began it.
+    if (start == LineStart::none && afterEmptyLine_) start = LineStart::block;
+    afterEmptyLine_ = size == 1;
+    lines_.push_back(Line{static_cast<std::uint32_t>(size_), start, continuesLink});
+    holdBytes(size_ + size);
+  }
+  // Cuts parts off the held lines while they outgrow the part's room.
+  [[gnu::noinline]] void cutParts();
   // The index of the line before which the current part ends.
   std::size_t chooseCut();
   // Hands on the first `size` bytes (lines) of the held ones as part k.
