@@ -223,6 +223,7 @@ void Formatter::resetFormatter() {
   pendingWord.clear();
   firstPrefix.clear();
   continuationPrefix.clear();
+  measuredContinuation_.clear();
   openLinkCode.clear();
   preformattedWrapPrefix.clear();
   contextStack.clear();
@@ -636,6 +637,13 @@ void Formatter::breakBeforeWord() {
   }
 }
 
+void Formatter::takeOtherPrefix() {
+  if (measuredContinuation_.view() != continuationPrefix.view()) {
+    measuredContinuation_ = continuationPrefix.view();
+  }
+  firstPrefix = measuredContinuation_;
+}
+
 void Formatter::breakLine() {
   if (table.collecting()) {
     takeContinuationPrefix();
@@ -687,11 +695,15 @@ void Formatter::writeToOutput(const char* bytes, std::uint16_t size) {
 }
 
 // beginLine, endLine and putLine are inline: every line of a page takes them.
+inline char* Formatter::lineRoom() {
+  char* room = sink_ != nullptr ? sink_->lineRoom() : nullptr;
+  return room != nullptr ? room : ownLine_;
+}
+
 inline char* Formatter::beginLine() {
   if (gapWaiting_ || codeLinesWaiting_ > 0) writeWaitingLines();
   codeBlockBegins_ = false;
-  char* room = sink_ != nullptr ? sink_->lineRoom() : nullptr;
-  return room != nullptr ? room : ownLine_;
+  return lineRoom();
 }
 
 inline void Formatter::endLine(char* line, std::size_t size) {
@@ -707,7 +719,7 @@ void Formatter::writeCurrentLine(std::string_view more, std::int32_t knownWidth)
   bool lost = lineLost_;
   lineLost_ = false;
   if (knownWidth < 0 || knownWidth > kPageWidth || size > kMaxLineText) {
-    writeLineCounting(join(firstPrefix, currentLine, more), lost);
+    writeJoinedLine(more, lost);
     return;
   }
   if (lost) ++lostTextPlaces_;
@@ -726,12 +738,22 @@ void Formatter::writeCurrentLine(std::string_view more, std::int32_t knownWidth)
   endLine(line, size + 1);
 }
 
+void Formatter::writeJoinedLine(std::string_view more, bool lost) {
+  writeLineCounting(join(firstPrefix, currentLine, more), lost);
+}
+
 void Formatter::writeWaitingLines() {
   if (gapWaiting_) {
     gapWaiting_ = false;
-    if (lineWritten_) putLine("\n", 1, LineStart::none, false);
+    if (lineWritten_) putEmptyLine();
   }
-  for (; codeLinesWaiting_ > 0; --codeLinesWaiting_) putLine("\n", 1, LineStart::none, false);
+  for (; codeLinesWaiting_ > 0; --codeLinesWaiting_) putEmptyLine();
+}
+
+void Formatter::putEmptyLine() {
+  char* line = lineRoom();
+  line[0] = '\n';
+  putLine(line, 1, LineStart::none, false);
 }
 
 std::size_t Formatter::insertWaitingMarks(char* line, std::size_t size) {

@@ -74,7 +74,7 @@ class Formatter {
   // finishPage; the output may be given later (setOutput).
   explicit Formatter(const FontWidths& widths, Stream* output = nullptr)
       : currentLine(widths), pendingWord(widths), firstPrefix(widths), widths_(&widths),
-        output_(output) {
+        measuredContinuation_(widths), output_(output) {
     prepareFlowWidths();
   }
 
@@ -317,6 +317,8 @@ class Formatter {
   // Writes firstPrefix, currentLine and then more as one line. knownWidth is the width of the
   // three joined, or -1 when it is not known.
   void writeCurrentLine(std::string_view more, std::int32_t knownWidth);
+  // writeCurrentLine for a line that may need a cut: joined, then written by writeLineCounting.
+  [[gnu::noinline]] void writeJoinedLine(std::string_view more, bool lost);
 
   // Modern preformatted text: appends to the line, going on on further lines where the page
   // is too narrow (a word that fits on a line of its own begins the next one instead of
@@ -351,15 +353,26 @@ class Formatter {
   char* beginLine();
   void endLine(char* line, std::size_t size);
   [[gnu::noinline]] void writeWaitingLines();
+  // Where the next line is built: the sink's room, else ownLine_.
+  char* lineRoom();
+  // Hands an empty line to the sink or the output, without what waits for a line.
+  void putEmptyLine();
   // Puts as many waiting anchor marks into the line as it has room for; returns its new size.
   [[gnu::noinline]] std::size_t insertWaitingMarks(char* line, std::size_t size);
   // The prefix of the next line after a line ends: most often it is the same already, and
-  // then its measure is kept instead of being taken again.
+  // then its measure is kept; else it is measured once for as long as it stays the same.
   void takeContinuationPrefix() {
-    if (firstPrefix.view() != continuationPrefix.view()) firstPrefix = continuationPrefix;
+    if (continuationPrefix.empty()) {
+      firstPrefix.clear();
+    } else if (firstPrefix.view() != continuationPrefix.view()) {
+      takeOtherPrefix();
+    }
   }
+  [[gnu::noinline]] void takeOtherPrefix();
 
   const FontWidths* widths_;
+  // The continuation prefix as last measured for takeContinuationPrefix.
+  MeasuredText measuredContinuation_;
   // For addFlowingText, per byte: the width of a byte that joins a word as it is, else one of
   // these three.
   static constexpr std::int16_t kFlowSpace = -1;    // white space
