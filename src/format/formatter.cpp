@@ -644,41 +644,6 @@ void Formatter::takeOtherPrefix() {
   firstPrefix = measuredContinuation_;
 }
 
-void Formatter::breakLine() {
-  if (table.collecting()) {
-    takeContinuationPrefix();
-    return;
-  }
-  std::int32_t lineWidth = lineWidthWith("", "", 0);
-  if (lineWidth > 0 && !onlyBlankPrefix()) {
-    if (lineWidth > widestLine) widestLine = lineWidth;
-    if (currentLine.openLink()) {
-      if (!openLinkCode.empty() && currentLine.endsWith(openLinkCode)) {
-        // The link has no text on this line yet: it starts on the next one instead.
-        currentLine.truncate(currentLine.size() - openLinkCode.size());
-        writeCurrentLine("", -1);
-      } else {
-        writeCurrentLine(std::string_view(&kLinkEnd, 1),
-                         firstPrefix.closed() && currentLine.closed() ? lineWidth : -1);
-      }
-      currentLine = openLinkCode.view();
-      linkCarried_ = true;
-    } else {
-      writeCurrentLine("", firstPrefix.closed() && currentLine.closed() ? lineWidth : -1);
-      currentLine.clear();
-    }
-  } else if (!currentLine.openLink() &&
-             currentLine.view().find(kAnchorMark) == std::string_view::npos) {
-    // A line without width is not written. One that holds an anchor mark or an open link
-    // stays and begins the next line, so no anchor or link is lost with it; anything else
-    // (link ends, links that have already ended) goes with the line, so an empty link is
-    // never carried into text that does not belong to it.
-    currentLine.clear();
-    if (lineLost_) ++lostTextPlaces_;
-    lineLost_ = false;
-  }
-  takeContinuationPrefix();
-}
 
 inline void Formatter::putLine(const char* bytes, std::uint16_t size, LineStart start,
                                bool continuesLink) {
@@ -714,7 +679,8 @@ inline void Formatter::endLine(char* line, std::size_t size) {
   lineWritten_ = true;
 }
 
-void Formatter::writeCurrentLine(std::string_view more, std::int32_t knownWidth) {
+// Inline: breakLine, its only caller, takes it for every line.
+inline void Formatter::writeCurrentLine(std::string_view more, std::int32_t knownWidth) {
   std::size_t size = firstPrefix.size() + currentLine.size() + more.size();
   bool lost = lineLost_;
   lineLost_ = false;
@@ -736,6 +702,46 @@ void Formatter::writeCurrentLine(std::string_view more, std::int32_t knownWidth)
   for (char c : more) *at++ = c;
   *at = '\n';
   endLine(line, size + 1);
+}
+
+void Formatter::breakLine() {
+  if (table.collecting()) {
+    takeContinuationPrefix();
+    return;
+  }
+  std::int32_t lineWidth = lineWidthWith("", "", 0);
+  if (lineWidth > 0 && !onlyBlankPrefix()) {
+    if (lineWidth > widestLine) widestLine = lineWidth;
+    const bool carried = currentLine.openLink();  // the link goes on on the next line
+    std::int32_t knownWidth = firstPrefix.closed() && currentLine.closed() ? lineWidth : -1;
+    std::string_view linkEnd;
+    if (carried) {
+      if (!openLinkCode.empty() && currentLine.endsWith(openLinkCode)) {
+        // The link has no text on this line yet: it starts on the next one instead.
+        currentLine.truncate(currentLine.size() - openLinkCode.size());
+        knownWidth = -1;
+      } else {
+        linkEnd = std::string_view(&kLinkEnd, 1);
+      }
+    }
+    writeCurrentLine(linkEnd, knownWidth);
+    if (carried) {
+      currentLine = openLinkCode.view();
+      linkCarried_ = true;
+    } else {
+      currentLine.clear();
+    }
+  } else if (!currentLine.openLink() &&
+             currentLine.view().find(kAnchorMark) == std::string_view::npos) {
+    // A line without width is not written. One that holds an anchor mark or an open link
+    // stays and begins the next line, so no anchor or link is lost with it; anything else
+    // (link ends, links that have already ended) goes with the line, so an empty link is
+    // never carried into text that does not belong to it.
+    currentLine.clear();
+    if (lineLost_) ++lostTextPlaces_;
+    lineLost_ = false;
+  }
+  takeContinuationPrefix();
 }
 
 void Formatter::writeJoinedLine(std::string_view more, bool lost) {
