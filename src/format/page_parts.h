@@ -117,8 +117,8 @@ class PageParts : public LineSink {
   std::size_t chooseCut();
   // Hands on the first `size` bytes (lines) of the held ones as part k.
   void emitPart(std::size_t size, bool last);
-  // Gives the anchor marks of the part's text the numbers of the part.
-  void numberMarks(std::string& text);
+  // Gives the anchor marks of the part's text (these bytes) the numbers of the part.
+  void numberMarks(char* bytes, std::size_t size);
   void dropHeld(std::size_t lineCount, std::size_t size);
   // Keeps lines of the trial (their offsets in bytes), unless they outgrow kKeptTrialBytes.
   void keep(std::string_view bytes, const Line* lines, std::size_t count);
