@@ -644,7 +644,6 @@ void Formatter::takeOtherPrefix() {
   firstPrefix = measuredContinuation_;
 }
 
-
 inline void Formatter::putLine(const char* bytes, std::uint16_t size, LineStart start,
                                bool continuesLink) {
   if (sink_ != nullptr) {
