@@ -233,6 +233,7 @@ void Formatter::resetFormatter() {
   pendingWord.clear();
   firstPrefix.clear();
   continuationPrefix.clear();
+  measuredContinuation_.clear();
   openLinkCode.clear();
   preformattedWrapPrefix.clear();
   contextStack.clear();
@@ -733,27 +734,97 @@ void Formatter::breakBeforeWord() {
   }
 }
 
+void Formatter::takeOtherPrefix() {
+  if (measuredContinuation_.view() != continuationPrefix.view()) {
+    measuredContinuation_ = continuationPrefix.view();
+  }
+  firstPrefix = measuredContinuation_;
+}
+
+inline void Formatter::putLine(const char* bytes, std::uint16_t size, LineStart start,
+                               bool continuesLink) {
+  if (sink_ != nullptr) {
+    sink_->takeLine(std::string_view(bytes, size), start, continuesLink);
+    return;
+  }
+  writeToOutput(bytes, size);
+}
+
+void Formatter::writeToOutput(const char* bytes, std::uint16_t size) {
+  if (output_ == nullptr) throw std::logic_error("Formatter: a line is written with no output");
+  output_->writeExact(bytes, size);
+}
+
+// beginLine, endLine and putLine are inline: every line of a page takes them.
+inline char* Formatter::lineRoom() {
+  char* room = sink_ != nullptr ? sink_->lineRoom() : nullptr;
+  return room != nullptr ? room : ownLine_;
+}
+
+inline char* Formatter::beginLine() {
+  if (gapWaiting_ || codeLinesWaiting_ > 0) writeWaitingLines();
+  codeBlockBegins_ = false;
+  return lineRoom();
+}
+
+inline void Formatter::endLine(char* line, std::size_t size) {
+  if (!marksWaiting_.empty()) size = insertWaitingMarks(line, size);
+  putLine(line, static_cast<std::uint16_t>(size), nextLineStart_, linkCarried_);
+  nextLineStart_ = LineStart::none;
+  linkCarried_ = false;
+  lineWritten_ = true;
+}
+
+// Inline: breakLine, its only caller, takes it for every line.
+inline void Formatter::writeCurrentLine(std::string_view more, std::int32_t knownWidth) {
+  std::size_t size = firstPrefix.size() + currentLine.size() + more.size();
+  bool lost = lineLost_;
+  lineLost_ = false;
+  if (knownWidth < 0 || knownWidth > kPageWidth || size > kMaxLineText) {
+    writeJoinedLine(more, lost);
+    return;
+  }
+  if (lost) ++lostTextPlaces_;
+  // Known to fit the page and the line's bytes: built, with its LF, where it is taken. The
+  // prefix is most often empty and more is a link end at most: only the text needs a copy.
+  char* line = beginLine();
+  char* at = line;
+  if (!firstPrefix.empty()) {
+    std::memcpy(at, firstPrefix.data(), firstPrefix.size());
+    at += firstPrefix.size();
+  }
+  std::memcpy(at, currentLine.data(), currentLine.size());
+  at += currentLine.size();
+  for (char c : more) *at++ = c;
+  *at = '\n';
+  endLine(line, size + 1);
+}
+
 void Formatter::breakLine() {
   if (table.collecting()) {
-    firstPrefix = continuationPrefix;
+    takeContinuationPrefix();
     return;
   }
   std::int32_t lineWidth = lineWidthWith("", "", 0);
   if (lineWidth > 0 && !onlyBlankPrefix()) {
     if (lineWidth > widestLine) widestLine = lineWidth;
-    if (currentLine.openLink()) {
+    const bool carried = currentLine.openLink();  // the link goes on on the next line
+    std::int32_t knownWidth = firstPrefix.closed() && currentLine.closed() ? lineWidth : -1;
+    std::string_view linkEnd;
+    if (carried) {
       if (!openLinkCode.empty() && currentLine.endsWith(openLinkCode)) {
         // The link has no text on this line yet: it starts on the next one instead.
         currentLine.truncate(currentLine.size() - openLinkCode.size());
-        writeCurrentLine("", -1);
+        knownWidth = -1;
       } else {
-        writeCurrentLine(std::string_view(&kLinkEnd, 1),
-                         firstPrefix.closed() && currentLine.closed() ? lineWidth : -1);
+        linkEnd = std::string_view(&kLinkEnd, 1);
       }
+    }
+    writeCurrentLine(linkEnd, knownWidth);
+    if (carried) {
       currentLine = openLinkCode.view();
       linkCarried_ = true;
     } else {
-      writeCurrentLine("", firstPrefix.closed() && currentLine.closed() ? lineWidth : -1);
       currentLine.clear();
     }
   } else if (!currentLine.openLink() &&
@@ -766,64 +837,51 @@ void Formatter::breakLine() {
     if (lineLost_) ++lostTextPlaces_;
     lineLost_ = false;
   }
-  firstPrefix = continuationPrefix;
+  takeContinuationPrefix();
 }
 
-void Formatter::writeCurrentLine(std::string_view more, std::int32_t knownWidth) {
-  std::size_t size = firstPrefix.size() + currentLine.size() + more.size();
-  bool lost = lineLost_;
-  lineLost_ = false;
-  if (knownWidth < 0 || knownWidth > kPageWidth || size > kMaxLineText) {
-    writeLineCounting(join(firstPrefix, currentLine, more), lost);
-    return;
+void Formatter::writeJoinedLine(std::string_view more, bool lost) {
+  writeLineCounting(join(firstPrefix, currentLine, more), lost);
+}
+
+void Formatter::writeWaitingLines() {
+  if (gapWaiting_) {
+    gapWaiting_ = false;
+    if (lineWritten_) putEmptyLine();
   }
-  if (lost) ++lostTextPlaces_;
-  // Known to fit the page and the line's bytes: written as it is, with its LF.
-  char written[kMaxLineText + 1];
-  std::memcpy(written, firstPrefix.data(), firstPrefix.size());
-  std::memcpy(written + firstPrefix.size(), currentLine.data(), currentLine.size());
-  std::memcpy(written + firstPrefix.size() + currentLine.size(), more.data(), more.size());
-  written[size] = '\n';
-  emit(written, static_cast<std::uint16_t>(size + 1));
+  for (; codeLinesWaiting_ > 0; --codeLinesWaiting_) putEmptyLine();
+}
+
+void Formatter::putEmptyLine() {
+  char* line = lineRoom();
+  line[0] = '\n';
+  putLine(line, 1, LineStart::none, false);
+}
+
+std::size_t Formatter::insertWaitingMarks(char* line, std::size_t size) {
+  // As many whole marks as the line has room for go in front of its text, behind a heading
+  // or centring marker, which stays its first byte, and the "<<< " of a level-2 heading.
+  constexpr std::size_t kMarkBytes = 3;
+  std::size_t room = kMaxLineText + 1 - size;
+  std::size_t take = std::min(room / kMarkBytes * kMarkBytes, marksWaiting_.size());
+  if (take == 0) return size;
+  std::string_view start(line, size);
+  std::size_t at = 0;
+  if (start.starts_with("\x03<<< ")) {
+    at = 5;
+  } else if (!start.empty() && (start[0] == kHeading1Marker || start[0] == kHeading2Marker)) {
+    at = 1;
+  }
+  std::memmove(line + at + take, line + at, size - at);
+  std::memcpy(line + at, marksWaiting_.data(), take);
+  marksWaiting_.erase(0, take);
+  return size + take;
 }
 
 void Formatter::emit(const char* bytes, std::uint16_t size) {
-  if (gapWaiting_) {
-    gapWaiting_ = false;
-    if (lineWritten_) putLine("\n", 1, LineStart::none, false);
-  }
-  for (; codeLinesWaiting_ > 0; --codeLinesWaiting_) putLine("\n", 1, LineStart::none, false);
-  codeBlockBegins_ = false;
-  if (!marksWaiting_.empty()) {
-    // As many whole marks as the line has room for go in front of its text, behind a heading
-    // or centring marker, which stays its first byte, and the "<<< " of a level-2 heading.
-    constexpr std::size_t kMarkBytes = 3;
-    std::size_t room = kMaxLineText + 1 - size;
-    std::size_t take = std::min(room / kMarkBytes * kMarkBytes, marksWaiting_.size());
-    if (take > 0) {
-      char line[kMaxLineText + 1];
-      std::string_view start(bytes, size);
-      std::size_t at = 0;
-      if (start.starts_with("\x03<<< ")) {
-        at = 5;
-      } else if (!start.empty() && (start[0] == kHeading1Marker || start[0] == kHeading2Marker)) {
-        at = 1;
-      }
-      std::memcpy(line, bytes, at);
-      std::memcpy(line + at, marksWaiting_.data(), take);
-      std::memcpy(line + at + take, bytes + at, size - at);
-      marksWaiting_.erase(0, take);
-      putLine(line, static_cast<std::uint16_t>(size + take), nextLineStart_, linkCarried_);
-      nextLineStart_ = LineStart::none;
-      linkCarried_ = false;
-      lineWritten_ = true;
-      return;
-    }
-  }
-  putLine(bytes, size, nextLineStart_, linkCarried_);
-  nextLineStart_ = LineStart::none;
-  linkCarried_ = false;
-  lineWritten_ = true;
+  char* line = beginLine();
+  std::memcpy(line, bytes, size);
+  endLine(line, size);
 }
 
 void Formatter::holdAnchorMarks() {
@@ -836,15 +894,6 @@ void Formatter::holdAnchorMarks() {
   }
   marksWaiting_.append(word);
   pendingWord.clear();
-}
-
-void Formatter::putLine(const char* bytes, std::uint16_t size, LineStart start, bool continuesLink) {
-  if (sink_ != nullptr) {
-    sink_->takeLine(std::string_view(bytes, size), start, continuesLink);
-    return;
-  }
-  if (output_ == nullptr) throw std::logic_error("Formatter: a line is written with no output");
-  output_->writeExact(bytes, size);
 }
 
 void Formatter::blockGap() {
@@ -867,6 +916,14 @@ bool Formatter::onlyBlankPrefix() const {
 void Formatter::writeLine(std::string_view line) { writeLineCounting(line, false); }
 
 void Formatter::writeLineCounting(std::string_view line, bool lost) {
+  if (line.empty()) {
+    // The empty line between blocks, which needs no cut.
+    if (lost) ++lostTextPlaces_;
+    char* written = beginLine();
+    written[0] = '\n';
+    endLine(written, 1);
+    return;
+  }
   std::string_view kept = line;
   bool closeLink = false;
   std::size_t fit = widthFit(kept, *widths_, kPageWidth);
@@ -894,12 +951,13 @@ void Formatter::writeLineCounting(std::string_view line, bool lost) {
     closeLink = hasOpenLink(kept);
   }
   if (lost) ++lostTextPlaces_;
-  ShortText<255> written;
+  char* written = beginLine();
+  std::size_t size = kept.size();
   // An empty line may come as a view without bytes at all; copy only what there is.
-  if (!kept.empty()) written.assign(kept);
-  if (closeLink) written.append(kLinkEnd);
-  written.append('\n');
-  emit(written.data(), static_cast<std::uint16_t>(written.size()));
+  if (size > 0) std::memcpy(written, kept.data(), size);
+  if (closeLink) written[size++] = kLinkEnd;
+  written[size++] = '\n';
+  endLine(written, size);
 }
 
 void Formatter::addWhitespace(std::string_view whitespace) {

@@ -54,9 +54,15 @@ enum class LineStart : unsigned char { none, block, heading };
 class LineSink {
  public:
   virtual void takeLine(std::string_view line, LineStart start, bool continuesLink) = 0;
+  // Where the next line may be built, so that it is not copied again when it is taken: room
+  // for kLineLengthLimit bytes, which takeLine finds already in place when the line it is
+  // given begins there. Null when the sink has no such room. Whatever is taken first (another
+  // line) may overwrite it.
+  char* lineRoom() const { return lineRoom_; }
 
  protected:
   ~LineSink() = default;
+  char* lineRoom_ = nullptr;
 };
 
 class Formatter {
@@ -68,7 +74,7 @@ class Formatter {
   // finishPage; the output may be given later (setOutput).
   explicit Formatter(const FontWidths& widths, Stream* output = nullptr)
       : currentLine(widths), pendingWord(widths), firstPrefix(widths), widths_(&widths),
-        output_(output) {
+        measuredContinuation_(widths), output_(output) {
     prepareFlowWidths();
   }
 
@@ -319,6 +325,8 @@ class Formatter {
   // Writes firstPrefix, currentLine and then more as one line. knownWidth is the width of the
   // three joined, or -1 when it is not known.
   void writeCurrentLine(std::string_view more, std::int32_t knownWidth);
+  // writeCurrentLine for a line that may need a cut: joined, then written by writeLineCounting.
+  [[gnu::noinline]] void writeJoinedLine(std::string_view more, bool lost);
 
   // Modern preformatted text: appends to the line, going on on further lines where the page
   // is too narrow (a word that fits on a line of its own begins the next one instead of
@@ -347,8 +355,32 @@ class Formatter {
   bool onlyBlankPrefix() const;
   // Writes a finished line with its LF, after the empty line that waits for it, if any.
   void emit(const char* bytes, std::uint16_t size);
+  // emit in two steps, so that a line is built where it is taken: beginLine writes the empty
+  // lines that wait in front of the line and returns where to build it (room for
+  // kLineLengthLimit bytes); endLine writes the line built there, size bytes with its LF.
+  char* beginLine();
+  void endLine(char* line, std::size_t size);
+  [[gnu::noinline]] void writeWaitingLines();
+  // Where the next line is built: the sink's room, else ownLine_.
+  char* lineRoom();
+  // Hands an empty line to the sink or the output, without what waits for a line.
+  void putEmptyLine();
+  // Puts as many waiting anchor marks into the line as it has room for; returns its new size.
+  [[gnu::noinline]] std::size_t insertWaitingMarks(char* line, std::size_t size);
+  // The prefix of the next line after a line ends: most often it is the same already, and
+  // then its measure is kept; else it is measured once for as long as it stays the same.
+  void takeContinuationPrefix() {
+    if (continuationPrefix.empty()) {
+      firstPrefix.clear();
+    } else if (firstPrefix.view() != continuationPrefix.view()) {
+      takeOtherPrefix();
+    }
+  }
+  [[gnu::noinline]] void takeOtherPrefix();
 
   const FontWidths* widths_;
+  // The continuation prefix as last measured for takeContinuationPrefix.
+  MeasuredText measuredContinuation_;
   // For addFlowingText, per byte: the width of a byte that joins a word as it is, else one of
   // these three.
   static constexpr std::int16_t kFlowSpace = -1;    // white space
@@ -366,8 +398,11 @@ class Formatter {
   bool codeBlockBegins_ = false;  // no line of the code block begun has been written
   std::string marksWaiting_;      // anchor marks that wait for lines to carry them
   bool lineWritten_ = false;  // a line of the page has been written
+  // Where a line is built when the sink has no room for it (or there is no sink).
+  char ownLine_[kLineLengthLimit];
   // Hands a line (with its LF) to the sink or the output.
   void putLine(const char* bytes, std::uint16_t size, LineStart start, bool continuesLink);
+  [[gnu::noinline]] void writeToOutput(const char* bytes, std::uint16_t size);
   LineSink* sink_ = nullptr;
   LineStart nextLineStart_ = LineStart::none;  // what the next written line begins
   bool linkCarried_ = false;  // the next written line goes on with a link carried over to it

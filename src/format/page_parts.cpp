@@ -76,6 +76,7 @@ PageParts::PageParts(const FontWidths& widths)
     : widths_(widths), navigation_(widths),
       bytes_(new char[static_cast<std::size_t>(kLargestPartLimit) + kLineLengthLimit]) {
   lines_.reserve(1024);
+  holdBytes(0);
 }
 
 std::string PageParts::widestNumber() const {
@@ -147,14 +148,16 @@ void PageParts::begin(std::int32_t limit, const PageEntry* page, std::string_vie
            : limit > kLargestPartLimit ? kLargestPartLimit
                                        : limit;
   page_ = page;
-  title_ = std::string(title);
-  headingTitleKnown_ = false;
+  if (title != title_) {
+    title_ = std::string(title);
+    headingTitleKnown_ = false;
+    roomsKnown_ = false;
+  }
   part_ = 1;
-  size_ = 0;
+  holdBytes(0);
   lines_.clear();
   afterEmptyLine_ = false;
   split_ = nullptr;
-  roomsKnown_ = false;
   overran_ = false;
 }
 
@@ -168,6 +171,10 @@ void PageParts::measureRooms() {
 
 void PageParts::beginTrial(std::int32_t limit, const PageEntry* page, PageId id,
                            std::string_view title) {
+  // A new page: what is measured from its title is measured anew, then stays known for its
+  // writing.
+  headingTitleKnown_ = false;
+  roomsKnown_ = false;
   begin(limit, page, title);
   mode_ = Mode::trial;
   partIds_.assign(1, id);
@@ -199,8 +206,10 @@ void PageParts::writeKeptLines() {
   dropKept();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::size_t end = i + 1 < lines.size() ? lines[i + 1].offset : bytes.size();
-    takeLine(std::string_view(bytes).substr(lines[i].offset, end - lines[i].offset),
-             lines[i].start, lines[i].continuesLink);
+    // Each line was taken once, so it fits in the room, where it takes the short way in.
+    std::size_t size = end - lines[i].offset;
+    std::memcpy(lineRoom_, bytes.data() + lines[i].offset, size);
+    takeLine(std::string_view(lineRoom_, size), lines[i].start, lines[i].continuesLink);
   }
   // Their room serves the next split page.
   bytes.clear();
@@ -225,18 +234,33 @@ std::size_t PageParts::lastRoom() const {
 std::size_t PageParts::middleRoom() const { return lastRoom() - footRoom_; }
 
 void PageParts::takeLine(std::string_view line, LineStart start, bool continuesLink) {
+  // Most lines come built in their room (lineRoom) and need neither keeping nor more room for
+  // their records: they take the short way, on which nothing is called but to cut a part.
+  if (line.data() != bytes_.get() + size_ || overran_ || keeping_ ||
+      line.size() > kLineLengthLimit || lines_.size() == lines_.capacity()) {
+    takeAnyLine(line, start, continuesLink);
+    return;
+  }
+  holdLine(line.size(), start, continuesLink);
+  if (size_ > lastRoom()) cutParts();
+}
+
+void PageParts::takeAnyLine(std::string_view line, LineStart start, bool continuesLink) {
   if (overran_) return;
-  // The line after an empty one begins a block, whatever began it.
-  if (start == LineStart::none && afterEmptyLine_) start = LineStart::block;
-  afterEmptyLine_ = line.size() == 1;
   if (line.size() > kLineLengthLimit) throw std::logic_error("PageParts: a line over 255 bytes");
   if (keeping_) {
-    Line kept{0, start, continuesLink};
+    // As held: the line after an empty one begins a block.
+    Line kept{0, start == LineStart::none && afterEmptyLine_ ? LineStart::block : start,
+              continuesLink};
     keep(line, &kept, 1);
   }
-  lines_.push_back(Line{static_cast<std::uint32_t>(size_), start, continuesLink});
-  std::memcpy(bytes_.get() + size_, line.data(), line.size());
-  size_ += line.size();
+  char* room = bytes_.get() + size_;
+  if (line.data() != room) std::memcpy(room, line.data(), line.size());
+  holdLine(line.size(), start, continuesLink);
+  cutParts();
+}
+
+void PageParts::cutParts() {
   while (size_ > lastRoom()) cutPart();
 }
 
@@ -272,7 +296,7 @@ void PageParts::cutPart() {
   if (mode_ == Mode::writing && static_cast<std::size_t>(part_) >= partIds_.size()) {
     // More parts than the trial counted: the page is not what it was. Nothing more goes out.
     overran_ = true;
-    size_ = 0;
+    holdBytes(0);
     lines_.clear();
     return;
   }
@@ -283,12 +307,13 @@ void PageParts::cutPart() {
 
 void PageParts::dropHeld(std::size_t lineCount, std::size_t size) {
   std::memmove(bytes_.get(), bytes_.get() + size, size_ - size);
-  size_ -= size;
+  holdBytes(size_ - size);
   lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(lineCount));
   for (Line& line : lines_) line.offset -= static_cast<std::uint32_t>(size);
 }
 
-void PageParts::numberMarks(std::string& text) {
+void PageParts::numberMarks(char* bytes, std::size_t size) {
+  std::string_view text(bytes, size);
   const PageId id = partIds_[static_cast<std::size_t>(part_ - 1)];
   std::int16_t marks = 0;
   for (std::size_t at = text.find(kAnchorMark); at != std::string::npos && at + 2 < text.size();
@@ -308,8 +333,8 @@ void PageParts::numberMarks(std::string& text) {
       }
     }
     ShortText<2> code = anchorCode(place.number);
-    text[at + 1] = code[0];
-    text[at + 2] = code[1];
+    bytes[at + 1] = code[0];
+    bytes[at + 2] = code[1];
   }
   if (part_ == 1 && split_ != nullptr) split_->firstPartNumbers = marks;
 }
@@ -319,8 +344,9 @@ void PageParts::emitPart(std::size_t size, bool last) {
   const std::int32_t n = static_cast<std::int32_t>(partIds_.size());
   const std::size_t index = static_cast<std::size_t>(part_ - 1);
   output_->beginPart(partIds_[index]);
-  std::string text(bytes_.get(), size);
-  numberMarks(text);
+  // Numbered where they are held: the part's bytes are dropped once it is written.
+  numberMarks(bytes_.get(), size);
+  const std::string_view text(bytes_.get(), size);
   if (part_ > 1) {
     std::string head = headLines(part_, n, partIds_[index - 1], partIds_.front());
     // No second empty line where the part's own text begins with one.
@@ -347,7 +373,7 @@ std::int32_t PageParts::finish() {
   } else {
     emitPart(size_, true);
   }
-  size_ = 0;
+  holdBytes(0);
   lines_.clear();
   return parts;
 }

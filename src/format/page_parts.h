@@ -100,12 +100,25 @@ class PageParts : public LineSink {
   std::size_t middleRoom() const;
   // Ends the current part before one of its held lines and hands it on.
   void cutPart();
+  // takeLine for any line: one that is to be copied into the room, or kept, or that needs
+  // more room for the records of the lines.
+  [[gnu::noinline]] void takeAnyLine(std::string_view line, LineStart start, bool continuesLink);
+  // Adds the record of the line of this size that stands behind the held bytes, and holds it.
+  [[gnu::always_inline]] void holdLine(std::size_t size, LineStart start, bool continuesLink) {
+    // The line after an empty one begins a block, whatever began it.
+    if (start == LineStart::none && afterEmptyLine_) start = LineStart::block;
+    afterEmptyLine_ = size == 1;
+    lines_.push_back(Line{static_cast<std::uint32_t>(size_), start, continuesLink});
+    holdBytes(size_ + size);
+  }
+  // Cuts parts off the held lines while they outgrow the part's room.
+  [[gnu::noinline]] void cutParts();
   // The index of the line before which the current part ends.
   std::size_t chooseCut();
   // Hands on the first `size` bytes (lines) of the held ones as part k.
   void emitPart(std::size_t size, bool last);
-  // Gives the anchor marks of the part's text the numbers of the part.
-  void numberMarks(std::string& text);
+  // Gives the anchor marks of the part's text (these bytes) the numbers of the part.
+  void numberMarks(char* bytes, std::size_t size);
   void dropHeld(std::size_t lineCount, std::size_t size);
   // Keeps lines of the trial (their offsets in bytes), unless they outgrow kKeptTrialBytes.
   void keep(std::string_view bytes, const Line* lines, std::size_t count);
@@ -119,6 +132,12 @@ class PageParts : public LineSink {
   std::string widestNumber() const;
   void measureRooms();
   std::string_view held() const { return std::string_view(bytes_.get(), size_); }
+  // Sets how many bytes are held; the next line may be built right behind them (lineRoom):
+  // they are never more than the limit, and the room holds the limit and a line.
+  void holdBytes(std::size_t size) {
+    size_ = size;
+    lineRoom_ = bytes_.get() + size;
+  }
 
   const FontWidths& widths_;
   Formatter navigation_;  // lays out the navigation lines

@@ -47,18 +47,31 @@ std::vector<Line> numberedLines(int count, const std::map<int, Line>& special = 
   return lines;
 }
 
+// Hands the line on with its LF; inRoom builds it in the room the parts offer, as the
+// formatter builds its lines.
+void handOn(PageParts& parts, const Line& line, bool inRoom) {
+  std::string text = line.text + "\n";
+  if (!inRoom) {
+    parts.takeLine(text, line.start, line.continuesLink);
+    return;
+  }
+  ASSERT_NE(parts.lineRoom(), nullptr);
+  text.copy(parts.lineRoom(), text.size());
+  parts.takeLine(std::string_view(parts.lineRoom(), text.size()), line.start, line.continuesLink);
+}
+
 // Writes the lines as a generated page (no anchors) of Id 100 with the limit: a trial, then,
 // when it does not fit, the parts under the Ids 100, 101, ...
 // With fromKept, a page that the trial kept is written from the kept lines, as the program
 // writes it; else from the lines handed on again, as a second reading hands them on.
 std::vector<std::string> writeParts(const std::vector<Line>& lines, std::int32_t limit,
-                                    bool fromKept = true) {
+                                    bool fromKept = true, bool inRoom = false) {
   WiredParts wired;
   PageParts& parts = wired.parts;
   MemoryParts& output = wired.output;
   output.beginPart(100);
   parts.beginTrial(limit, nullptr, 100, "T");
-  for (const Line& line : lines) parts.takeLine(line.text + "\n", line.start, line.continuesLink);
+  for (const Line& line : lines) handOn(parts, line, inRoom);
   std::int32_t count = parts.finish();
   if (count > 1) {
     std::vector<PageId> ids;
@@ -68,7 +81,7 @@ std::vector<std::string> writeParts(const std::vector<Line>& lines, std::int32_t
     if (kept && fromKept) {
       parts.writeKeptLines();
     } else {
-      for (const Line& line : lines) parts.takeLine(line.text + "\n", line.start, line.continuesLink);
+      for (const Line& line : lines) handOn(parts, line, inRoom);
     }
     EXPECT_EQ(parts.finish(), count);
   }
@@ -196,6 +209,12 @@ TEST(PagePartsTest, TheKeptLinesOfTheTrialMakeThePartsThatASecondReadingMakes) {
   std::vector<std::string> kept = writeParts(lines, 2000);
   EXPECT_GT(kept.size(), 5u);
   EXPECT_EQ(kept, writeParts(lines, 2000, false));
+  // Lines built in the room behind the held ones, as the formatter builds them, make the same
+  // parts, while parts are cut off the held lines and while the trial keeps them.
+  EXPECT_EQ(kept, writeParts(lines, 2000, true, true));
+  EXPECT_EQ(kept, writeParts(lines, 2000, false, true));
+  std::vector<Line> whole(lines.begin(), lines.begin() + 90);
+  EXPECT_EQ(writeParts(whole, 2000), writeParts(whole, 2000, true, true));
 }
 
 TEST(PagePartsTest, ATrialKeepsTheLinesOfAPageOfAFewPartsOnly) {

@@ -12,6 +12,10 @@ namespace {
 
 // Page text arrives a line at a time; holding the lines back saves one system call per line.
 constexpr std::size_t writeBufferSize = 32768;
+// A block at least this large that finds nothing held goes to the system at once: holding it
+// back would only copy it (a page is written whole, and the size asked for after it hands
+// over what is held anyway).
+constexpr std::size_t directWriteSize = 4096;
 
 constexpr std::int64_t largestPosition = std::numeric_limits<std::int32_t>::max();
 
@@ -61,7 +65,7 @@ std::uint16_t FileStream::read(void* buffer, std::uint16_t count) {
 std::uint16_t FileStream::write(const void* buffer, std::uint16_t count) {
   if (status != 0 || count == 0) return 0;
   if (!writeBuffer) writeBuffer.reset(new (std::nothrow) char[writeBufferSize]);
-  if (writeBuffer && count < writeBufferSize) {
+  if (writeBuffer && count < writeBufferSize && (buffered > 0 || count < directWriteSize)) {
     if (buffered + count > writeBufferSize && !flush()) return 0;
     std::memcpy(writeBuffer.get() + buffered, buffer, count);
     buffered += count;

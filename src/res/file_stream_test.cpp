@@ -160,6 +160,12 @@ TEST(FileStreamWrite, LargeAndSmallWritesKeepTheirOrder) {
       expected += "0123456789";
     }
     EXPECT_EQ(stream.getSize(), static_cast<std::int32_t>(expected.size()));
+    // A block of a page's size with nothing held, then small writes held behind it.
+    std::string page(5000, 'P');
+    stream.writeExact(page.data(), static_cast<std::uint16_t>(page.size()));
+    stream.writeExact("end", 3);
+    expected += page + "end";
+    EXPECT_EQ(stream.getSize(), static_cast<std::int32_t>(expected.size()));
     EXPECT_EQ(stream.status, 0);
     // The destructor hands over what is held, as a close would.
   }
@@ -220,11 +226,12 @@ TEST(FileStreamErrors, AFullDeviceFailsTheWriteBeforeAnyResult) {
     EXPECT_FALSE(stream.close());
     EXPECT_EQ(stream.status, StreamWriteError);
   }
-  {
+  for (std::size_t size : {std::size_t{40000}, std::size_t{5000}}) {
+    // A large block with nothing held is not held back: it fails at once.
     FileStream stream("/dev/full", FileStream::Mode::create);
-    std::string big(40000, 'B');
+    std::string big(size, 'B');
     stream.writeExact(big.data(), static_cast<std::uint16_t>(big.size()));
-    EXPECT_EQ(stream.status, StreamWriteError);
+    EXPECT_EQ(stream.status, StreamWriteError) << size;
   }
 }
 
