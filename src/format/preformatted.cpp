@@ -1,6 +1,7 @@
-// Preformatted text of modern pages: its lines are kept as the page shows them. An empty
-// source line is an empty page line, a TAB moves to the next multiple of 8 columns, and a
-// line too wide for the page goes on on the next line, where the classic reading cuts it.
+// Preformatted text. Modern pages keep its lines as the page shows them: an empty source line
+// is an empty page line, a TAB moves to the next multiple of 8 columns, and a line too wide
+// for the page goes on on the next line, where the classic reading cuts it. Both readings take
+// it straight from the read buffer, as their tokens would place it.
 #include "format/formatter.h"
 
 #include <algorithm>
@@ -227,7 +228,65 @@ void Formatter::addModernPreformattedWhitespace(std::string_view whitespace) {
   appendPreformattedSpaces(spaces);
 }
 
+std::size_t Formatter::addClassicPreformattedText(std::string_view bytes) {
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  // The width of a plain byte, or what else the byte is: kFlowSpace, kFlowEnd, kFlowSpecial.
+  const std::int16_t* const table = flowWidths_.data();
+  auto flow = [table](char c) -> std::int32_t { return table[static_cast<unsigned char>(c)]; };
+  const char* p = begin;
+  while (p != end && flow(*p) != kFlowEnd) {
+    if (flow(*p) != kFlowSpace) {
+      const char* run = p;
+      // A word of plain bytes followed by white space, with nothing pending before it, that
+      // the line has room for, is written straight behind the line: its token would go into
+      // the pending word and placeWord would append it there as it is.
+      bool placed = false;
+      if (pendingWord.empty() && currentLine.closed()) {
+        std::size_t left = static_cast<std::size_t>(end - p);
+        std::size_t count = currentLine.room() < left ? currentLine.room() : left;
+        char* out = currentLine.writeArea();
+        std::int32_t width = 0;
+        std::size_t i = 0;
+        for (; i < count; ++i) {
+          std::int32_t w = flow(p[i]);
+          if (w < 0) break;
+          out[i] = p[i];
+          width += w;
+        }
+        if (i > 0 && i < count && flow(p[i]) == kFlowSpace) {
+          currentLine.appendWritten(i, width);
+          lineLost_ |= wordLost_;
+          wordLost_ = false;
+          p += i;
+          placed = true;
+        }
+      }
+      if (!placed) {
+        // Any other text run takes its token's way; one longer than a token holds, whose
+        // token is cut, is left to the token, as is one that may go on past the bytes.
+        while (p != end && flow(*p) != kFlowSpace && flow(*p) != kFlowEnd) ++p;
+        std::size_t length = static_cast<std::size_t>(p - run);
+        if (p == end || length > Text::capacity) return static_cast<std::size_t>(run - begin);
+        appendHtmlText(std::string_view(run, length));
+        if (flow(*p) == kFlowEnd) break;
+      }
+    }
+    // White space, as its token: unless it may go on past the bytes or is longer than a token
+    // holds.
+    const char* spaces = p;
+    while (p != end && flow(*p) == kFlowSpace) ++p;
+    std::size_t length = static_cast<std::size_t>(p - spaces);
+    if (p == end || length > Text::capacity) return static_cast<std::size_t>(spaces - begin);
+    addWhitespace(std::string_view(spaces, length));
+  }
+  return static_cast<std::size_t>(p - begin);
+}
+
 std::size_t Formatter::addPreformattedText(std::string_view bytes) {
+  if (!rules.preformattedAsShown && !rules.html5Characters && !rules.textKeptWhole) {
+    return addClassicPreformattedText(bytes);
+  }
   if (!rules.preformattedAsShown || !rules.html5Characters) return 0;
   const char* const begin = bytes.data();
   const char* const end = begin + bytes.size();
