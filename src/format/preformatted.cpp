@@ -275,10 +275,23 @@ std::size_t Formatter::addClassicPreformattedText(std::string_view bytes) {
     // White space, as its token: unless it may go on past the bytes or is longer than a token
     // holds.
     const char* spaces = p;
-    while (p != end && flow(*p) == kFlowSpace) ++p;
+    bool onlySpaces = true;
+    for (; p != end && flow(*p) == kFlowSpace; ++p) onlySpaces = onlySpaces && *p == ' ';
     std::size_t length = static_cast<std::size_t>(p - spaces);
     if (p == end || length > Text::capacity) return static_cast<std::size_t>(spaces - begin);
-    addWhitespace(std::string_view(spaces, length));
+    if (onlySpaces && pendingWord.empty() && length <= currentLine.room()) {
+      // Spaces after a placed word (most white space) join the line as addWhitespace and
+      // addPreformattedWhitespace would join them.
+      wordContinues_ = false;
+      if (length == 1) {
+        currentLine.appendPlainByte(' ');
+      } else {
+        currentLine.appendPlain(std::string_view(spaces, length),
+                                static_cast<std::int32_t>(length) * (*widths_)[' ']);
+      }
+    } else {
+      addWhitespace(std::string_view(spaces, length));
+    }
   }
   return static_cast<std::size_t>(p - begin);
 }
