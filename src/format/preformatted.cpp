@@ -272,25 +272,39 @@ std::size_t Formatter::addClassicPreformattedText(std::string_view bytes) {
         if (flow(*p) == kFlowEnd) break;
       }
     }
-    // White space, as its token: unless it may go on past the bytes or is longer than a token
-    // holds.
+    // White space, as its token takes it (addWhitespace: the word before it is placed, each
+    // LF ends the line, what follows the last one joins the line), unless it may go on past
+    // the bytes or is longer than a token holds.
     const char* spaces = p;
-    bool onlySpaces = true;
-    for (; p != end && flow(*p) == kFlowSpace; ++p) onlySpaces = onlySpaces && *p == ' ';
-    std::size_t length = static_cast<std::size_t>(p - spaces);
-    if (p == end || length > Text::capacity) return static_cast<std::size_t>(spaces - begin);
-    if (onlySpaces && pendingWord.empty() && length <= currentLine.room()) {
-      // Spaces after a placed word (most white space) join the line as addWhitespace and
-      // addPreformattedWhitespace would join them.
-      wordContinues_ = false;
-      if (length == 1) {
-        currentLine.appendPlainByte(' ');
+    const char* lineStart = p;  // behind the last LF
+    std::size_t lineEnds = 0;
+    bool onlySpaces = true;  // behind the last LF
+    for (; p != end && flow(*p) == kFlowSpace; ++p) {
+      if (*p == '\n') {
+        ++lineEnds;
+        lineStart = p + 1;
+        onlySpaces = true;
       } else {
-        currentLine.appendPlain(std::string_view(spaces, length),
-                                static_cast<std::int32_t>(length) * (*widths_)[' ']);
+        onlySpaces = onlySpaces && *p == ' ';
       }
+    }
+    if (p == end || static_cast<std::size_t>(p - spaces) > Text::capacity) {
+      return static_cast<std::size_t>(spaces - begin);
+    }
+    if (pendingWord.empty()) {
+      wordContinues_ = false;
     } else {
-      addWhitespace(std::string_view(spaces, length));
+      flushWord();
+    }
+    for (; lineEnds > 0; --lineEnds) breakLine();
+    std::size_t count = static_cast<std::size_t>(p - lineStart);
+    if (!onlySpaces || count > currentLine.room()) {
+      addPreformattedWhitespace(std::string_view(lineStart, count));
+    } else if (count == 1) {
+      currentLine.appendPlainByte(' ');
+    } else if (count > 1) {
+      currentLine.appendPlain(std::string_view(lineStart, count),
+                              static_cast<std::int32_t>(count) * (*widths_)[' ']);
     }
   }
   return static_cast<std::size_t>(p - begin);
