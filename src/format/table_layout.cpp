@@ -14,6 +14,9 @@ constexpr std::size_t kMaxAlignedBytes = 250;
 constexpr char kHeaderRule = '\xC4';  // ─
 // The spaces at least between two columns of the aligned layout.
 constexpr std::int32_t kColumnGap = 3;
+// Room taken at once for the cells of a row and the words of a line of a cell.
+constexpr std::size_t kCellsAtOnce = 4;
+constexpr std::size_t kWordsAtOnce = 4;
 
 // Appends the words to the text, joined by single spaces: a space follows only what the words
 // put there before it (an empty word adds none).
@@ -130,7 +133,10 @@ void TableLayout::beginRow() {
 void TableLayout::beginCell(bool header, bool spanning) {
   if (depth_ != 1) return;
   if (rows_.empty()) rows_.emplace_back();
-  Cell& cell = rows_.back().cells.emplace_back();
+  std::vector<Cell>& cells = rows_.back().cells;
+  // Room for the cells of most rows at once, not one allocation for each cell.
+  if (cells.empty()) cells.reserve(kCellsAtOnce);
+  Cell& cell = cells.emplace_back();
   cell.header = header;
   cell.spanning = spanning;
   preformatted_ = false;
@@ -169,6 +175,7 @@ TableLayout::CellLine& TableLayout::openLine() {
     line.preformatted = preformatted_;
     if (preformatted_) line.words.emplace_back();
     if (!preformatted_) {
+      line.words.reserve(kWordsAtOnce);
       line.indent = breakIndent_;
       line.item = itemLine_;
       line.gapBefore = gapWanted_;
