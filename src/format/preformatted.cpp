@@ -5,6 +5,8 @@
 #include "format/formatter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -51,13 +53,45 @@ bool findShown(std::string_view text, Shown shown) {
   return false;
 }
 
-// The number of characters of the text that are shown.
+// Whether one of the eight bytes at p is below 18 (a code or a marker may begin there): the
+// bytes minus 18 borrow into the high bit of just such a byte, and the high bit of a byte of
+// 128 or more is left out.
+bool holdsByteBelow18(const char* p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::uint64_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  return ((bytes - 18 * kOnes) & ~bytes & kHighBits) != 0;
+}
+
+// The number of characters of the text that are shown, as findShown finds them. A line of
+// code is counted each time it goes on on a further line: most of its bytes are eight at a
+// time that hold no code.
 std::size_t visibleColumns(std::string_view text) {
   std::size_t columns = 0;
-  findShown(text, [&columns](char) {
-    ++columns;
-    return false;
-  });
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (text.size() - i >= 8 && !holdsByteBelow18(text.data() + i)) {
+      columns += 8;
+      i += 8;
+    }
+    if (i == text.size()) break;
+    char c = text[i];
+    if (static_cast<unsigned char>(c) > static_cast<unsigned char>(kLinkStart)) {
+      ++columns;
+      ++i;
+      continue;
+    }
+    std::size_t length = codeLength(text, i);
+    if (length > 0) {
+      i += length;
+      continue;
+    }
+    ++i;
+    if (c != kHeading1Marker && c != kHeading2Marker && c != kBracketEscape && c != kLinkEnd) {
+      ++columns;
+    }
+  }
   return columns;
 }
 
@@ -323,8 +357,10 @@ std::size_t Formatter::addPreformattedText(std::string_view bytes) {
   // A word of plain bytes followed by white space, with nothing pending before it, that fits
   // whole behind the line: it is written straight behind the line, as its text token and the
   // white space after it would place it. Returns where the word ends, or null when the word
-  // needs more than that (then nothing has changed).
-  auto placeWord = [&](const char* p) -> const char* {
+  // needs more than that (then nothing has changed, and plain tells how many of its first
+  // bytes are plain).
+  auto placeWord = [&](const char* p, std::size_t& plain) -> const char* {
+    plain = 0;
     if (!pendingWord.empty() || wordContinues_ || !firstPrefix.closed() ||
         !currentLine.closed()) {
       return nullptr;
@@ -342,6 +378,7 @@ std::size_t Formatter::addPreformattedText(std::string_view bytes) {
       out[i] = p[i];
       width += w;
     }
+    plain = i;
     if (i == 0 || i == count || flow(p[i]) != kFlowSpace) return nullptr;
     if (!joinsWhole(firstPrefix, currentLine, i, width)) return nullptr;
     currentLine.appendWritten(i, width);
@@ -352,12 +389,14 @@ std::size_t Formatter::addPreformattedText(std::string_view bytes) {
   const char* p = begin;
   while (p != end && flow(*p) != kFlowEnd) {
     if (flow(*p) != kFlowSpace) {
-      const char* placed = placeWord(p);
+      std::size_t plain;
+      const char* placed = placeWord(p, plain);
       if (placed != nullptr) {
         p = placed;  // white space follows, with no word before it to place
       } else {
         // A text run that takes its token's way: into the pending word, decoded.
         const char* run = p;
+        p += plain;  // bytes that are neither white space nor an end
         while (p != end && flow(*p) != kFlowSpace && flow(*p) != kFlowEnd) ++p;
         if (p == end) return static_cast<std::size_t>(run - begin);
         appendModernHtmlText(std::string_view(run, static_cast<std::size_t>(p - run)));
