@@ -1089,6 +1089,9 @@ void convertFlowingText(HtmlTokenizer& tokenizer, PageConversion& conversion) {
   if (taken > 0) {
     conversion.afterImageText = false;
     conversion.superscriptMarkEnd = 0;
+    // Outside preformatted text (a heading inside PRE) a token ends the line end that is due
+    // without writing it.
+    conversion.lineEndDue = false;
   }
   tokenizer.skipBufferedBytes(taken);
 }

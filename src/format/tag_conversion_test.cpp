@@ -521,6 +521,9 @@ TEST_F(TagConversionTest, ModernFlowingTextGivesWhatItsTokensGive) {
       "before\x1A" "after the end",
       std::string("before ") + '\0' + " after",
       "a qqqqq " + std::string(49, 'q') + " b",
+      // A block's edge inside PRE, then a heading: the heading's text ends the line end that
+      // was due, so the PRE inside it begins no empty line (found by the fuzzer).
+      "<pre>x<div><h1>h<pre>a",
   };
   for (SourceEncoding encoding : {SourceEncoding::utf8, SourceEncoding::windows1252}) {
     for (const std::string& body : bodies) {
