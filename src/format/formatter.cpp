@@ -985,6 +985,17 @@ void Formatter::addPreformattedWhitespace(std::string_view whitespace) {
     }
     whitespace.remove_prefix(lastLf + 1);
   }
+  if (whitespace.empty()) return;
+  if (whitespace.size() <= Text::capacity && whitespace.find('\r') == std::string_view::npos) {
+    // Spaces and TABs (most white space, at most as much as a token holds) are no codes:
+    // their width is what their widths add up to.
+    const FontWidths& widths = *widths_;
+    std::int32_t spacesWidth = 0;
+    for (char c : whitespace) spacesWidth += widths[static_cast<unsigned char>(c)];
+    if (whitespace.size() > currentLine.room()) lineLost_ = true;
+    currentLine.appendPlain(whitespace, spacesWidth);
+    return;
+  }
   Text rest;
   for (char c : whitespace) {
     if (c != '\r') rest.append(c);

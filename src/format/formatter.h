@@ -146,10 +146,11 @@ class Formatter {
   // the bytes is read too, and must be a byte 0 (as behind the tokenizer's bufferedBytes): it
   // ends the runs of plain bytes and white space without a count.
   std::size_t addFlowingText(std::string_view bytes);
-  // Takes preformatted text where the rules keep it as shown and read HTML5 characters (not in
-  // a table being collected) straight from the raw bytes of the input in the same way: each
-  // text run as its text token, each run of white space as addWhitespace takes it there.
-  // Returns how many bytes it took, stopping where addFlowingText stops; 0 for other rules.
+  // Takes preformatted text of either reading (not in a table being collected) straight from
+  // the raw bytes of the input in the same way: each text run as its text token, each run of
+  // white space as addWhitespace takes it there. Returns how many bytes it took, stopping where
+  // addFlowingText stops and, in the classic reading, before a run longer than a token holds;
+  // 0 for rules that mix the two readings.
   std::size_t addPreformattedText(std::string_view bytes);
   // Places the pending word on the current line.
   void flushWord();
@@ -344,6 +345,8 @@ class Formatter {
   void appendPreformatted(std::string_view text, bool word, std::int32_t knownWidth,
                           const MeasuredText* measured);
   void addModernPreformattedWhitespace(std::string_view whitespace);
+  // addPreformattedText for the classic reading's rules.
+  std::size_t addClassicPreformattedText(std::string_view bytes);
   void endPreformattedLine();
   const Text& wrapPrefix() const {
     return preformattedWrapPrefix.empty() ? continuationPrefix : preformattedWrapPrefix;

@@ -1,9 +1,12 @@
-// Preformatted text of modern pages: its lines are kept as the page shows them. An empty
-// source line is an empty page line, a TAB moves to the next multiple of 8 columns, and a
-// line too wide for the page goes on on the next line, where the classic reading cuts it.
+// Preformatted text. Modern pages keep its lines as the page shows them: an empty source line
+// is an empty page line, a TAB moves to the next multiple of 8 columns, and a line too wide
+// for the page goes on on the next line, where the classic reading cuts it. Both readings take
+// it straight from the read buffer, as their tokens would place it.
 #include "format/formatter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -50,13 +53,45 @@ bool findShown(std::string_view text, Shown shown) {
   return false;
 }
 
-// The number of characters of the text that are shown.
+// Whether one of the eight bytes at p is below 18 (a code or a marker may begin there): the
+// bytes minus 18 borrow into the high bit of just such a byte, and the high bit of a byte of
+// 128 or more is left out.
+bool holdsByteBelow18(const char* p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::uint64_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  return ((bytes - 18 * kOnes) & ~bytes & kHighBits) != 0;
+}
+
+// The number of characters of the text that are shown, as findShown finds them. A line of
+// code is counted each time it goes on on a further line: most of its bytes are eight at a
+// time that hold no code.
 std::size_t visibleColumns(std::string_view text) {
   std::size_t columns = 0;
-  findShown(text, [&columns](char) {
-    ++columns;
-    return false;
-  });
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (text.size() - i >= 8 && !holdsByteBelow18(text.data() + i)) {
+      columns += 8;
+      i += 8;
+    }
+    if (i == text.size()) break;
+    char c = text[i];
+    if (static_cast<unsigned char>(c) > static_cast<unsigned char>(kLinkStart)) {
+      ++columns;
+      ++i;
+      continue;
+    }
+    std::size_t length = codeLength(text, i);
+    if (length > 0) {
+      i += length;
+      continue;
+    }
+    ++i;
+    if (c != kHeading1Marker && c != kHeading2Marker && c != kBracketEscape && c != kLinkEnd) {
+      ++columns;
+    }
+  }
   return columns;
 }
 
@@ -227,7 +262,92 @@ void Formatter::addModernPreformattedWhitespace(std::string_view whitespace) {
   appendPreformattedSpaces(spaces);
 }
 
+std::size_t Formatter::addClassicPreformattedText(std::string_view bytes) {
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  // The width of a plain byte, or what else the byte is: kFlowSpace, kFlowEnd, kFlowSpecial.
+  const std::int16_t* const table = flowWidths_.data();
+  auto flow = [table](char c) -> std::int32_t { return table[static_cast<unsigned char>(c)]; };
+  const char* p = begin;
+  while (p != end && flow(*p) != kFlowEnd) {
+    if (flow(*p) != kFlowSpace) {
+      const char* run = p;
+      // A word of plain bytes followed by white space, with nothing pending before it, that
+      // the line has room for, is written straight behind the line: its token would go into
+      // the pending word and placeWord would append it there as it is.
+      bool placed = false;
+      if (pendingWord.empty() && currentLine.closed()) {
+        std::size_t left = static_cast<std::size_t>(end - p);
+        std::size_t count = currentLine.room() < left ? currentLine.room() : left;
+        char* out = currentLine.writeArea();
+        std::int32_t width = 0;
+        std::size_t i = 0;
+        for (; i < count; ++i) {
+          std::int32_t w = flow(p[i]);
+          if (w < 0) break;
+          out[i] = p[i];
+          width += w;
+        }
+        if (i > 0 && i < count && flow(p[i]) == kFlowSpace) {
+          currentLine.appendWritten(i, width);
+          lineLost_ |= wordLost_;
+          wordLost_ = false;
+          p += i;
+          placed = true;
+        }
+      }
+      if (!placed) {
+        // Any other text run takes its token's way; one longer than a token holds, whose
+        // token is cut, is left to the token, as is one that may go on past the bytes.
+        while (p != end && flow(*p) != kFlowSpace && flow(*p) != kFlowEnd) ++p;
+        std::size_t length = static_cast<std::size_t>(p - run);
+        if (p == end || length > Text::capacity) return static_cast<std::size_t>(run - begin);
+        appendHtmlText(std::string_view(run, length));
+        if (flow(*p) == kFlowEnd) break;
+      }
+    }
+    // White space, as its token takes it (addWhitespace: the word before it is placed, each
+    // LF ends the line, what follows the last one joins the line), unless it may go on past
+    // the bytes or is longer than a token holds.
+    const char* spaces = p;
+    const char* lineStart = p;  // behind the last LF
+    std::size_t lineEnds = 0;
+    bool onlySpaces = true;  // behind the last LF
+    for (; p != end && flow(*p) == kFlowSpace; ++p) {
+      if (*p == '\n') {
+        ++lineEnds;
+        lineStart = p + 1;
+        onlySpaces = true;
+      } else {
+        onlySpaces = onlySpaces && *p == ' ';
+      }
+    }
+    if (p == end || static_cast<std::size_t>(p - spaces) > Text::capacity) {
+      return static_cast<std::size_t>(spaces - begin);
+    }
+    if (pendingWord.empty()) {
+      wordContinues_ = false;
+    } else {
+      flushWord();
+    }
+    for (; lineEnds > 0; --lineEnds) breakLine();
+    std::size_t count = static_cast<std::size_t>(p - lineStart);
+    if (!onlySpaces || count > currentLine.room()) {
+      addPreformattedWhitespace(std::string_view(lineStart, count));
+    } else if (count == 1) {
+      currentLine.appendPlainByte(' ');
+    } else if (count > 1) {
+      currentLine.appendPlain(std::string_view(lineStart, count),
+                              static_cast<std::int32_t>(count) * (*widths_)[' ']);
+    }
+  }
+  return static_cast<std::size_t>(p - begin);
+}
+
 std::size_t Formatter::addPreformattedText(std::string_view bytes) {
+  if (!rules.preformattedAsShown && !rules.html5Characters && !rules.textKeptWhole) {
+    return addClassicPreformattedText(bytes);
+  }
   if (!rules.preformattedAsShown || !rules.html5Characters) return 0;
   const char* const begin = bytes.data();
   const char* const end = begin + bytes.size();
@@ -237,8 +357,10 @@ std::size_t Formatter::addPreformattedText(std::string_view bytes) {
   // A word of plain bytes followed by white space, with nothing pending before it, that fits
   // whole behind the line: it is written straight behind the line, as its text token and the
   // white space after it would place it. Returns where the word ends, or null when the word
-  // needs more than that (then nothing has changed).
-  auto placeWord = [&](const char* p) -> const char* {
+  // needs more than that (then nothing has changed, and plain tells how many of its first
+  // bytes are plain).
+  auto placeWord = [&](const char* p, std::size_t& plain) -> const char* {
+    plain = 0;
     if (!pendingWord.empty() || wordContinues_ || !firstPrefix.closed() ||
         !currentLine.closed()) {
       return nullptr;
@@ -256,6 +378,7 @@ std::size_t Formatter::addPreformattedText(std::string_view bytes) {
       out[i] = p[i];
       width += w;
     }
+    plain = i;
     if (i == 0 || i == count || flow(p[i]) != kFlowSpace) return nullptr;
     if (!joinsWhole(firstPrefix, currentLine, i, width)) return nullptr;
     currentLine.appendWritten(i, width);
@@ -266,12 +389,14 @@ std::size_t Formatter::addPreformattedText(std::string_view bytes) {
   const char* p = begin;
   while (p != end && flow(*p) != kFlowEnd) {
     if (flow(*p) != kFlowSpace) {
-      const char* placed = placeWord(p);
+      std::size_t plain;
+      const char* placed = placeWord(p, plain);
       if (placed != nullptr) {
         p = placed;  // white space follows, with no word before it to place
       } else {
         // A text run that takes its token's way: into the pending word, decoded.
         const char* run = p;
+        p += plain;  // bytes that are neither white space nor an end
         while (p != end && flow(*p) != kFlowSpace && flow(*p) != kFlowEnd) ++p;
         if (p == end) return static_cast<std::size_t>(run - begin);
         appendModernHtmlText(std::string_view(run, static_cast<std::size_t>(p - run)));

@@ -12,9 +12,9 @@
 
 namespace {
 
-// The way a modern page's preformatted text takes: a formatter in a code block, and the
-// page's text as a string in which each '<' stands for a tag that does nothing to the text
-// (a SPAN of highlighted code).
+// The way a page's preformatted text takes: a formatter in preformatted text (a code block
+// on a modern page), and the page's text as a string in which each '<' stands for a tag that
+// does nothing to the text (a SPAN of highlighted code).
 class PreformattedTextTest : public ::testing::Test {
  protected:
   struct Converted {
@@ -23,8 +23,9 @@ class PreformattedTextTest : public ::testing::Test {
   };
 
   // Every run of white space and of text as its token gives it.
-  Converted byTokens(std::string_view page, std::string_view indent) {
-    Formatter& formatter = begin(indent);
+  Converted byTokens(std::string_view page, std::string_view indent,
+                     Reading reading = Reading::modern) {
+    Formatter& formatter = begin(indent, reading);
     for (std::size_t i = 0; i < page.size();) i = addToken(formatter, page, i);
     return end(formatter);
   }
@@ -32,8 +33,8 @@ class PreformattedTextTest : public ::testing::Test {
   // Straight from the bytes where the formatter takes them, the rest by tokens, as a page is
   // read: the bytes handed over end at the cuts (where a read buffer would end).
   Converted straight(std::string_view page, std::string_view indent,
-                     const std::vector<std::size_t>& cuts) {
-    Formatter& formatter = begin(indent);
+                     const std::vector<std::size_t>& cuts, Reading reading = Reading::modern) {
+    Formatter& formatter = begin(indent, reading);
     std::size_t i = 0;
     for (std::size_t cut : cuts) {
       if (cut <= i) continue;
@@ -49,13 +50,17 @@ class PreformattedTextTest : public ::testing::Test {
     return end(formatter);
   }
 
-  Formatter& begin(std::string_view indent) {
+  Formatter& begin(std::string_view indent, Reading reading = Reading::modern) {
     output.bytes.clear();
     formatter.resetFormatter();
-    formatter.rules = readingRules(Reading::modern);
-    formatter.sourceEncoding = SourceEncoding::utf8;
+    formatter.rules = readingRules(reading);
     formatter.contextStack = "P";
-    startCodeBlock(formatter, Text(indent), Text(indent));
+    if (reading == Reading::modern) {
+      formatter.sourceEncoding = SourceEncoding::utf8;
+      startCodeBlock(formatter, Text(indent), Text(indent));
+    } else {
+      formatter.startBlock(Text(indent), Text(indent), false);
+    }
     return formatter;
   }
 
@@ -73,11 +78,17 @@ class PreformattedTextTest : public ::testing::Test {
     std::size_t next = i;
     while (next < page.size() && page[next] != '<' && isSpace(page[next]) == space) ++next;
     std::string_view run = page.substr(i, next - i);
+    // A classic token holds the first 255 bytes of its run; the cut counts as lost text.
+    bool cut = !formatter.rules.html5Characters && run.size() > Text::capacity;
+    if (cut) run = run.substr(0, Text::capacity);
     if (space) {
       formatter.addWhitespace(run);
-    } else {
+    } else if (formatter.rules.html5Characters) {
       formatter.appendModernHtmlText(run);
+    } else {
+      formatter.appendHtmlText(run);
     }
+    if (cut) formatter.noteWordLost();
     return next;
   }
 
@@ -116,14 +127,51 @@ TEST_F(PreformattedTextTest, TextStraightFromTheBytesIsPlacedAsItsTokensPlaceIt)
   }
 }
 
+TEST_F(PreformattedTextTest, ClassicTextStraightFromTheBytesIsPlacedAsItsTokensPlaceIt) {
+  // Classic lines are never broken but cut where they are full, TABs stay, and a run longer
+  // than a token holds loses its tail: words and white space that fill a line to its last
+  // byte and beyond, runs of 255 and 256 bytes, codes and bytes that need decoding, a word
+  // cut before spaces that follow it.
+  const std::string pieces[] = {"a",  "int",  "word", " ",      "  ",          "\t",
+                                "\n", "\r\n", "\r",   "<",      "&quot;",      "&lt",
+                                "\xE9", "[",    "x\x01y", "\x10", std::string(40, 'w'),
+                                std::string(70, 'm'), std::string(255, 'l'), std::string(256, 'k'),
+                                std::string(255, ' '), std::string(300, ' '),
+                                std::string(200, '\n')};
+  std::mt19937 random(20261226);
+  const std::string_view indents[] = {"", "  "};
+  for (int round = 0; round < 3000; ++round) {
+    std::string page;
+    std::size_t count = random() % 80;
+    for (std::size_t n = 0; n < count; ++n) {
+      std::size_t pick = random() % std::size(pieces);
+      if (pick >= std::size(pieces) - 5 && random() % 4 != 0) pick = random() % 6;
+      page += pieces[pick];
+    }
+    std::vector<std::size_t> cuts;
+    for (std::size_t n = random() % 4; n > 0; --n) cuts.push_back(random() % (page.size() + 1));
+    std::sort(cuts.begin(), cuts.end());
+    std::string_view indent = indents[random() % std::size(indents)];
+    Converted expected = byTokens(page, indent, Reading::classic);
+    Converted got = straight(page, indent, cuts, Reading::classic);
+    ASSERT_EQ(got.bytes, expected.bytes) << "page: " << page;
+    ASSERT_EQ(got.lostPlaces, expected.lostPlaces) << "page: " << page;
+  }
+}
+
 TEST_F(PreformattedTextTest, StopsBeforeWhatMayGoOnAndAtTags) {
   Formatter& formatter = begin("");
   // The last word and the last spaces may go on past the bytes; a tag ends the stretch.
   EXPECT_EQ(formatter.addPreformattedText("int a = 1;"), 8u);
   EXPECT_EQ(formatter.addPreformattedText("b = 2;  "), 6u);
   EXPECT_EQ(formatter.addPreformattedText("c d<span>"), 3u);
-  // Other readings' rules take nothing.
+  // The classic reading leaves a run longer than its token holds to the token.
   formatter.rules = readingRules(Reading::classic);
+  EXPECT_EQ(formatter.addPreformattedText("e f g"), 4u);
+  EXPECT_EQ(formatter.addPreformattedText("h " + std::string(256, 'i') + " j"), 2u);
+  EXPECT_EQ(formatter.addPreformattedText("h" + std::string(256, ' ') + "j "), 1u);
+  // Rules that mix the readings take nothing.
+  formatter.rules.textKeptWhole = true;
   EXPECT_EQ(formatter.addPreformattedText("e f g"), 0u);
 }
 

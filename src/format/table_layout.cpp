@@ -14,14 +14,40 @@ constexpr std::size_t kMaxAlignedBytes = 250;
 constexpr char kHeaderRule = '\xC4';  // ─
 // The spaces at least between two columns of the aligned layout.
 constexpr std::int32_t kColumnGap = 3;
+// Room taken at once for the cells of a row and the words of a line of a cell.
+constexpr std::size_t kCellsAtOnce = 4;
+constexpr std::size_t kWordsAtOnce = 4;
 
-std::string joined(const std::vector<std::string>& words) {
-  std::string text;
+// Appends the words to the text, joined by single spaces: a space follows only what the words
+// put there before it (an empty word adds none).
+void appendJoined(std::string& text, const std::vector<std::string>& words) {
+  std::size_t start = text.size();
   for (const std::string& word : words) {
-    if (!text.empty()) text += ' ';
+    if (text.size() > start) text += ' ';
     text += word;
   }
-  return text;
+}
+
+// The size of the words so joined.
+std::size_t joinedSize(const std::vector<std::string>& words) {
+  std::size_t size = 0;
+  for (const std::string& word : words) {
+    if (size > 0) ++size;
+    size += word.size();
+  }
+  return size;
+}
+
+// Whether the words so joined end in an open link (what hasOpenLink gives for them): the
+// spaces between them are no link bytes.
+bool endsInOpenLink(const std::vector<std::string>& words) {
+  for (auto word = words.rbegin(); word != words.rend(); ++word) {
+    for (auto c = word->rbegin(); c != word->rend(); ++c) {
+      if (*c == kLinkEnd) return false;
+      if (*c == kLinkStart) return true;
+    }
+  }
+  return false;
 }
 
 // The number of characters of the text that are shown (codes and their bytes do not count).
@@ -107,10 +133,12 @@ void TableLayout::beginRow() {
 void TableLayout::beginCell(bool header, bool spanning) {
   if (depth_ != 1) return;
   if (rows_.empty()) rows_.emplace_back();
-  Cell cell;
+  std::vector<Cell>& cells = rows_.back().cells;
+  // Room for the cells of most rows at once, not one allocation for each cell.
+  if (cells.empty()) cells.reserve(kCellsAtOnce);
+  Cell& cell = cells.emplace_back();
   cell.header = header;
   cell.spanning = spanning;
-  rows_.back().cells.push_back(cell);
   preformatted_ = false;
   forgetLineBreak();
 }
@@ -147,13 +175,14 @@ TableLayout::CellLine& TableLayout::openLine() {
     line.preformatted = preformatted_;
     if (preformatted_) line.words.emplace_back();
     if (!preformatted_) {
+      line.words.reserve(kWordsAtOnce);
       line.indent = breakIndent_;
       line.item = itemLine_;
       line.gapBefore = gapWanted_;
       itemLine_ = false;
       gapWanted_ = false;
     }
-    current.lines.push_back(line);
+    current.lines.push_back(std::move(line));
     column_ = 0;
   } else if (broken) {
     // A line that holds nothing visible yet (anchor marks) is the one that begins.
@@ -166,10 +195,13 @@ TableLayout::CellLine& TableLayout::openLine() {
   return current.lines.back();
 }
 
-std::string TableLayout::lineText(const CellLine& line) const {
-  std::string text(line.indent, ' ');
-  text += joined(line.words);
-  return text;
+void TableLayout::appendLineText(std::string& text, const CellLine& line) {
+  text.append(line.indent, ' ');
+  appendJoined(text, line.words);
+}
+
+std::size_t TableLayout::lineTextSize(const CellLine& line) {
+  return line.indent + joinedSize(line.words);
 }
 
 std::int32_t TableLayout::lineWidth(const CellLine& line) const {
@@ -195,7 +227,7 @@ void TableLayout::beginPreformatted() {
   CellLine line;
   line.preformatted = true;
   line.words.emplace_back();
-  cell().lines.push_back(line);
+  cell().lines.push_back(std::move(line));
   column_ = 0;
 }
 
@@ -215,22 +247,21 @@ void TableLayout::addWord(std::string_view word, std::int32_t width, bool contin
     // begin; that of a link that a cell before ended already (a link left open in a cell ends
     // there) is no word.
     std::vector<CellLine>& lines = cell().lines;
-    if (!lines.empty() && !lines.back().words.empty() && hasOpenLink(joined(lines.back().words))) {
+    if (!lines.empty() && !lines.back().words.empty() && endsInOpenLink(lines.back().words)) {
       lines.back().words.back() += kLinkEnd;
     }
     return;
   }
   CellLine& line = openLine();
   // The end of a link that a cell before ended already is no word.
-  if (word == std::string_view(&kLinkEnd, 1) && !hasOpenLink(joined(line.words))) return;
+  if (word == std::string_view(&kLinkEnd, 1) && !endsInOpenLink(line.words)) return;
   std::string text = lead_;
   lead_.clear();
   text.append(word);
   // Links do not nest: one still open in the cell (a frame's, which nothing ends) ends before
   // the next begins.
   std::size_t start = text.find(kLinkStart);
-  if (start != std::string::npos && start < text.find(kLinkEnd) &&
-      hasOpenLink(joined(line.words))) {
+  if (start != std::string::npos && start < text.find(kLinkEnd) && endsInOpenLink(line.words)) {
     text.insert(start, 1, kLinkEnd);
   }
   if (continues && !line.preformatted && !line.words.empty()) {
@@ -244,7 +275,7 @@ void TableLayout::addWord(std::string_view word, std::int32_t width, bool contin
     // A word follows the one before it after a space, as on a line; codes without width
     // glue to what comes next.
     if (line.width > 0) line.width += (*widths_)[' '];
-    line.words.push_back(text);
+    line.words.push_back(std::move(text));
     line.width += width;
   } else {
     line.words.back() += text;
@@ -257,7 +288,7 @@ bool TableLayout::endLinkAfterLastWord() {
   std::vector<CellLine>& lines = rows_.back().cells.back().lines;
   if (lines.empty() || lines.back().preformatted || lines.back().words.empty()) return false;
   std::string& last = lines.back().words.back();
-  if (!hasOpenLink(joined(lines.back().words)) || textWidth(last, *widths_) == 0) return false;
+  if (!endsInOpenLink(lines.back().words) || textWidth(last, *widths_) == 0) return false;
   last += kLinkEnd;
   return true;
 }
@@ -281,7 +312,7 @@ void TableLayout::addPreformattedWhitespace(std::string_view whitespace) {
       CellLine line;
       line.preformatted = true;
       line.words.emplace_back();
-      cell().lines.push_back(line);
+      cell().lines.push_back(std::move(line));
       column_ = 0;
       continue;
     }
@@ -353,7 +384,7 @@ std::vector<std::int32_t> TableLayout::alignedColumns(const Formatter& formatter
           bytes += static_cast<std::size_t>(pad);
         }
         x += lineWidth(cell.lines[k]);
-        bytes += lineText(cell.lines[k]).size() + 1;
+        bytes += lineTextSize(cell.lines[k]) + 1;
       }
       if (prefixWidth + x > kPageWidth || prefixBytes + bytes > kMaxAlignedBytes) return {};
     }
@@ -364,49 +395,63 @@ std::vector<std::int32_t> TableLayout::alignedColumns(const Formatter& formatter
 void TableLayout::writeAligned(Formatter& formatter, const std::vector<std::int32_t>& starts) {
   const FontWidths& widths = formatter.fontWidths();
   std::int32_t space = widths[' '];
-  std::int32_t tableWidth = 0;
-  std::vector<std::vector<std::string>> written;  // the lines of each row, without prefix
-  for (const Row& row : rows_) {
-    std::vector<std::string>& lines = written.emplace_back();
+  // Calls cellText(i, line) for each cell i of the row whose k-th line has text, and
+  // pad(spaces) before it where its column begins further on; gives the width of the whole.
+  auto placeCells = [&](const Row& row, std::size_t k, auto pad, auto cellText) {
+    std::int32_t x = 0;
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+      const Cell& cell = row.cells[i];
+      if (k >= cell.lines.size() || cell.lines[k].words.empty()) continue;
+      const CellLine& line = cell.lines[k];
+      if (lineTextSize(line) == 0) continue;
+      if (x < starts[i]) {
+        std::int32_t spaces = (starts[i] - x + space - 1) / space;
+        pad(static_cast<std::size_t>(spaces));
+        x += spaces * space;
+      }
+      cellText(line);
+      x += lineWidth(line);
+    }
+    return x;
+  };
+  auto lineCount = [](const Row& row) {
     std::size_t count = 0;
     for (const Cell& cell : row.cells) count = std::max(count, cell.lines.size());
-    for (std::size_t k = 0; k < count; ++k) {
-      std::string line;
-      std::int32_t x = 0;
-      for (std::size_t i = 0; i < row.cells.size(); ++i) {
-        const Cell& cell = row.cells[i];
-        if (k >= cell.lines.size() || cell.lines[k].words.empty()) continue;
-        std::string text = lineText(cell.lines[k]);
-        if (text.empty()) continue;
-        if (x < starts[i]) {
-          std::int32_t pad = (starts[i] - x + space - 1) / space;
-          line.append(static_cast<std::size_t>(pad), ' ');
-          x += pad * space;
-        }
-        line += text;
-        // A link does not run on into the next cell.
-        if (hasOpenLink(text)) line += kLinkEnd;
-        x += lineWidth(cell.lines[k]);
-      }
-      tableWidth = std::max(tableWidth, x);
-      lines.push_back(line);
+    return count;
+  };
+  std::int32_t tableWidth = 0;
+  for (const Row& row : rows_) {
+    for (std::size_t k = 0, count = lineCount(row); k < count; ++k) {
+      tableWidth = std::max(tableWidth, placeCells(row, k, [](std::size_t) {},
+                                                   [](const CellLine&) {}));
     }
   }
   bool first = true;
   const bool rowsParted = rowsOfManyLines();
+  std::string out;  // a written line, its prefix first
   for (std::size_t r = 0; r < rows_.size(); ++r) {
     // Rows of many lines are parted by an empty line, where no header rule parts them.
     if (rowsParted && r > 0 && !rows_[r - 1].header()) formatter.writeLine("");
-    for (const std::string& line : written[r]) {
-      std::string out(first ? firstPrefix_.view() : continuationPrefix_.view());
+    const Row& row = rows_[r];
+    for (std::size_t k = 0, count = lineCount(row); k < count; ++k) {
+      out.assign(first ? firstPrefix_.view() : continuationPrefix_.view());
       first = false;
+      std::size_t prefixSize = out.size();
+      placeCells(
+          row, k, [&out](std::size_t spaces) { out.append(spaces, ' '); },
+          [&out](const CellLine& line) {
+            appendLineText(out, line);
+            // A link does not run on into the next cell.
+            if (endsInOpenLink(line.words)) out += kLinkEnd;
+          });
       // A line with no cell's text (an empty line of preformatted text) is an empty line, not
       // one of the prefix's spaces alone.
-      if (line.empty() && out.find_first_not_of(' ') == std::string::npos) out.clear();
-      out += line;
+      if (out.size() == prefixSize && out.find_first_not_of(' ') == std::string::npos) {
+        out.clear();
+      }
       formatter.writeLine(out);
     }
-    if (rows_[r].header() && r + 1 < rows_.size() && !rows_[r + 1].header()) {
+    if (row.header() && r + 1 < rows_.size() && !rows_[r + 1].header()) {
       writeHeaderRule(formatter, tableWidth);
     }
   }

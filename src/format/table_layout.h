@@ -103,8 +103,9 @@ class TableLayout {
   CellLine& openLine();
   // No line of a cell waits to begin (a row, a cell, a table begins).
   void forgetLineBreak();
-  // The line's text, with its indent, and its width.
-  std::string lineText(const CellLine& line) const;
+  // Appends the line's text, with its indent, to text; its size; its width.
+  static void appendLineText(std::string& text, const CellLine& line);
+  static std::size_t lineTextSize(const CellLine& line);
   std::int32_t lineWidth(const CellLine& line) const;
   // Whether a row of flowing text has more than one line: then rows are parted by empty lines.
   bool rowsOfManyLines() const;

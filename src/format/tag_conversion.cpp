@@ -1079,14 +1079,10 @@ void convertFlowingText(HtmlTokenizer& tokenizer, PageConversion& conversion) {
   const std::string_view bytes = tokenizer.bufferedBytes();
   if (bytes.empty() || bytes[0] == '<') return;
   Formatter& formatter = conversion.formatter;
-  // Preformatted text is taken so only where it is kept as shown, but for the line end right
-  // after a PRE start tag and text after a line end that is due: those take the way of their
-  // tokens.
+  // The line end right after a PRE start tag and text after a line end that is due take the
+  // way of their tokens.
   bool preformatted = formatter.preformatted();
-  if (preformatted && (!formatter.rules.preformattedAsShown || conversion.preformattedStart ||
-                       conversion.lineEndDue)) {
-    return;
-  }
+  if (preformatted && (conversion.preformattedStart || conversion.lineEndDue)) return;
   // A table being collected takes its words one by one.
   if (formatter.table.collecting()) return;
   // The first text after a block's edge ends the line first: that text takes the way of its
@@ -1097,6 +1093,9 @@ void convertFlowingText(HtmlTokenizer& tokenizer, PageConversion& conversion) {
   if (taken > 0) {
     conversion.afterImageText = false;
     conversion.superscriptMarkEnd = 0;
+    // Outside preformatted text (a heading inside PRE) a token ends the line end that is due
+    // without writing it.
+    conversion.lineEndDue = false;
   }
   tokenizer.skipBufferedBytes(taken);
 }

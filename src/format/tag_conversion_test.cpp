@@ -522,6 +522,9 @@ TEST_F(TagConversionTest, ModernFlowingTextGivesWhatItsTokensGive) {
       std::string("before ") + '\0' + " after",
       "a qqqqq " + std::string(49, 'q') + " b",
       "w " + std::string(254, 'w') + "<b>x</b> " + std::string(255, 'v') + "<i>y</i>z",
+      // A block's edge inside PRE, then a heading: the heading's text ends the line end that
+      // was due, so the PRE inside it begins no empty line (found by the fuzzer).
+      "<pre>x<div><h1>h<pre>a",
   };
   for (SourceEncoding encoding : {SourceEncoding::utf8, SourceEncoding::windows1252}) {
     for (const std::string& body : bodies) {
