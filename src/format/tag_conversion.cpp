@@ -187,11 +187,11 @@ void appendLinkEnd(Formatter& formatter) {
 // The first-line prefix of a paragraph or PRE block that begins: the continuation prefix, or
 // the first-line prefix where a block that begins before anything visible is on the line
 // keeps the item's marker.
-Text blockFirstPrefix(const Formatter& formatter) {
+std::string_view blockFirstPrefix(const Formatter& formatter) {
   if (formatter.rules.blockKeepsItemMarker && formatter.lineAndWordWidth() == 0) {
-    return Text(formatter.firstPrefix.view());
+    return formatter.firstPrefix.view();
   }
-  return formatter.continuationPrefix;
+  return formatter.continuationPrefix.view();
 }
 
 // The number of a list item in the list's style: 'a' and 'A' count in letters

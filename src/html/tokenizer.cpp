@@ -56,6 +56,18 @@ struct ByteSet {
   bool has[256];
 };
 constexpr ByteSet endsModernName(" \t\n\r>/");
+
+// The bytes of a modern tag name upper-cased, and 0 for those that end it (see endsModernName),
+// so that a name is copied with one look-up a byte.
+struct NameBytes {
+  constexpr NameBytes() : upper{} {
+    for (int c = 0; c < 256; ++c) {
+      upper[c] = endsModernName.has[c] ? 0 : static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    }
+  }
+  char upper[256];
+};
+constexpr NameBytes modernNameBytes;
 constexpr ByteSet stopsOutsideValues("=>");
 constexpr ByteSet endsDoubleQuoted("\"");
 constexpr ByteSet endsSingleQuoted("'");
@@ -427,16 +439,21 @@ void HtmlTokenizer::readRunPastBuffer(const bool (&stops)[256], const char* star
   tokenView_ = modern_ && length > Text::capacity ? std::string_view(longRun_) : tokenText_.view();
 }
 
-void HtmlTokenizer::readModernName() {
+inline void HtmlTokenizer::readModernName() {
   tokenTextCopied_ = true;  // the name is built in tokenText_ itself
-  // The name is scanned in the buffer and copied upper-cased in the same loop; one that
-  // reaches the buffer's end goes on byte by byte.
-  const char* p = buffer_ + bufferPosition_ - 1;  // currentChar_, a letter
-  tokenText_.clear();
-  do {
-    tokenText_.append(upperByte(static_cast<unsigned char>(*p)));
-    ++p;
-  } while (!endsModernName.has[static_cast<unsigned char>(*p)]);
+  // The name is scanned in the buffer, then written upper-cased into the token in one go; one
+  // that reaches the buffer's end goes on byte by byte.
+  const char* const start = buffer_ + bufferPosition_ - 1;  // currentChar_, a letter
+  char* const name = tokenText_.resizeForWrite(Text::capacity);
+  std::size_t length = 0;
+  for (char c; length < Text::capacity &&
+               (c = modernNameBytes.upper[static_cast<unsigned char>(start[length])]) != 0;) {
+    name[length++] = c;
+  }
+  tokenText_.truncate(length);
+  // The bytes of a name longer than the token holds are dropped.
+  const char* p = start + length;
+  while (!endsModernName.has[static_cast<unsigned char>(*p)]) ++p;
   const bool goesOn = p == buffer_ + bufferEnd_;
   moveTo(p);
   if (goesOn) {
@@ -475,13 +492,15 @@ void HtmlTokenizer::readModernStartTag() {
     const char* const start = buffer_ + bufferPosition_ - 1;  // currentChar_
     const char* const end = buffer_ + bufferEnd_;
     const char* p = start;
-    equalsCount_ = 0;
+    const char* gap = start;  // where the text after the last quoted value begins
+    pairCount_ = 0;
     equalsKnown_ = true;
+    pairsKnown_ = true;
     for (;;) {
       // Outside values only a '=' or the closing '>' matters: the scan skips to them.
       while (!stopsOutsideValues.has[static_cast<unsigned char>(*p)]) ++p;
       if (*p != '=') break;  // a '>' or an end mark
-      const bool noted = noteEquals(start, p);
+      const bool noted = notePair(start, gap, p);
       state = State::afterEquals;
       ++p;
       while (isHtmlSpace(static_cast<unsigned char>(*p))) ++p;
@@ -490,20 +509,27 @@ void HtmlTokenizer::readModernStartTag() {
         quote = c;
         state = State::quoted;
         const bool* closes = c == '"' ? endsDoubleQuoted.has : endsSingleQuoted.has;
-        ++p;
+        const char* const value = ++p;
         while (!closes[static_cast<unsigned char>(*p)]) ++p;
         if (*p != c) break;  // an end mark
         state = State::outside;
-        ++p;
-        if (noted) valueEnds_[equalsCount_ - 1] = static_cast<std::uint16_t>(p - start);
+        if (noted) {
+          pairs_[pairCount_ - 1].valueStart = static_cast<std::uint16_t>(value - start);
+          pairs_[pairCount_ - 1].valueEnd = static_cast<std::uint16_t>(p - start);
+        }
+        gap = ++p;
         continue;
       }
+      pairsKnown_ = false;
       if (c == '>' || c == endMark || c == ctrlZ) break;
       // An unquoted value (or one after a FF, which HTML5 skips), or a second '='.
       equalsKnown_ = false;
       if (c != '=') state = State::outside;
     }
+    // A value left open, or more text than is kept, gives no known values.
+    if (state != State::outside) pairsKnown_ = false;
     std::size_t length = static_cast<std::size_t>(p - start);
+    if (length > modernAttributeLimit) pairsKnown_ = false;
     std::string_view kept(start, length < modernAttributeLimit ? length : modernAttributeLimit);
     if (p != end) {
       tokenAttributes_ = kept;
@@ -512,6 +538,7 @@ void HtmlTokenizer::readModernStartTag() {
     } else {
       // The tag goes on in the next buffer: copied, byte by byte from here.
       equalsKnown_ = false;
+      pairsKnown_ = false;
       attributeStorage_.assign(kept);
       moveTo(p);
       while (currentChar_ != endMark && (currentChar_ != '>' || state == State::quoted)) {
@@ -526,7 +553,8 @@ void HtmlTokenizer::readModernStartTag() {
   if (isRawTextElement(tokenText_.view())) rawTextElement_ = tokenText_;
 }
 
-bool HtmlTokenizer::noteEquals(const char* start, const char* equals) {
+bool HtmlTokenizer::notePair(const char* start, const char* gap, const char* equals) {
+  if (!equalsKnown_) return false;
   const char* nameEnd = equals;
   while (nameEnd != start && isAttributeSpace(static_cast<unsigned char>(nameEnd[-1]))) --nameEnd;
   // A '=' at the start of the text, or after a '/' or the quote that ends a value, begins a
@@ -534,64 +562,50 @@ bool HtmlTokenizer::noteEquals(const char* start, const char* equals) {
   const std::size_t offset = static_cast<std::size_t>(equals - start);
   if (offset >= modernAttributeLimit) return false;
   if (nameEnd == start || nameEnd[-1] == '/' || nameEnd[-1] == '"' || nameEnd[-1] == '\'' ||
-      equalsCount_ == kKnownEquals) {
+      pairCount_ == kKnownPairs) {
     equalsKnown_ = false;
+    pairsKnown_ = false;
     return false;
   }
-  nameEnds_[equalsCount_] = static_cast<std::uint16_t>(nameEnd - start);
-  equalsAt_[equalsCount_] = static_cast<std::uint16_t>(offset);
-  valueEnds_[equalsCount_] = 0;
-  ++equalsCount_;
+  // The name begins after white space or '/', and only those stand between it and the value
+  // before it; anything else there is a name without a value.
+  auto separates = [](const char* p) { return separatesNames.has[static_cast<unsigned char>(*p)]; };
+  const char* nameStart = nameEnd;
+  while (nameStart != gap && !separates(nameStart - 1)) --nameStart;
+  for (const char* p = gap; p != nameStart && pairsKnown_; ++p) {
+    if (!separates(p)) pairsKnown_ = false;
+  }
+  KnownPair& pair = pairs_[pairCount_++];
+  pair.nameStart = static_cast<std::uint16_t>(nameStart - start);
+  pair.nameEnd = static_cast<std::uint16_t>(nameEnd - start);
+  pair.valueStart = pair.valueEnd = 0;
   return true;
 }
 
 bool HtmlTokenizer::knownValue(std::string_view name, std::string_view& value) const {
-  if (!equalsKnown_ || tokenKind_ != TokenStartTag) return false;
+  if (!pairsKnown_) return false;
   const char* const start = tokenAttributes_.data();
-  const std::size_t size = tokenAttributes_.size();
-  // Every value is quoted and follows a noted '='; what lies between one value's end and the
-  // next '=' is the next pair's name, with white space or '/' before it and white space after
-  // it. Where it holds more (a name without a value, which may be the one asked for), the
-  // pairs are read in full instead.
-  auto separates = [](const char* p) { return separatesNames.has[static_cast<unsigned char>(*p)]; };
-  const char* gap = start;
-  for (std::size_t k = 0; k < equalsCount_; ++k) {
-    const std::size_t valueEnd = valueEnds_[k];
-    if (valueEnd == 0 || valueEnd > size) return false;  // a value that the kept text cuts
-    // The name ends where noted (white space only after it); it begins after white space or '/'.
-    const char* const nameEnd = start + nameEnds_[k];
-    const char* nameStart = nameEnd;
-    while (nameStart != gap && !separates(nameStart - 1)) --nameStart;
-    for (const char* p = gap; p != nameStart; ++p) {
-      if (!separates(p)) return false;
-    }
-    const std::size_t nameLength = static_cast<std::size_t>(nameEnd - nameStart);
+  for (std::size_t k = 0; k < pairCount_; ++k) {
+    const KnownPair& pair = pairs_[k];
+    if (static_cast<std::size_t>(pair.nameEnd - pair.nameStart) != name.size()) continue;
+    const char* const pairName = start + pair.nameStart;
     std::size_t i = 0;
-    if (nameLength == name.size()) {
-      while (i < nameLength && upperByte(static_cast<unsigned char>(nameStart[i])) == name[i]) ++i;
-    }
-    if (nameLength == name.size() && i == nameLength) {
-      const char* quote = start + equalsAt_[k] + 1;
-      while (isHtmlSpace(static_cast<unsigned char>(*quote))) ++quote;
-      if (*quote != '"' && *quote != '\'') return false;
-      // The value runs up to its closing quote, the last byte before valueEnd.
-      const char* const valueStart = quote + 1;
-      const char* const closingQuote = start + valueEnd - 1;
-      value = std::string_view(valueStart, static_cast<std::size_t>(closingQuote - valueStart));
+    while (i < name.size() && upperByte(static_cast<unsigned char>(pairName[i])) == name[i]) ++i;
+    if (i == name.size()) {
+      value = std::string_view(start + pair.valueStart,
+                               static_cast<std::size_t>(pair.valueEnd - pair.valueStart));
       return true;
     }
-    gap = start + valueEnd;
   }
   // No pair of that name has a value: it is missing, or it has none.
   value = {};
   return true;
 }
 
-bool HtmlTokenizer::mayHaveValue(std::string_view name) const {
-  if (!equalsKnown_ || tokenKind_ != TokenStartTag) return true;
+bool HtmlTokenizer::namedBeforeEquals(std::string_view name) const {
   const char* const start = tokenAttributes_.data();
-  for (std::size_t k = 0; k < equalsCount_; ++k) {
-    const std::size_t nameEnd = nameEnds_[k];
+  for (std::size_t k = 0; k < pairCount_; ++k) {
+    const std::size_t nameEnd = pairs_[k].nameEnd;
     if (nameEnd < name.size()) continue;
     // Compared from the end, where names differ most.
     const char* nameStart = start + nameEnd - name.size();
@@ -679,6 +693,7 @@ TokenKind HtmlTokenizer::nextToken() {
   tokenAttributes_ = {};
   attributesCopied_ = true;
   equalsKnown_ = false;
+  pairsKnown_ = false;
   tokenCut_ = false;
   if (!rawTextElement_.empty()) {
     bool ended = skipRawText();
@@ -746,8 +761,8 @@ Text HtmlTokenizer::getAttribute(std::string_view name, bool* found) const {
   if (modern_) {
     // Without a value of that name the value is empty, whether the attribute is there or not.
     if (found == nullptr) {
-      if (!mayHaveValue(name)) return Text();
       if (std::string_view value; knownValue(name, value)) return Text(value);
+      if (!mayHaveValue(name)) return Text();
     }
     return Text(findModernAttribute(tokenAttributes_, name, found));
   }
