@@ -439,7 +439,7 @@ void HtmlTokenizer::readRunPastBuffer(const bool (&stops)[256], const char* star
   tokenView_ = modern_ && length > Text::capacity ? std::string_view(longRun_) : tokenText_.view();
 }
 
-inline void HtmlTokenizer::readModernName() {
+inline const char* HtmlTokenizer::readModernName() {
   tokenTextCopied_ = true;  // the name is built in tokenText_ itself
   // The name is scanned in the buffer, then written upper-cased into the token in one go; one
   // that reaches the buffer's end goes on byte by byte.
@@ -454,21 +454,34 @@ inline void HtmlTokenizer::readModernName() {
   // The bytes of a name longer than the token holds are dropped.
   const char* p = start + length;
   while (!endsModernName.has[static_cast<unsigned char>(*p)]) ++p;
-  const bool goesOn = p == buffer_ + bufferEnd_;
+  tokenView_ = tokenText_.view();
+  if (p != buffer_ + bufferEnd_) return p;
   moveTo(p);
-  if (goesOn) {
-    while (!endsModernTagName(currentChar_)) {
-      tokenText_.append(upperByte(currentChar_));
-      readChar();
-    }
+  while (!endsModernTagName(currentChar_)) {
+    tokenText_.append(upperByte(currentChar_));
+    readChar();
   }
   tokenView_ = tokenText_.view();
+  return nullptr;
 }
 
 void HtmlTokenizer::readModernStartTag() {
   tokenKind_ = TokenStartTag;
-  readModernName();
-  while (isHtmlSpace(currentChar_)) readChar();
+  // The tag is read where it lies in the buffer; from where it reaches the buffer's end on,
+  // byte by byte. p is the byte the attribute text begins with (null at an end mark).
+  const char* p = readModernName();
+  if (p != nullptr) {
+    while (isHtmlSpace(static_cast<unsigned char>(*p))) ++p;
+    if (p == buffer_ + bufferEnd_) {
+      moveTo(p);
+      p = nullptr;
+    }
+  }
+  if (p == nullptr) {
+    while (isHtmlSpace(currentChar_)) readChar();
+    if (currentChar_ != endMark) p = buffer_ + bufferPosition_ - 1;
+  }
+  bool ended = false;  // past the '>', or the end mark that cut the tag short
   // A quote protects a '>' only where it opens a value, right after '=' and white space.
   enum class State { outside, afterEquals, quoted } state = State::outside;
   unsigned char quote = 0;
@@ -486,12 +499,11 @@ void HtmlTokenizer::readModernStartTag() {
       }
     }
   };
-  if (currentChar_ != endMark) {
+  if (p != nullptr) {
     // The attribute text is scanned where it lies in the buffer, up to a '>' outside quotes
     // or an end mark; the byte 0 behind the buffer's bytes ends the scan there.
-    const char* const start = buffer_ + bufferPosition_ - 1;  // currentChar_
+    const char* const start = p;
     const char* const end = buffer_ + bufferEnd_;
-    const char* p = start;
     const char* gap = start;  // where the text after the last quoted value begins
     pairCount_ = 0;
     equalsKnown_ = true;
@@ -534,7 +546,8 @@ void HtmlTokenizer::readModernStartTag() {
     if (p != end) {
       tokenAttributes_ = kept;
       attributesCopied_ = false;
-      moveTo(p);
+      moveTo(p + 1);
+      ended = true;
     } else {
       // The tag goes on in the next buffer: copied, byte by byte from here.
       equalsKnown_ = false;
@@ -549,7 +562,7 @@ void HtmlTokenizer::readModernStartTag() {
       tokenAttributes_ = attributeStorage_.view();
     }
   }
-  readChar();
+  if (!ended) readChar();
   if (isRawTextElement(tokenText_.view())) rawTextElement_ = tokenText_;
 }
 
@@ -619,11 +632,14 @@ bool HtmlTokenizer::namedBeforeEquals(std::string_view name) const {
 void HtmlTokenizer::readModernEndTag() {
   // currentChar_ is the first letter of the name.
   tokenKind_ = TokenEndTag;
-  readModernName();
-  // The rest up to '>' is dropped: skipped in the buffer, byte by byte past its end.
-  if (currentChar_ != endMark && currentChar_ != '>') {
-    const char* p = buffer_ + bufferPosition_ - 1;
+  // The rest up to '>' is dropped: skipped in the buffer, byte by byte past its end. The
+  // '>' or the end mark that ends the tag is read too.
+  if (const char* p = readModernName()) {
     while (!endsTag.has[static_cast<unsigned char>(*p)]) ++p;
+    if (p != buffer_ + bufferEnd_) {
+      moveTo(p + 1);
+      return;
+    }
     moveTo(p);
   }
   while (currentChar_ != '>' && currentChar_ != endMark) readChar();

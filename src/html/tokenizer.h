@@ -168,7 +168,10 @@ class HtmlTokenizer {
   // is text, and the content of SCRIPT, STYLE and TEMPLATE is skipped.
   void readModernStartTag();
   // Reads a modern tag's name from currentChar (a letter) on into the token, upper-cased.
-  void readModernName();
+  // Gives the byte that ends it where that lies in the buffer, and leaves the current
+  // character as it was; else (a name that reaches the buffer's end) null, and the byte after
+  // the name is the current character.
+  const char* readModernName();
   void readModernEndTag();
   // Notes the pair whose '=' stands at equals in the attribute text that begins at start,
   // where the text after the last value noted begins at gap (see pairs_); false when it is
