@@ -142,7 +142,7 @@ void HtmlTokenizer::copyAttributes() {
   tokenAttributes_ = attributeStorage_.view();
 }
 
-void HtmlTokenizer::moveTo(const char* p) {
+inline void HtmlTokenizer::moveTo(const char* p) {
   if (p == buffer_ + bufferEnd_) {
     bufferPosition_ = bufferEnd_;
     readChar();
@@ -616,15 +616,15 @@ bool HtmlTokenizer::knownValue(std::string_view name, std::string_view& value) c
 }
 
 bool HtmlTokenizer::namedBeforeEquals(std::string_view name) const {
+  // While the '=' are known, the names noted are the pairs' names as HTML5 reads them.
   const char* const start = tokenAttributes_.data();
   for (std::size_t k = 0; k < pairCount_; ++k) {
-    const std::size_t nameEnd = pairs_[k].nameEnd;
-    if (nameEnd < name.size()) continue;
-    // Compared from the end, where names differ most.
-    const char* nameStart = start + nameEnd - name.size();
-    std::size_t i = name.size();
-    while (i > 0 && upperByte(static_cast<unsigned char>(nameStart[i - 1])) == name[i - 1]) --i;
-    if (i == 0) return true;
+    const KnownPair& pair = pairs_[k];
+    if (static_cast<std::size_t>(pair.nameEnd - pair.nameStart) != name.size()) continue;
+    const char* const pairName = start + pair.nameStart;
+    std::size_t i = 0;
+    while (i < name.size() && upperByte(static_cast<unsigned char>(pairName[i])) == name[i]) ++i;
+    if (i == name.size()) return true;
   }
   return false;
 }
@@ -715,6 +715,24 @@ TokenKind HtmlTokenizer::nextToken() {
     bool ended = skipRawText();
     rawTextElement_.clear();
     if (ended) return tokenKind_;
+  }
+  if (modern_ && currentChar_ == '<') {
+    // A tag that begins in the buffer: its name's first letter is read without a look for
+    // the buffer's end (the byte 0 behind its bytes is no letter and no '/').
+    const char* const next = buffer_ + bufferPosition_;
+    const unsigned char c = static_cast<unsigned char>(next[0]);
+    if (isAsciiLetter(c)) {
+      ++bufferPosition_;
+      currentChar_ = c;
+      readModernStartTag();
+      return tokenKind_;
+    }
+    if (c == '/' && isAsciiLetter(static_cast<unsigned char>(next[1]))) {
+      bufferPosition_ += 2;
+      currentChar_ = static_cast<unsigned char>(next[1]);
+      readModernEndTag();
+      return tokenKind_;
+    }
   }
   for (;;) {
     // An end mark where a token would begin ends the document; it is not consumed, so every

@@ -180,7 +180,7 @@ class HtmlTokenizer {
   // The value of the attribute of this name (upper case) in the modern start tag last read,
   // taken from the pairs its scan noted: false when those cannot tell it.
   bool knownValue(std::string_view name, std::string_view& value) const;
-  // Whether the name of a pair noted ends in this name (see mayHaveValue).
+  // Whether a pair noted has this name (see mayHaveValue).
   bool namedBeforeEquals(std::string_view name) const;
   void readTextAfterLessThan();
   // Skips the content of the raw-text element just opened up to its end tag, which becomes
