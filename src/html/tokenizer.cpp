@@ -44,6 +44,19 @@ struct AttributeStopTable {
 };
 constexpr AttributeStopTable stopsAttributeText;
 
+// The bytes that end a classic end tag ('>', LF and the end marks), for a scan in the read
+// buffer.
+struct ClassicEndTagEnds {
+  constexpr ClassicEndTagEnds() : has{} {
+    for (unsigned char c : {endMark, ctrlZ, static_cast<unsigned char>('>'),
+                            static_cast<unsigned char>('\n')}) {
+      has[c] = true;
+    }
+  }
+  bool has[256];
+};
+constexpr ClassicEndTagEnds endsClassicEndTag;
+
 // Tables of the bytes that a scan of a modern tag in the read buffer stops at, the end marks
 // (0, Ctrl-Z and the byte 0 behind the buffer's bytes) always among them: what ends a tag name,
 // what matters in attribute text outside a value (a '=' or the closing '>'), and the quote
@@ -140,6 +153,14 @@ void HtmlTokenizer::copyAttributes() {
   attributeStorage_.assign(tokenAttributes_);
   attributesCopied_ = true;
   tokenAttributes_ = attributeStorage_.view();
+}
+
+void HtmlTokenizer::copyUpperCased(const char* begin, const char* end) {
+  char* name = tokenText_.resizeForWrite(static_cast<std::size_t>(end - begin));
+  for (std::size_t i = 0, n = tokenText_.size(); i < n; ++i) {
+    name[i] = upperByte(static_cast<unsigned char>(begin[i]));
+  }
+  tokenView_ = tokenText_.view();
 }
 
 inline void HtmlTokenizer::moveTo(const char* p) {
@@ -323,6 +344,16 @@ void HtmlTokenizer::skipDeclaration() {
 void HtmlTokenizer::readEndTag() {
   tokenKind_ = TokenEndTag;
   tokenTextCopied_ = true;  // the name is built in tokenText_ itself
+  // An end tag that lies in the buffer is copied from there at once; one that goes on past
+  // its end is read byte by byte.
+  const char* const start = buffer_ + bufferPosition_;  // the byte after the slash
+  const char* p = start;
+  while (!endsClassicEndTag.has[static_cast<unsigned char>(*p)]) ++p;
+  if (p != buffer_ + bufferEnd_) {
+    copyUpperCased(start, p);
+    moveTo(p + 1);  // past the '>', the LF or the end mark
+    return;
+  }
   tokenText_.clear();
   // Nothing is trimmed: a space or CR before the closing '>' or LF belongs to the name.
   for (;;) {
@@ -363,10 +394,12 @@ void HtmlTokenizer::readStartTag() {
     std::size_t length = static_cast<std::size_t>(p - start);
     std::string_view kept(start, length < classicAttributeLimit ? length : classicAttributeLimit);
     if (p != end) {
-      // A '>' outside quotes, or an end mark: the attribute text is shown where it lies.
+      // A '>' outside quotes, or an end mark: the attribute text is shown where it lies, and
+      // reading goes on after it.
       tokenAttributes_ = kept;
       attributesCopied_ = false;
-      moveTo(p);
+      moveTo(p + 1);
+      return;
     } else {
       // The tag goes on in the next buffer: copied, byte by byte from here.
       attributeStorage_.assign(kept);

@@ -160,6 +160,8 @@ class HtmlTokenizer {
   void copyTokenText() const;
   // The same for the attribute text.
   void copyAttributes();
+  // Makes the token's text the bytes from begin to end (cut to 255), upper-cased.
+  void copyUpperCased(const char* begin, const char* end);
   // Makes the byte at p, in the buffer or the end of its bytes, the current character, as
   // readChar would have read up to it.
   void moveTo(const char* p);
