@@ -599,7 +599,7 @@ void HtmlTokenizer::readModernStartTag() {
   if (isRawTextElement(tokenText_.view())) rawTextElement_ = tokenText_;
 }
 
-bool HtmlTokenizer::notePair(const char* start, const char* gap, const char* equals) {
+inline bool HtmlTokenizer::notePair(const char* start, const char* gap, const char* equals) {
   if (!equalsKnown_) return false;
   const char* nameEnd = equals;
   while (nameEnd != start && isAttributeSpace(static_cast<unsigned char>(nameEnd[-1]))) --nameEnd;
