@@ -87,6 +87,17 @@ constexpr ByteSet endsSingleQuoted("'");
 constexpr ByteSet endsTag(">");
 constexpr ByteSet stopsRawText("<");
 
+// The bytes that end a name of a classic tag's attribute text (white space and '='), and those
+// that matter in its value (white space and the double quote).
+struct ClassicPairStops {
+  constexpr explicit ClassicPairStops(char also) : has{} {
+    for (char c : {' ', '\t', '\n', '\r', also}) has[static_cast<unsigned char>(c)] = true;
+  }
+  bool has[256];
+};
+constexpr ClassicPairStops endsClassicPairName('=');
+constexpr ClassicPairStops stopsClassicValue('"');
+
 // What stands between the names of attribute text: white space (FF too) and '/'.
 struct NameSeparators {
   constexpr NameSeparators() : has{} {
@@ -845,15 +856,12 @@ Text HtmlTokenizer::getAttribute(std::string_view name, bool* found) const {
 
     // The pair's name, compared upper-cased with the wanted name.
     std::size_t nameLength = 0;
-    bool nameMatches = true;
-    while (nameLength < s.size() && !isHtmlSpace(static_cast<unsigned char>(s[nameLength])) &&
-           s[nameLength] != '=') {
-      if (nameLength >= name.size() || upperCaseChar(s[nameLength]) != name[nameLength]) {
-        nameMatches = false;
-      }
-      ++nameLength;
+    auto endsName = [](char c) { return endsClassicPairName.has[static_cast<unsigned char>(c)]; };
+    while (nameLength < s.size() && !endsName(s[nameLength])) ++nameLength;
+    bool nameMatches = nameLength == name.size();
+    for (std::size_t k = 0; k < nameLength && nameMatches; ++k) {
+      nameMatches = upperCaseChar(s[k]) == name[k];
     }
-    if (nameLength != name.size()) nameMatches = false;
     // Only a '=' right after the name gives the pair a value: "href = x" has none.
     bool hasValue = nameLength < s.size() && s[nameLength] == '=';
     s.remove_prefix(nameLength < s.size() ? nameLength + 1 : nameLength);
@@ -864,10 +872,11 @@ Text HtmlTokenizer::getAttribute(std::string_view name, bool* found) const {
     bool quoted = false;
     std::size_t valueLength = 0;
     for (; valueLength < s.size(); ++valueLength) {
-      char c = s[valueLength];
+      const char c = s[valueLength];
+      if (!stopsClassicValue.has[static_cast<unsigned char>(c)]) continue;
       if (c == '"') {
         quoted = !quoted;
-      } else if (!quoted && isHtmlSpace(static_cast<unsigned char>(c))) {
+      } else if (!quoted) {
         break;
       }
     }

@@ -450,8 +450,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {space("\n"), start("P"), tokenEnd}},
         TokenCase{"</> shows nothing", "a</>b", {text("a"), text("b"), tokenEnd}},
         // Byte 26 and byte 0 inside a tag end it, are consumed, and reading goes on
-        TokenCase{"Ctrl-Z inside a tag name", "<ab\x1a" "cd>x", {start("AB"), text("cd>x"), tokenEnd}},
-        TokenCase{"byte 0 before the attribute text", "<p \0x>y"s, {start("P"), text("x>y"), tokenEnd}},
+        TokenCase{"Ctrl-Z inside a tag name", "<ab\x1a" "cd>x",
+                  {start("AB"), text("cd>x"), tokenEnd}},
+        TokenCase{"byte 0 before the attribute text", "<p \0x>y"s,
+                  {start("P"), text("x>y"), tokenEnd}},
         TokenCase{"Ctrl-Z after an end tag's name", "</b \x1a" "c>",
                   {end("B"), text("c>"), tokenEnd}}));
 
