@@ -69,6 +69,12 @@ class ShortText {
     length_ = static_cast<std::uint16_t>(length_ + n);
     return *this;
   }
+  // Makes the text n bytes long (cut at the limit) and gives its bytes for the caller to write
+  // size() of them: a loop that fills a text byte by byte need not check the limit each byte.
+  char* resizeForWrite(std::size_t n) {
+    length_ = static_cast<std::uint16_t>(n < Capacity ? n : Capacity);
+    return bytes_;
+  }
   ShortText& append(char c) {
     if (length_ < Capacity) bytes_[length_++] = c;
     return *this;

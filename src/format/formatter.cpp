@@ -1003,7 +1003,13 @@ void Formatter::addPreformattedWhitespace(std::string_view whitespace) {
   appendToLine(rest);
 }
 
-void Formatter::startBlock(Text first, Text continuation, bool emptyLine) {
+void Formatter::startBlock(std::string_view first, std::string_view continuation,
+                           bool emptyLine) {
+  // Ending the line sets the first prefix: a prefix shown from it is kept aside before that.
+  Text keptFirst;
+  Text keptContinuation;
+  if (first.data() == firstPrefix.data()) first = keptFirst = first;
+  if (continuation.data() == firstPrefix.data()) continuation = keptContinuation = continuation;
   flushWord();
   // In a table being collected, a block begins a line of its cell.
   if (table.collecting()) table.breakCellLine(listDepth, emptyLine);

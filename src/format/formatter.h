@@ -163,8 +163,9 @@ class Formatter {
   // last LF starts the next.
   void addWhitespace(std::string_view whitespace);
   // Ends the current block (with an empty line after it when one is wanted and the block had
-  // visible text) and sets the prefixes of the next one.
-  void startBlock(Text first, Text continuation, bool emptyLine);
+  // visible text) and sets the prefixes of the next one (either may show firstPrefix or
+  // continuationPrefix themselves).
+  void startBlock(std::string_view first, std::string_view continuation, bool emptyLine);
   // The empty line that parts two blocks. Where empty lines collapse (ReadingRules) it waits
   // until a line follows and is written once however many blocks asked for it, never at the
   // top or the end of the page; else it is written at once.

@@ -188,11 +188,11 @@ void appendLinkEnd(Formatter& formatter) {
 // The first-line prefix of a paragraph or PRE block that begins: the continuation prefix, or
 // the first-line prefix where a block that begins before anything visible is on the line
 // keeps the item's marker.
-Text blockFirstPrefix(const Formatter& formatter) {
+std::string_view blockFirstPrefix(const Formatter& formatter) {
   if (formatter.rules.blockKeepsItemMarker && formatter.lineAndWordWidth() == 0) {
-    return Text(formatter.firstPrefix.view());
+    return formatter.firstPrefix.view();
   }
-  return formatter.continuationPrefix;
+  return formatter.continuationPrefix.view();
 }
 
 // The number of a list item in the list's style: 'a' and 'A' count in letters
@@ -1015,53 +1015,68 @@ void closeUntil(Formatter& formatter, char letter) {
   closeContext(formatter);
 }
 
-void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
+namespace {
+
+// A text token and a white space token. They are kept out of convertToken, so that a tag's
+// way through it passes no saving of what they need.
+[[gnu::noinline]] void convertText(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   Formatter& formatter = conversion.formatter;
-  bool preformattedStart = conversion.preformattedStart;
+  conversion.afterImageText = false;
+  conversion.superscriptMarkEnd = 0;
+  if (conversion.lineEndDue) {
+    conversion.lineEndDue = false;
+    if (formatter.preformatted()) formatter.addWhitespace("\n");
+  }
+  // Text after a block's edge begins the next line (neither is met in a classic page).
+  breakAtBlockEdge(conversion);
+  if (formatter.rules.html5Characters) {
+    formatter.appendModernHtmlText(tokenizer.tokenView());
+  } else {
+    formatter.appendHtmlText(tokenizer.tokenView());
+  }
+  if (tokenizer.tokenCut()) formatter.noteWordLost();
+}
+
+[[gnu::noinline]] void convertSpace(const HtmlTokenizer& tokenizer, PageConversion& conversion,
+                                    bool preformattedStart) {
+  Formatter& formatter = conversion.formatter;
+  conversion.afterImageText = false;
+  conversion.superscriptMarkEnd = 0;
+  std::string_view whitespace = tokenizer.tokenView();
+  // A line end right after a PRE start tag is no line of the text (preformattedStart is
+  // set only where preformatted text is read as shown).
+  if (preformattedStart) {
+    if (whitespace.starts_with("\r\n")) {
+      whitespace.remove_prefix(2);
+    } else if (whitespace.starts_with("\n") || whitespace.starts_with("\r")) {
+      whitespace.remove_prefix(1);
+    }
+    if (whitespace.empty()) return;
+  }
+  if (conversion.lineEndDue) {
+    conversion.lineEndDue = false;
+    // A line end right after the edge is the line's end; anything else comes after one.
+    if (formatter.preformatted() && !whitespace.starts_with("\n") &&
+        !whitespace.starts_with("\r")) {
+      formatter.addWhitespace("\n");
+    }
+  }
+  formatter.addWhitespace(whitespace);
+  if (tokenizer.tokenCut() && formatter.preformatted()) formatter.noteWordLost();
+}
+
+}  // namespace
+
+void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
+  const bool preformattedStart = conversion.preformattedStart;
   conversion.preformattedStart = false;
   switch (tokenizer.tokenKind()) {
     case TokenText:
-      conversion.afterImageText = false;
-      conversion.superscriptMarkEnd = 0;
-      if (conversion.lineEndDue) {
-        conversion.lineEndDue = false;
-        if (formatter.preformatted()) formatter.addWhitespace("\n");
-      }
-      // Text after a block's edge begins the next line (neither is met in a classic page).
-      breakAtBlockEdge(conversion);
-      if (formatter.rules.html5Characters) {
-        formatter.appendModernHtmlText(tokenizer.tokenView());
-      } else {
-        formatter.appendHtmlText(tokenizer.tokenView());
-      }
-      if (tokenizer.tokenCut()) formatter.noteWordLost();
+      convertText(tokenizer, conversion);
       break;
-    case TokenSpace: {
-      conversion.afterImageText = false;
-      conversion.superscriptMarkEnd = 0;
-      std::string_view whitespace = tokenizer.tokenView();
-      // A line end right after a PRE start tag is no line of the text (preformattedStart is
-      // set only where preformatted text is read as shown).
-      if (preformattedStart) {
-        if (whitespace.starts_with("\r\n")) {
-          whitespace.remove_prefix(2);
-        } else if (whitespace.starts_with("\n") || whitespace.starts_with("\r")) {
-          whitespace.remove_prefix(1);
-        }
-        if (whitespace.empty()) break;
-      }
-      if (conversion.lineEndDue) {
-        conversion.lineEndDue = false;
-        // A line end right after the edge is the line's end; anything else comes after one.
-        if (formatter.preformatted() && !whitespace.starts_with("\n") &&
-            !whitespace.starts_with("\r")) {
-          formatter.addWhitespace("\n");
-        }
-      }
-      formatter.addWhitespace(whitespace);
-      if (tokenizer.tokenCut() && formatter.preformatted()) formatter.noteWordLost();
+    case TokenSpace:
+      convertSpace(tokenizer, conversion, preformattedStart);
       break;
-    }
     case TokenStartTag:
       convertStartTag(tokenizer, conversion);
       break;

@@ -22,24 +22,17 @@ namespace tag_rows {
 // The most bytes of a name that its number key holds.
 constexpr std::size_t kKeyBytes = 7;
 
-// The bytes of a word in the opposite order (compilers make this one instruction).
-constexpr std::uint64_t reversedBytes(std::uint64_t v) {
-  v = (v & 0x00FF00FF00FF00FFu) << 8 | (v >> 8 & 0x00FF00FF00FF00FFu);
-  v = (v & 0x0000FFFF0000FFFFu) << 16 | (v >> 16 & 0x0000FFFF0000FFFFu);
-  return v << 32 | v >> 32;
-}
-
-// A tag name as one number: its length (at most 255) in the top byte, its first 7 bytes below,
-// so that looking a tag up compares numbers, not texts (a name may hold any byte, 0 too); the
-// number is the whole name where it is 7 bytes long or shorter. On a little-endian machine the
-// bytes are read as two words that overlap, where the tables are built byte by byte.
+// A tag name as one number: its length (at most 255) in the top byte, its first 7 bytes below
+// (the first in the lowest), so that looking a tag up compares numbers, not texts (a name may
+// hold any byte, 0 too); the number is the whole name where it is 7 bytes long or shorter. On a
+// little-endian machine the bytes are read as two words that overlap, where the tables are
+// built byte by byte.
 constexpr std::uint64_t nameKey(std::string_view name) {
   const std::uint64_t length = std::min<std::size_t>(name.size(), 255);
   const std::size_t n = std::min(name.size(), kKeyBytes);
+  std::uint64_t bytes = 0;
   if (std::endian::native == std::endian::little && !std::is_constant_evaluated()) {
-    // The name's bytes, the first in the lowest, turned into the first in the highest.
     const char* p = name.data();
-    std::uint64_t bytes = 0;
     if (n >= 4) {
       std::uint32_t first = 0;
       std::uint32_t last = 0;
@@ -55,11 +48,12 @@ constexpr std::uint64_t nameKey(std::string_view name) {
     } else if (n == 1) {
       bytes = static_cast<unsigned char>(p[0]);
     }
-    return length << 56 | reversedBytes(bytes) >> 8;
+  } else {
+    for (std::size_t i = 0; i < n; ++i) {
+      bytes |= std::uint64_t{static_cast<unsigned char>(name[i])} << 8 * i;
+    }
   }
-  std::uint64_t key = 0;
-  for (std::size_t i = 0; i < n; ++i) key = key << 8 | static_cast<unsigned char>(name[i]);
-  return length << 56 | key << 8 * (kKeyBytes - n);
+  return length << 56 | bytes;
 }
 
 // The number of bits of a slot's number: at least four slots a row.

@@ -44,6 +44,19 @@ struct AttributeStopTable {
 };
 constexpr AttributeStopTable stopsAttributeText;
 
+// The bytes that end a classic end tag ('>', LF and the end marks), for a scan in the read
+// buffer.
+struct ClassicEndTagEnds {
+  constexpr ClassicEndTagEnds() : has{} {
+    for (unsigned char c : {endMark, ctrlZ, static_cast<unsigned char>('>'),
+                            static_cast<unsigned char>('\n')}) {
+      has[c] = true;
+    }
+  }
+  bool has[256];
+};
+constexpr ClassicEndTagEnds endsClassicEndTag;
+
 // Tables of the bytes that a scan of a modern tag in the read buffer stops at, the end marks
 // (0, Ctrl-Z and the byte 0 behind the buffer's bytes) always among them: what ends a tag name,
 // what matters in attribute text outside a value (a '=' or the closing '>'), and the quote
@@ -56,11 +69,34 @@ struct ByteSet {
   bool has[256];
 };
 constexpr ByteSet endsModernName(" \t\n\r>/");
+
+// The bytes of a modern tag name upper-cased, and 0 for those that end it (see endsModernName),
+// so that a name is copied with one look-up a byte.
+struct NameBytes {
+  constexpr NameBytes() : upper{} {
+    for (int c = 0; c < 256; ++c) {
+      upper[c] = endsModernName.has[c] ? 0 : static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    }
+  }
+  char upper[256];
+};
+constexpr NameBytes modernNameBytes;
 constexpr ByteSet stopsOutsideValues("=>");
 constexpr ByteSet endsDoubleQuoted("\"");
 constexpr ByteSet endsSingleQuoted("'");
 constexpr ByteSet endsTag(">");
 constexpr ByteSet stopsRawText("<");
+
+// The bytes that end a name of a classic tag's attribute text (white space and '='), and those
+// that matter in its value (white space and the double quote).
+struct ClassicPairStops {
+  constexpr explicit ClassicPairStops(char also) : has{} {
+    for (char c : {' ', '\t', '\n', '\r', also}) has[static_cast<unsigned char>(c)] = true;
+  }
+  bool has[256];
+};
+constexpr ClassicPairStops endsClassicPairName('=');
+constexpr ClassicPairStops stopsClassicValue('"');
 
 // What stands between the names of attribute text: white space (FF too) and '/'.
 struct NameSeparators {
@@ -130,7 +166,15 @@ void HtmlTokenizer::copyAttributes() {
   tokenAttributes_ = attributeStorage_.view();
 }
 
-void HtmlTokenizer::moveTo(const char* p) {
+void HtmlTokenizer::copyUpperCased(const char* begin, const char* end) {
+  char* name = tokenText_.resizeForWrite(static_cast<std::size_t>(end - begin));
+  for (std::size_t i = 0, n = tokenText_.size(); i < n; ++i) {
+    name[i] = upperByte(static_cast<unsigned char>(begin[i]));
+  }
+  tokenView_ = tokenText_.view();
+}
+
+inline void HtmlTokenizer::moveTo(const char* p) {
   if (p == buffer_ + bufferEnd_) {
     bufferPosition_ = bufferEnd_;
     readChar();
@@ -311,6 +355,16 @@ void HtmlTokenizer::skipDeclaration() {
 void HtmlTokenizer::readEndTag() {
   tokenKind_ = TokenEndTag;
   tokenTextCopied_ = true;  // the name is built in tokenText_ itself
+  // An end tag that lies in the buffer is copied from there at once; one that goes on past
+  // its end is read byte by byte.
+  const char* const start = buffer_ + bufferPosition_;  // the byte after the slash
+  const char* p = start;
+  while (!endsClassicEndTag.has[static_cast<unsigned char>(*p)]) ++p;
+  if (p != buffer_ + bufferEnd_) {
+    copyUpperCased(start, p);
+    moveTo(p + 1);  // past the '>', the LF or the end mark
+    return;
+  }
   tokenText_.clear();
   // Nothing is trimmed: a space or CR before the closing '>' or LF belongs to the name.
   for (;;) {
@@ -351,10 +405,12 @@ void HtmlTokenizer::readStartTag() {
     std::size_t length = static_cast<std::size_t>(p - start);
     std::string_view kept(start, length < classicAttributeLimit ? length : classicAttributeLimit);
     if (p != end) {
-      // A '>' outside quotes, or an end mark: the attribute text is shown where it lies.
+      // A '>' outside quotes, or an end mark: the attribute text is shown where it lies, and
+      // reading goes on after it.
       tokenAttributes_ = kept;
       attributesCopied_ = false;
-      moveTo(p);
+      moveTo(p + 1);
+      return;
     } else {
       // The tag goes on in the next buffer: copied, byte by byte from here.
       attributeStorage_.assign(kept);
@@ -427,31 +483,49 @@ void HtmlTokenizer::readRunPastBuffer(const bool (&stops)[256], const char* star
   tokenView_ = modern_ && length > Text::capacity ? std::string_view(longRun_) : tokenText_.view();
 }
 
-void HtmlTokenizer::readModernName() {
+inline const char* HtmlTokenizer::readModernName() {
   tokenTextCopied_ = true;  // the name is built in tokenText_ itself
-  // The name is scanned in the buffer and copied upper-cased in the same loop; one that
-  // reaches the buffer's end goes on byte by byte.
-  const char* p = buffer_ + bufferPosition_ - 1;  // currentChar_, a letter
-  tokenText_.clear();
-  do {
-    tokenText_.append(upperByte(static_cast<unsigned char>(*p)));
-    ++p;
-  } while (!endsModernName.has[static_cast<unsigned char>(*p)]);
-  const bool goesOn = p == buffer_ + bufferEnd_;
+  // The name is scanned in the buffer, then written upper-cased into the token in one go; one
+  // that reaches the buffer's end goes on byte by byte.
+  const char* const start = buffer_ + bufferPosition_ - 1;  // currentChar_, a letter
+  char* const name = tokenText_.resizeForWrite(Text::capacity);
+  std::size_t length = 0;
+  for (char c; length < Text::capacity &&
+               (c = modernNameBytes.upper[static_cast<unsigned char>(start[length])]) != 0;) {
+    name[length++] = c;
+  }
+  tokenText_.truncate(length);
+  // The bytes of a name longer than the token holds are dropped.
+  const char* p = start + length;
+  while (!endsModernName.has[static_cast<unsigned char>(*p)]) ++p;
+  tokenView_ = tokenText_.view();
+  if (p != buffer_ + bufferEnd_) return p;
   moveTo(p);
-  if (goesOn) {
-    while (!endsModernTagName(currentChar_)) {
-      tokenText_.append(upperByte(currentChar_));
-      readChar();
-    }
+  while (!endsModernTagName(currentChar_)) {
+    tokenText_.append(upperByte(currentChar_));
+    readChar();
   }
   tokenView_ = tokenText_.view();
+  return nullptr;
 }
 
 void HtmlTokenizer::readModernStartTag() {
   tokenKind_ = TokenStartTag;
-  readModernName();
-  while (isHtmlSpace(currentChar_)) readChar();
+  // The tag is read where it lies in the buffer; from where it reaches the buffer's end on,
+  // byte by byte. p is the byte the attribute text begins with (null at an end mark).
+  const char* p = readModernName();
+  if (p != nullptr) {
+    while (isHtmlSpace(static_cast<unsigned char>(*p))) ++p;
+    if (p == buffer_ + bufferEnd_) {
+      moveTo(p);
+      p = nullptr;
+    }
+  }
+  if (p == nullptr) {
+    while (isHtmlSpace(currentChar_)) readChar();
+    if (currentChar_ != endMark) p = buffer_ + bufferPosition_ - 1;
+  }
+  bool ended = false;  // past the '>', or the end mark that cut the tag short
   // A quote protects a '>' only where it opens a value, right after '=' and white space.
   enum class State { outside, afterEquals, quoted } state = State::outside;
   unsigned char quote = 0;
@@ -469,19 +543,20 @@ void HtmlTokenizer::readModernStartTag() {
       }
     }
   };
-  if (currentChar_ != endMark) {
+  if (p != nullptr) {
     // The attribute text is scanned where it lies in the buffer, up to a '>' outside quotes
     // or an end mark; the byte 0 behind the buffer's bytes ends the scan there.
-    const char* const start = buffer_ + bufferPosition_ - 1;  // currentChar_
+    const char* const start = p;
     const char* const end = buffer_ + bufferEnd_;
-    const char* p = start;
-    equalsCount_ = 0;
+    const char* gap = start;  // where the text after the last quoted value begins
+    pairCount_ = 0;
     equalsKnown_ = true;
+    pairsKnown_ = true;
     for (;;) {
       // Outside values only a '=' or the closing '>' matters: the scan skips to them.
       while (!stopsOutsideValues.has[static_cast<unsigned char>(*p)]) ++p;
       if (*p != '=') break;  // a '>' or an end mark
-      const bool noted = noteEquals(start, p);
+      const bool noted = notePair(start, gap, p);
       state = State::afterEquals;
       ++p;
       while (isHtmlSpace(static_cast<unsigned char>(*p))) ++p;
@@ -490,28 +565,37 @@ void HtmlTokenizer::readModernStartTag() {
         quote = c;
         state = State::quoted;
         const bool* closes = c == '"' ? endsDoubleQuoted.has : endsSingleQuoted.has;
-        ++p;
+        const char* const value = ++p;
         while (!closes[static_cast<unsigned char>(*p)]) ++p;
         if (*p != c) break;  // an end mark
         state = State::outside;
-        ++p;
-        if (noted) valueEnds_[equalsCount_ - 1] = static_cast<std::uint16_t>(p - start);
+        if (noted) {
+          pairs_[pairCount_ - 1].valueStart = static_cast<std::uint16_t>(value - start);
+          pairs_[pairCount_ - 1].valueEnd = static_cast<std::uint16_t>(p - start);
+        }
+        gap = ++p;
         continue;
       }
+      pairsKnown_ = false;
       if (c == '>' || c == endMark || c == ctrlZ) break;
       // An unquoted value (or one after a FF, which HTML5 skips), or a second '='.
       equalsKnown_ = false;
       if (c != '=') state = State::outside;
     }
+    // A value left open, or more text than is kept, gives no known values.
+    if (state != State::outside) pairsKnown_ = false;
     std::size_t length = static_cast<std::size_t>(p - start);
+    if (length > modernAttributeLimit) pairsKnown_ = false;
     std::string_view kept(start, length < modernAttributeLimit ? length : modernAttributeLimit);
     if (p != end) {
       tokenAttributes_ = kept;
       attributesCopied_ = false;
-      moveTo(p);
+      moveTo(p + 1);
+      ended = true;
     } else {
       // The tag goes on in the next buffer: copied, byte by byte from here.
       equalsKnown_ = false;
+      pairsKnown_ = false;
       attributeStorage_.assign(kept);
       moveTo(p);
       while (currentChar_ != endMark && (currentChar_ != '>' || state == State::quoted)) {
@@ -522,11 +606,12 @@ void HtmlTokenizer::readModernStartTag() {
       tokenAttributes_ = attributeStorage_.view();
     }
   }
-  readChar();
+  if (!ended) readChar();
   if (isRawTextElement(tokenText_.view())) rawTextElement_ = tokenText_;
 }
 
-bool HtmlTokenizer::noteEquals(const char* start, const char* equals) {
+inline bool HtmlTokenizer::notePair(const char* start, const char* gap, const char* equals) {
+  if (!equalsKnown_) return false;
   const char* nameEnd = equals;
   while (nameEnd != start && isAttributeSpace(static_cast<unsigned char>(nameEnd[-1]))) --nameEnd;
   // A '=' at the start of the text, or after a '/' or the quote that ends a value, begins a
@@ -534,70 +619,56 @@ bool HtmlTokenizer::noteEquals(const char* start, const char* equals) {
   const std::size_t offset = static_cast<std::size_t>(equals - start);
   if (offset >= modernAttributeLimit) return false;
   if (nameEnd == start || nameEnd[-1] == '/' || nameEnd[-1] == '"' || nameEnd[-1] == '\'' ||
-      equalsCount_ == kKnownEquals) {
+      pairCount_ == kKnownPairs) {
     equalsKnown_ = false;
+    pairsKnown_ = false;
     return false;
   }
-  nameEnds_[equalsCount_] = static_cast<std::uint16_t>(nameEnd - start);
-  equalsAt_[equalsCount_] = static_cast<std::uint16_t>(offset);
-  valueEnds_[equalsCount_] = 0;
-  ++equalsCount_;
+  // The name begins after white space or '/', and only those stand between it and the value
+  // before it; anything else there is a name without a value.
+  auto separates = [](const char* p) { return separatesNames.has[static_cast<unsigned char>(*p)]; };
+  const char* nameStart = nameEnd;
+  while (nameStart != gap && !separates(nameStart - 1)) --nameStart;
+  for (const char* p = gap; p != nameStart && pairsKnown_; ++p) {
+    if (!separates(p)) pairsKnown_ = false;
+  }
+  KnownPair& pair = pairs_[pairCount_++];
+  pair.nameStart = static_cast<std::uint16_t>(nameStart - start);
+  pair.nameEnd = static_cast<std::uint16_t>(nameEnd - start);
+  pair.valueStart = pair.valueEnd = 0;
   return true;
 }
 
 bool HtmlTokenizer::knownValue(std::string_view name, std::string_view& value) const {
-  if (!equalsKnown_ || tokenKind_ != TokenStartTag) return false;
+  if (!pairsKnown_) return false;
   const char* const start = tokenAttributes_.data();
-  const std::size_t size = tokenAttributes_.size();
-  // Every value is quoted and follows a noted '='; what lies between one value's end and the
-  // next '=' is the next pair's name, with white space or '/' before it and white space after
-  // it. Where it holds more (a name without a value, which may be the one asked for), the
-  // pairs are read in full instead.
-  auto separates = [](const char* p) { return separatesNames.has[static_cast<unsigned char>(*p)]; };
-  const char* gap = start;
-  for (std::size_t k = 0; k < equalsCount_; ++k) {
-    const std::size_t valueEnd = valueEnds_[k];
-    if (valueEnd == 0 || valueEnd > size) return false;  // a value that the kept text cuts
-    // The name ends where noted (white space only after it); it begins after white space or '/'.
-    const char* const nameEnd = start + nameEnds_[k];
-    const char* nameStart = nameEnd;
-    while (nameStart != gap && !separates(nameStart - 1)) --nameStart;
-    for (const char* p = gap; p != nameStart; ++p) {
-      if (!separates(p)) return false;
-    }
-    const std::size_t nameLength = static_cast<std::size_t>(nameEnd - nameStart);
+  for (std::size_t k = 0; k < pairCount_; ++k) {
+    const KnownPair& pair = pairs_[k];
+    if (static_cast<std::size_t>(pair.nameEnd - pair.nameStart) != name.size()) continue;
+    const char* const pairName = start + pair.nameStart;
     std::size_t i = 0;
-    if (nameLength == name.size()) {
-      while (i < nameLength && upperByte(static_cast<unsigned char>(nameStart[i])) == name[i]) ++i;
-    }
-    if (nameLength == name.size() && i == nameLength) {
-      const char* quote = start + equalsAt_[k] + 1;
-      while (isHtmlSpace(static_cast<unsigned char>(*quote))) ++quote;
-      if (*quote != '"' && *quote != '\'') return false;
-      // The value runs up to its closing quote, the last byte before valueEnd.
-      const char* const valueStart = quote + 1;
-      const char* const closingQuote = start + valueEnd - 1;
-      value = std::string_view(valueStart, static_cast<std::size_t>(closingQuote - valueStart));
+    while (i < name.size() && upperByte(static_cast<unsigned char>(pairName[i])) == name[i]) ++i;
+    if (i == name.size()) {
+      value = std::string_view(start + pair.valueStart,
+                               static_cast<std::size_t>(pair.valueEnd - pair.valueStart));
       return true;
     }
-    gap = start + valueEnd;
   }
   // No pair of that name has a value: it is missing, or it has none.
   value = {};
   return true;
 }
 
-bool HtmlTokenizer::mayHaveValue(std::string_view name) const {
-  if (!equalsKnown_ || tokenKind_ != TokenStartTag) return true;
+bool HtmlTokenizer::namedBeforeEquals(std::string_view name) const {
+  // While the '=' are known, the names noted are the pairs' names as HTML5 reads them.
   const char* const start = tokenAttributes_.data();
-  for (std::size_t k = 0; k < equalsCount_; ++k) {
-    const std::size_t nameEnd = nameEnds_[k];
-    if (nameEnd < name.size()) continue;
-    // Compared from the end, where names differ most.
-    const char* nameStart = start + nameEnd - name.size();
-    std::size_t i = name.size();
-    while (i > 0 && upperByte(static_cast<unsigned char>(nameStart[i - 1])) == name[i - 1]) --i;
-    if (i == 0) return true;
+  for (std::size_t k = 0; k < pairCount_; ++k) {
+    const KnownPair& pair = pairs_[k];
+    if (static_cast<std::size_t>(pair.nameEnd - pair.nameStart) != name.size()) continue;
+    const char* const pairName = start + pair.nameStart;
+    std::size_t i = 0;
+    while (i < name.size() && upperByte(static_cast<unsigned char>(pairName[i])) == name[i]) ++i;
+    if (i == name.size()) return true;
   }
   return false;
 }
@@ -605,11 +676,14 @@ bool HtmlTokenizer::mayHaveValue(std::string_view name) const {
 void HtmlTokenizer::readModernEndTag() {
   // currentChar_ is the first letter of the name.
   tokenKind_ = TokenEndTag;
-  readModernName();
-  // The rest up to '>' is dropped: skipped in the buffer, byte by byte past its end.
-  if (currentChar_ != endMark && currentChar_ != '>') {
-    const char* p = buffer_ + bufferPosition_ - 1;
+  // The rest up to '>' is dropped: skipped in the buffer, byte by byte past its end. The
+  // '>' or the end mark that ends the tag is read too.
+  if (const char* p = readModernName()) {
     while (!endsTag.has[static_cast<unsigned char>(*p)]) ++p;
+    if (p != buffer_ + bufferEnd_) {
+      moveTo(p + 1);
+      return;
+    }
     moveTo(p);
   }
   while (currentChar_ != '>' && currentChar_ != endMark) readChar();
@@ -679,11 +753,30 @@ TokenKind HtmlTokenizer::nextToken() {
   tokenAttributes_ = {};
   attributesCopied_ = true;
   equalsKnown_ = false;
+  pairsKnown_ = false;
   tokenCut_ = false;
   if (!rawTextElement_.empty()) {
     bool ended = skipRawText();
     rawTextElement_.clear();
     if (ended) return tokenKind_;
+  }
+  if (modern_ && currentChar_ == '<') {
+    // A tag that begins in the buffer: its name's first letter is read without a look for
+    // the buffer's end (the byte 0 behind its bytes is no letter and no '/').
+    const char* const next = buffer_ + bufferPosition_;
+    const unsigned char c = static_cast<unsigned char>(next[0]);
+    if (isAsciiLetter(c)) {
+      ++bufferPosition_;
+      currentChar_ = c;
+      readModernStartTag();
+      return tokenKind_;
+    }
+    if (c == '/' && isAsciiLetter(static_cast<unsigned char>(next[1]))) {
+      bufferPosition_ += 2;
+      currentChar_ = static_cast<unsigned char>(next[1]);
+      readModernEndTag();
+      return tokenKind_;
+    }
   }
   for (;;) {
     // An end mark where a token would begin ends the document; it is not consumed, so every
@@ -746,8 +839,8 @@ Text HtmlTokenizer::getAttribute(std::string_view name, bool* found) const {
   if (modern_) {
     // Without a value of that name the value is empty, whether the attribute is there or not.
     if (found == nullptr) {
-      if (!mayHaveValue(name)) return Text();
       if (std::string_view value; knownValue(name, value)) return Text(value);
+      if (!mayHaveValue(name)) return Text();
     }
     return Text(findModernAttribute(tokenAttributes_, name, found));
   }
@@ -763,15 +856,12 @@ Text HtmlTokenizer::getAttribute(std::string_view name, bool* found) const {
 
     // The pair's name, compared upper-cased with the wanted name.
     std::size_t nameLength = 0;
-    bool nameMatches = true;
-    while (nameLength < s.size() && !isHtmlSpace(static_cast<unsigned char>(s[nameLength])) &&
-           s[nameLength] != '=') {
-      if (nameLength >= name.size() || upperCaseChar(s[nameLength]) != name[nameLength]) {
-        nameMatches = false;
-      }
-      ++nameLength;
+    auto endsName = [](char c) { return endsClassicPairName.has[static_cast<unsigned char>(c)]; };
+    while (nameLength < s.size() && !endsName(s[nameLength])) ++nameLength;
+    bool nameMatches = nameLength == name.size();
+    for (std::size_t k = 0; k < nameLength && nameMatches; ++k) {
+      nameMatches = upperCaseChar(s[k]) == name[k];
     }
-    if (nameLength != name.size()) nameMatches = false;
     // Only a '=' right after the name gives the pair a value: "href = x" has none.
     bool hasValue = nameLength < s.size() && s[nameLength] == '=';
     s.remove_prefix(nameLength < s.size() ? nameLength + 1 : nameLength);
@@ -782,10 +872,11 @@ Text HtmlTokenizer::getAttribute(std::string_view name, bool* found) const {
     bool quoted = false;
     std::size_t valueLength = 0;
     for (; valueLength < s.size(); ++valueLength) {
-      char c = s[valueLength];
+      const char c = s[valueLength];
+      if (!stopsClassicValue.has[static_cast<unsigned char>(c)]) continue;
       if (c == '"') {
         quoted = !quoted;
-      } else if (!quoted && isHtmlSpace(static_cast<unsigned char>(c))) {
+      } else if (!quoted) {
         break;
       }
     }

@@ -130,7 +130,10 @@ class HtmlTokenizer {
   // Whether the modern start tag last read may give the attribute of this name (in upper case)
   // a value: false when no '=' of its attribute text has that name before it, which most tags
   // settle without reading their pairs. True for any other token, and where it cannot tell.
-  bool mayHaveValue(std::string_view name) const;
+  bool mayHaveValue(std::string_view name) const {
+    if (!equalsKnown_) return true;
+    return pairCount_ != 0 && namedBeforeEquals(name);
+  }
   // The text of the STYLE element of a modern page whose end tag was read last: what lies
   // between its tags, as it is (empty for SCRIPT and TEMPLATE, whose text is not kept). Valid
   // until the next STYLE element.
@@ -157,6 +160,8 @@ class HtmlTokenizer {
   void copyTokenText() const;
   // The same for the attribute text.
   void copyAttributes();
+  // Makes the token's text the bytes from begin to end (cut to 255), upper-cased.
+  void copyUpperCased(const char* begin, const char* end);
   // Makes the byte at p, in the buffer or the end of its bytes, the current character, as
   // readChar would have read up to it.
   void moveTo(const char* p);
@@ -165,14 +170,20 @@ class HtmlTokenizer {
   // is text, and the content of SCRIPT, STYLE and TEMPLATE is skipped.
   void readModernStartTag();
   // Reads a modern tag's name from currentChar (a letter) on into the token, upper-cased.
-  void readModernName();
+  // Gives the byte that ends it where that lies in the buffer, and leaves the current
+  // character as it was; else (a name that reaches the buffer's end) null, and the byte after
+  // the name is the current character.
+  const char* readModernName();
   void readModernEndTag();
-  // Notes the '=' at equals of the attribute text that begins at start (see nameEnds_); false
-  // when it is not noted.
-  bool noteEquals(const char* start, const char* equals);
+  // Notes the pair whose '=' stands at equals in the attribute text that begins at start,
+  // where the text after the last value noted begins at gap (see pairs_); false when it is
+  // not noted.
+  bool notePair(const char* start, const char* gap, const char* equals);
   // The value of the attribute of this name (upper case) in the modern start tag last read,
-  // taken from what its scan noted: false when that cannot tell it.
+  // taken from the pairs its scan noted: false when those cannot tell it.
   bool knownValue(std::string_view name, std::string_view& value) const;
+  // Whether a pair noted has this name (see mayHaveValue).
+  bool namedBeforeEquals(std::string_view name) const;
   void readTextAfterLessThan();
   // Skips the content of the raw-text element just opened up to its end tag, which becomes
   // the token. False when the input ends first.
@@ -199,18 +210,21 @@ class HtmlTokenizer {
   std::string_view tokenAttributes_;
   AttributeText attributeStorage_;
   bool attributesCopied_ = true;
-  // Where the names before the '=' of a modern start tag's attribute text end (offsets in it,
-  // before the white space in front of the '='), while equalsKnown_: the scan of the tag knows
-  // them all, unless the tag has more, an unquoted value (whose '=' and quotes the scan does
-  // not read as HTML5 does), a '=' that begins a name, or goes on past the read buffer.
-  static constexpr std::size_t kKnownEquals = 8;
-  std::uint16_t nameEnds_[kKnownEquals] = {};
-  // Where each of those '=' stands, and where the quoted value after it ends (past its closing
-  // quote; 0 while the scan has not seen it closed).
-  std::uint16_t equalsAt_[kKnownEquals] = {};
-  std::uint16_t valueEnds_[kKnownEquals] = {};
-  std::size_t equalsCount_ = 0;
+  // The pairs of a modern start tag's attribute text, as offsets in it, while equalsKnown_:
+  // the scan of the tag noted every '=' of it, unless the tag has more, an unquoted value
+  // (whose '=' and quotes the scan does not read as HTML5 does), a '=' that begins a name, or
+  // goes on past the read buffer. While pairsKnown_ too, each pair's value is quoted and
+  // known, and nothing but white space and '/' stands between one pair and the next: no name
+  // without a value comes before a pair (it would hide a later one of its name).
+  struct KnownPair {
+    std::uint16_t nameStart, nameEnd;    // the name (ending before the white space at its '=')
+    std::uint16_t valueStart, valueEnd;  // the value between its quotes
+  };
+  static constexpr std::size_t kKnownPairs = 8;
+  KnownPair pairs_[kKnownPairs] = {};
+  std::size_t pairCount_ = 0;
   bool equalsKnown_ = false;
+  bool pairsKnown_ = false;
   mutable std::string longRun_;  // a modern run of more than 255 bytes, when the buffer moves on
   bool tokenCut_ = false;
   bool modern_ = false;

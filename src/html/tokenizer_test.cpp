@@ -448,7 +448,32 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"an unclosed script runs to the end", "<script>x<y", {start("SCRIPT"), tokenEnd}},
         TokenCase{"an XML declaration shows nothing", "<?xml version=\"1.0\"?>\n<p>",
                   {space("\n"), start("P"), tokenEnd}},
-        TokenCase{"</> shows nothing", "a</>b", {text("a"), text("b"), tokenEnd}}));
+        TokenCase{"</> shows nothing", "a</>b", {text("a"), text("b"), tokenEnd}},
+        // Byte 26 and byte 0 inside a tag end it, are consumed, and reading goes on
+        TokenCase{"Ctrl-Z inside a tag name", "<ab\x1a" "cd>x",
+                  {start("AB"), text("cd>x"), tokenEnd}},
+        TokenCase{"byte 0 before the attribute text", "<p \0x>y"s,
+                  {start("P"), text("x>y"), tokenEnd}},
+        TokenCase{"Ctrl-Z after an end tag's name", "</b \x1a" "c>",
+                  {end("B"), text("c>"), tokenEnd}}));
+
+// Where the kept attribute text ends in a pair, or just before or after one, its value is what
+// reading the pairs of the kept text gives.
+TEST(HtmlTokenizer, ModernValuesNearTheEndOfTheKeptTextAreThoseOfTheKeptText) {
+  const std::size_t limit = HtmlTokenizer::modernAttributeLimit;
+  for (std::size_t padding = limit - 16; padding <= limit + 2; ++padding) {
+    const std::string attributes = "class=\"" + std::string(padding, 'c') + "\" id=\"abc\"";
+    HtmlTokenizer tokenizer;
+    tokenizer.openHtmlBytes("<p " + attributes + ">");
+    tokenizer.setReading(Reading::modern);
+    ASSERT_EQ(tokenizer.nextToken(), TokenStartTag);
+    for (std::string_view name : {"ID", "CLASS"}) {
+      std::string_view all = findModernAttribute(tokenizer.tokenAttributes(), name);
+      EXPECT_EQ(tokenizer.getAttribute(name).str(), std::string(all.substr(0, 255)))
+          << name << " after " << padding;
+    }
+  }
+}
 
 TEST(HtmlTokenizer, ModernAttributeTextHoldsMoreThan255Bytes) {
   std::string attributes = "class=\"" + std::string(300, 'c') + "\" href=\"b.htm\"";
@@ -470,7 +495,10 @@ TEST(HtmlTokenizer, ModernAttributeLookUpsAgreeWithReadingEveryPair) {
   std::mt19937 random(7);
   // Beside random texts, ones where a '=' right after a quoted value begins a name, and the
   // quote after it is part of that name, not the start of a value that hides "id=".
-  const std::vector<std::string> chosen = {"a=\"x\"=\" id=v\"", "a='x'=' id=v'", "/=\" id=v\""};
+  // So are names without a value before a pair of their name, and values left open.
+  const std::vector<std::string> chosen = {"a=\"x\"=\" id=v\"", "a='x'=' id=v'", "/=\" id=v\"",
+                                           "id a=\"x\" id=\"y\"", "a=\"x\" id/id=\"y\"",
+                                           "a=\"x\" id=\"y", "a=\"x\"id=\"y\"", "id=>"};
   int withValue = 0;
   for (int trial = 0; trial < 40000; ++trial) {
     std::string attributes;
@@ -490,6 +518,9 @@ TEST(HtmlTokenizer, ModernAttributeLookUpsAgreeWithReadingEveryPair) {
         withValue += all.empty() ? 0 : 1;
         ASSERT_EQ(tokenizer.getAttribute(name).str(), std::string(all))
             << name << " in [" << attributes << "] after " << before;
+        if (!all.empty()) {
+          ASSERT_TRUE(tokenizer.mayHaveValue(name)) << name << " in [" << attributes << "]";
+        }
       }
     }
   }
