@@ -1,8 +1,10 @@
 #include "html/modern_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "html/char_tables.h"
 
@@ -11,9 +13,16 @@ namespace {
 constexpr char32_t replacementCharacter = 0xFFFD;
 constexpr char32_t lastCodePoint = 0x10FFFF;
 
-bool isAsciiAlphanumeric(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+// The bytes of a reference's name.
+constexpr std::array<bool, 256> nameBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (int c = 0; c < 256; ++c) {
+    bytes[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  }
+  return bytes;
+}();
+
+bool isAsciiAlphanumeric(char c) { return nameBytes[static_cast<unsigned char>(c)]; }
 
 // TAB, LF, FF and CR: white space in HTML, a space to a reader.
 bool isWhiteSpaceControl(char32_t c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
@@ -73,28 +82,33 @@ struct Reference {
   std::size_t end = 0;
 };
 
-// Reads a numeric reference whose "&#" starts at raw[start]. False when no digit follows (the
-// "&#" is then ordinary text). The ';' after the digits is optional.
-bool readNumericReference(std::string_view raw, std::size_t start, Reference& reference) {
-  std::size_t i = start + 2;
+// The value of a hexadecimal digit, or 16 for a byte that is none.
+std::uint32_t hexDigitValue(char c) {
+  std::uint32_t digit = static_cast<unsigned char>(c) - std::uint32_t{'0'};
+  if (digit <= 9) return digit;
+  digit = (static_cast<unsigned char>(c) | 0x20u) - std::uint32_t{'a'};  // either case
+  return digit <= 5 ? digit + 10 : 16;
+}
+
+// Reads a numeric reference: raw starts with "&#". False when no digit follows (the "&#" is
+// then ordinary text). The ';' after the digits is optional.
+bool readNumericReference(std::string_view raw, Reference& reference) {
+  std::size_t i = 2;
   bool hexadecimal = i < raw.size() && (raw[i] == 'x' || raw[i] == 'X');
   if (hexadecimal) ++i;
   std::size_t digitsStart = i;
+  // Beyond the last code point the value no longer matters: it stays just beyond it.
   std::uint32_t value = 0;
-  for (; i < raw.size(); ++i) {
-    char c = raw[i];
-    std::uint32_t digit;
-    if (c >= '0' && c <= '9') {
-      digit = static_cast<std::uint32_t>(c - '0');
-    } else if (hexadecimal && c >= 'a' && c <= 'f') {
-      digit = static_cast<std::uint32_t>(c - 'a' + 10);
-    } else if (hexadecimal && c >= 'A' && c <= 'F') {
-      digit = static_cast<std::uint32_t>(c - 'A' + 10);
-    } else {
-      break;
+  if (hexadecimal) {
+    for (std::uint32_t digit; i < raw.size() && (digit = hexDigitValue(raw[i])) < 16; ++i) {
+      value = std::min<std::uint32_t>(value * 16 + digit, lastCodePoint + 1);
     }
-    // Beyond the last code point the value no longer matters: it stays just beyond it.
-    value = std::min<std::uint32_t>(value * (hexadecimal ? 16 : 10) + digit, lastCodePoint + 1);
+  } else {
+    for (std::uint32_t digit;
+         i < raw.size() && (digit = static_cast<unsigned char>(raw[i]) - std::uint32_t{'0'}) <= 9;
+         ++i) {
+      value = std::min<std::uint32_t>(value * 10 + digit, lastCodePoint + 1);
+    }
   }
   if (i == digitsStart) return false;
   if (i < raw.size() && raw[i] == ';') ++i;
@@ -109,21 +123,24 @@ bool readNumericReference(std::string_view raw, std::size_t start, Reference& re
   return true;
 }
 
-// Reads a named reference whose '&' is at raw[start]: the longest name of the list that the
+// Reads a named reference (raw starts with '&'): the longest name of the list that the
 // text there starts with. Only the legacy names can end without ';'; in an attribute value
 // such a name followed by a letter, a digit or '=' is no reference. False when there is none
 // (the '&' is then ordinary text).
-bool readNamedReference(std::string_view raw, std::size_t start, TextContext context,
-                        Reference& reference) {
-  std::size_t nameStart = start + 1;
+bool readNamedReference(std::string_view raw, TextContext context, Reference& reference) {
+  constexpr std::size_t nameStart = 1;
+  // The name is hashed as it is read, for the look-up of the usual form, a name and ';'.
+  std::uint32_t hash = nameHashStart;
   std::size_t runEnd = nameStart;
-  while (runEnd < raw.size() && isAsciiAlphanumeric(raw[runEnd])) ++runEnd;
+  for (; runEnd < raw.size() && isAsciiAlphanumeric(raw[runEnd]); ++runEnd) {
+    hash = nextNameHash(hash, raw[runEnd]);
+  }
   std::size_t runLength = runEnd - nameStart;
   if (runLength == 0) return false;
   const NamedReference* found = nullptr;
   std::size_t end = 0;
   if (runEnd < raw.size() && raw[runEnd] == ';' && runLength < longestNamedReference) {
-    found = findNamedReference(raw.substr(nameStart, runLength + 1));
+    found = findNamedReference(raw.substr(nameStart, runLength + 1), nextNameHash(hash, ';'));
     end = runEnd + 1;
   }
   for (std::size_t length = std::min(runLength, longestLegacyReference); !found && length > 0;
@@ -142,6 +159,28 @@ bool readNamedReference(std::string_view raw, std::size_t start, TextContext con
   return true;
 }
 
+// Where the run of bytes that decode to themselves from raw[i] on ends. Ids, hrefs and most
+// text are long such runs, so this loop is written for speed: it takes eight bytes at a time
+// while none of them is below 0x20, 0x7F, '&' or 0x80 and above (each test, as a word, sets
+// the high bit of some byte when one of its bytes is such a byte; exact for the word as a
+// whole), and the bytes of the last word one by one.
+std::size_t plainRunEnd(std::string_view raw, std::size_t i) {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  constexpr std::uint64_t highBits = 0x8080808080808080u;
+  for (; raw.size() - i >= 8; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, raw.data() + i, sizeof word);
+    std::uint64_t below32 = (word - ones * 0x20) & ~word;
+    std::uint64_t delete127 = word ^ (ones * 0x7F);
+    delete127 = (delete127 - ones) & ~delete127;
+    std::uint64_t ampersand = word ^ (ones * '&');
+    ampersand = (ampersand - ones) & ~ampersand;
+    if (((word | below32 | delete127 | ampersand) & highBits) != 0) break;
+  }
+  while (i < raw.size() && modernDecodesToItself(static_cast<unsigned char>(raw[i]))) ++i;
+  return i;
+}
+
 // Decodes raw into code points and hands each to emit; runs of printable ASCII other than '&'
 // go to emitAscii whole.
 template <typename Emit, typename EmitAscii>
@@ -149,10 +188,7 @@ void decode(std::string_view raw, SourceEncoding encoding, TextContext context, 
             EmitAscii emitAscii) {
   std::size_t i = 0;
   while (i < raw.size()) {
-    std::size_t runEnd = i;
-    while (runEnd < raw.size() && modernDecodesToItself(static_cast<unsigned char>(raw[runEnd]))) {
-      ++runEnd;
-    }
+    std::size_t runEnd = plainRunEnd(raw, i);
     if (runEnd > i) {
       emitAscii(raw.substr(i, runEnd - i));
       i = runEnd;
@@ -170,50 +206,53 @@ void appendUtf8(char32_t c, std::string& out) {
     if (isWhiteSpaceControl(c)) out.push_back(' ');
     return;
   }
+  char bytes[4];
+  std::size_t length;
   if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
+    bytes[0] = static_cast<char>(c);
+    length = 1;
   } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+    bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+    length = 2;
   } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+    bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+    length = 3;
   } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    bytes[0] = static_cast<char>(0xF0 | (c >> 18));
+    bytes[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes[3] = static_cast<char>(0x80 | (c & 0x3F));
+    length = 4;
   }
+  out.append(bytes, length);
 }
 
 }  // namespace
 
-ModernCharacter readModernCharacter(std::string_view raw, SourceEncoding encoding,
-                                    TextContext context) {
+ModernCharacter readModernReference(std::string_view raw, TextContext context) {
   ModernCharacter character;
-  if (raw[0] == '&') {
-    Reference reference;
-    bool numeric = raw.size() > 1 && raw[1] == '#';
-    if (numeric ? readNumericReference(raw, 0, reference)
-                : readNamedReference(raw, 0, context, reference)) {
-      character.codePoints[0] = reference.codePoints[0];
-      character.codePoints[1] = reference.codePoints[1];
-      character.length = reference.end;
-    } else {
-      character.codePoints[0] = '&';
-    }
-    return character;
+  Reference reference;
+  bool numeric = raw.size() > 1 && raw[1] == '#';
+  if (numeric ? readNumericReference(raw, reference)
+              : readNamedReference(raw, context, reference)) {
+    character.codePoints[0] = reference.codePoints[0];
+    character.codePoints[1] = reference.codePoints[1];
+    character.length = reference.end;
+  } else {
+    character.codePoints[0] = '&';
   }
+  return character;
+}
+
+ModernCharacter readEncodedCharacter(std::string_view raw, SourceEncoding encoding) {
+  ModernCharacter character;
   std::size_t i = 0;
   character.codePoints[0] = readCharacter(raw, i, encoding);
   character.length = i;
   return character;
-}
-
-std::string_view cp437Bytes(char32_t codePoint) {
-  if (isControl(codePoint)) return {};
-  return cp437Form(codePoint);
 }
 
 void codePointToCp437(char32_t codePoint, std::string& out) {

@@ -161,3 +161,24 @@ TEST(ModernText, NoCodePointGivesAControlByte) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long run of plain bytes is taken several bytes at a time: whatever byte stands at any
+// place of it decodes as it does on its own, and the plain bytes around it stay.
+TEST(ModernText, AnyByteAnywhereInAPlainRunDecodesAsOnItsOwn) {
+  for (int byte = 0; byte < 256; ++byte) {
+    std::string alone;
+    appendModernTextUtf8(std::string(1, static_cast<char>(byte)), utf8, text, alone);
+    for (std::size_t place = 0; place < 20; ++place) {
+      std::string input(20, 'x');
+      input[place] = static_cast<char>(byte);
+      std::string decoded;
+      appendModernTextUtf8(input, utf8, text, decoded);
+      ASSERT_EQ(decoded, std::string(place, 'x') + alone + std::string(19 - place, 'x'))
+          << "byte " << byte << " at " << place;
+    }
+  }
+}
+
+}  // namespace
