@@ -123,6 +123,20 @@ bool readNumericReference(std::string_view raw, Reference& reference) {
   return true;
 }
 
+// The longest legacy name (one without ';') that run starts with, or null; end becomes where
+// the text after it starts (the name's length plus one, for the '&' before it). Apart from
+// readNamedReference, which is cheaper without its loop: most references end with ';'.
+[[gnu::noinline]] const NamedReference* findLegacyReference(std::string_view run,
+                                                            std::size_t& end) {
+  for (std::size_t length = std::min(run.size(), longestLegacyReference); length > 0; --length) {
+    if (const NamedReference* found = findNamedReference(run.substr(0, length))) {
+      end = 1 + length;
+      return found;
+    }
+  }
+  return nullptr;
+}
+
 // Reads a named reference (raw starts with '&'): the longest name of the list that the
 // text there starts with. Only the legacy names can end without ';'; in an attribute value
 // such a name followed by a letter, a digit or '=' is no reference. False when there is none
@@ -143,11 +157,7 @@ bool readNamedReference(std::string_view raw, TextContext context, Reference& re
     found = findNamedReference(raw.substr(nameStart, runLength + 1), nextNameHash(hash, ';'));
     end = runEnd + 1;
   }
-  for (std::size_t length = std::min(runLength, longestLegacyReference); !found && length > 0;
-       --length) {
-    found = findNamedReference(raw.substr(nameStart, length));
-    end = nameStart + length;
-  }
+  if (!found) found = findLegacyReference(raw.substr(nameStart, runLength), end);
   if (!found) return false;
   if (context == TextContext::attribute && raw[end - 1] != ';' && end < raw.size() &&
       (isAsciiAlphanumeric(raw[end]) || raw[end] == '=')) {

@@ -91,6 +91,14 @@ inline std::string_view cp437Bytes(char32_t codePoint) {
   return cp437Form(codePoint);
 }
 
+// Hands the code page 437 bytes of a code point of 128 or more to sink.put(unsigned char).
+// (Apart from putCp437, so that an ASCII character is handed on without the cost of its
+// loop.)
+template <class Sink>
+[[gnu::noinline]] void putCp437Bytes(char32_t codePoint, Sink& sink) {
+  for (char c : cp437Bytes(codePoint)) sink.put(static_cast<unsigned char>(c));
+}
+
 // Hands the code page 437 bytes that one code point becomes to sink.put(unsigned char), as
 // codePointToCp437 appends them.
 template <class Sink>
@@ -103,7 +111,7 @@ void putCp437(char32_t codePoint, Sink& sink) {
     }
     return;
   }
-  for (char c : cp437Bytes(codePoint)) sink.put(static_cast<unsigned char>(c));
+  putCp437Bytes(codePoint, sink);
 }
 
 // Decodes the text of a modern page that begins at p (before end) in text context, one
