@@ -76,11 +76,8 @@ char32_t readCharacter(std::string_view raw, std::size_t& i, SourceEncoding enco
   return byte;
 }
 
-// A character reference that was read: its code points and where the text after it starts.
-struct Reference {
-  char32_t codePoints[2] = {0, 0};
-  std::size_t end = 0;
-};
+// What an '&' that begins no reference reads as: itself.
+constexpr ModernCharacter ampersand{{'&', 0}, 1};
 
 // The value of a hexadecimal digit, or 16 for a byte that is none.
 std::uint32_t hexDigitValue(char c) {
@@ -90,9 +87,10 @@ std::uint32_t hexDigitValue(char c) {
   return digit <= 5 ? digit + 10 : 16;
 }
 
-// Reads a numeric reference: raw starts with "&#". False when no digit follows (the "&#" is
-// then ordinary text). The ';' after the digits is optional.
-bool readNumericReference(std::string_view raw, Reference& reference) {
+// Reads a numeric reference: raw starts with "&#". The "&#" is ordinary text when no digit
+// follows. The ';' after the digits is optional. (This and readNamedReference are functions of
+// their own, so that each saves only the registers it needs.)
+[[gnu::noinline]] ModernCharacter readNumericReference(std::string_view raw) {
   std::size_t i = 2;
   bool hexadecimal = i < raw.size() && (raw[i] == 'x' || raw[i] == 'X');
   if (hexadecimal) ++i;
@@ -110,7 +108,7 @@ bool readNumericReference(std::string_view raw, Reference& reference) {
       value = std::min<std::uint32_t>(value * 10 + digit, lastCodePoint + 1);
     }
   }
-  if (i == digitsStart) return false;
+  if (i == digitsStart) return ampersand;
   if (i < raw.size() && raw[i] == ';') ++i;
   char32_t codePoint = value;
   if (value == 0 || value > lastCodePoint || (value >= 0xD800 && value <= 0xDFFF)) {
@@ -118,9 +116,7 @@ bool readNumericReference(std::string_view raw, Reference& reference) {
   } else if (value >= 0x80 && value < 0xA0) {
     codePoint = windows1252High[value - 0x80];  // what such a number meant on old pages
   }
-  reference.codePoints[0] = codePoint;
-  reference.end = i;
-  return true;
+  return {{codePoint, 0}, i};
 }
 
 // The longest legacy name (one without ';') that run starts with, or null; end becomes where
@@ -139,9 +135,9 @@ bool readNumericReference(std::string_view raw, Reference& reference) {
 
 // Reads a named reference (raw starts with '&'): the longest name of the list that the
 // text there starts with. Only the legacy names can end without ';'; in an attribute value
-// such a name followed by a letter, a digit or '=' is no reference. False when there is none
-// (the '&' is then ordinary text).
-bool readNamedReference(std::string_view raw, TextContext context, Reference& reference) {
+// such a name followed by a letter, a digit or '=' is no reference. When there is none, the '&'
+// is ordinary text.
+[[gnu::noinline]] ModernCharacter readNamedReference(std::string_view raw, TextContext context) {
   constexpr std::size_t nameStart = 1;
   // The name is hashed as it is read, for the look-up of the usual form, a name and ';'.
   std::uint32_t hash = nameHashStart;
@@ -150,7 +146,7 @@ bool readNamedReference(std::string_view raw, TextContext context, Reference& re
     hash = nextNameHash(hash, raw[runEnd]);
   }
   std::size_t runLength = runEnd - nameStart;
-  if (runLength == 0) return false;
+  if (runLength == 0) return ampersand;
   const NamedReference* found = nullptr;
   std::size_t end = 0;
   if (runEnd < raw.size() && raw[runEnd] == ';' && runLength < longestNamedReference) {
@@ -158,15 +154,12 @@ bool readNamedReference(std::string_view raw, TextContext context, Reference& re
     end = runEnd + 1;
   }
   if (!found) found = findLegacyReference(raw.substr(nameStart, runLength), end);
-  if (!found) return false;
+  if (!found) return ampersand;
   if (context == TextContext::attribute && raw[end - 1] != ';' && end < raw.size() &&
       (isAsciiAlphanumeric(raw[end]) || raw[end] == '=')) {
-    return false;
+    return ampersand;
   }
-  reference.codePoints[0] = found->codePoints[0];
-  reference.codePoints[1] = found->codePoints[1];
-  reference.end = end;
-  return true;
+  return {{found->codePoints[0], found->codePoints[1]}, end};
 }
 
 // Where the run of bytes that decode to themselves from raw[i] on ends. Ids, hrefs and most
@@ -243,18 +236,8 @@ void appendUtf8(char32_t c, std::string& out) {
 }  // namespace
 
 ModernCharacter readModernReference(std::string_view raw, TextContext context) {
-  ModernCharacter character;
-  Reference reference;
-  bool numeric = raw.size() > 1 && raw[1] == '#';
-  if (numeric ? readNumericReference(raw, reference)
-              : readNamedReference(raw, context, reference)) {
-    character.codePoints[0] = reference.codePoints[0];
-    character.codePoints[1] = reference.codePoints[1];
-    character.length = reference.end;
-  } else {
-    character.codePoints[0] = '&';
-  }
-  return character;
+  if (raw.size() > 1 && raw[1] == '#') return readNumericReference(raw);
+  return readNamedReference(raw, context);
 }
 
 ModernCharacter readEncodedCharacter(std::string_view raw, SourceEncoding encoding) {
