@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -47,8 +48,39 @@ inline constexpr std::uint32_t nextNameHash(std::uint32_t hash, char c) {
   return (hash ^ static_cast<unsigned char>(c)) * 16777619u;
 }
 
-// findNamedReference of a name whose hash the caller made as above.
-const NamedReference* findNamedReference(std::string_view name, std::uint32_t hash);
+// True when the bytes from p on are those of name. (Names are short: a loop of its own, four
+// bytes at a time, keeps a look-up free of calls, cheaper than memcmp.)
+inline bool sameNameBytes(const char* p, std::string_view name) {
+  const char* q = name.data();
+  std::size_t left = name.size();
+  for (; left >= 4; left -= 4, p += 4, q += 4) {
+    std::uint32_t a;
+    std::uint32_t b;
+    std::memcpy(&a, p, sizeof a);
+    std::memcpy(&b, q, sizeof b);
+    if (a != b) return false;
+  }
+  for (; left > 0; --left) {
+    if (*p++ != *q++) return false;
+  }
+  return true;
+}
+
+// findNamedReference of a name whose hash the caller made as above. (Inline: every reference
+// of a page is looked up this way.)
+inline const NamedReference* findNamedReference(std::string_view name, std::uint32_t hash) {
+  constexpr std::uint16_t free = 0xFFFF;
+  const std::size_t mask = namedReferenceSlots.size() - 1;
+  for (std::size_t slot = hash & mask; namedReferenceSlots[slot] != free;
+       slot = (slot + 1) & mask) {
+    const NamedReference& reference = namedReferences[namedReferenceSlots[slot]];
+    if (reference.nameLength == name.size() &&
+        sameNameBytes(namedReferenceNames.data() + reference.nameOffset, name)) {
+      return &reference;
+    }
+  }
+  return nullptr;
+}
 
 // The code points of the bytes 0x80..0x9F in windows-1252; the five bytes it leaves undefined
 // stand for the C1 controls of their own number.

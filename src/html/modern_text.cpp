@@ -119,24 +119,29 @@ std::uint32_t hexDigitValue(char c) {
   return {{codePoint, 0}, i};
 }
 
-// The longest legacy name (one without ';') that run starts with, or null; end becomes where
-// the text after it starts (the name's length plus one, for the '&' before it). Apart from
-// readNamedReference, which is cheaper without its loop: most references end with ';'.
-[[gnu::noinline]] const NamedReference* findLegacyReference(std::string_view run,
-                                                            std::size_t& end) {
-  for (std::size_t length = std::min(run.size(), longestLegacyReference); length > 0; --length) {
-    if (const NamedReference* found = findNamedReference(run.substr(0, length))) {
-      end = 1 + length;
-      return found;
+// Reads a named reference without ';' (raw starts with '&' and runLength letters and digits):
+// the longest legacy name that the run starts with. In an attribute value such a name followed
+// by a letter, a digit or '=' is no reference. (Apart from readNamedReference, which is cheaper
+// without this loop: most references end with ';'.)
+[[gnu::noinline]] ModernCharacter readLegacyReference(std::string_view raw,
+                                                      std::size_t runLength,
+                                                      TextContext context) {
+  for (std::size_t length = std::min(runLength, longestLegacyReference); length > 0; --length) {
+    const NamedReference* found = findNamedReference(raw.substr(1, length));
+    if (!found) continue;
+    std::size_t end = 1 + length;
+    if (context == TextContext::attribute && end < raw.size() &&
+        (isAsciiAlphanumeric(raw[end]) || raw[end] == '=')) {
+      return ampersand;
     }
+    return {{found->codePoints[0], found->codePoints[1]}, end};
   }
-  return nullptr;
+  return ampersand;
 }
 
-// Reads a named reference (raw starts with '&'): the longest name of the list that the
-// text there starts with. Only the legacy names can end without ';'; in an attribute value
-// such a name followed by a letter, a digit or '=' is no reference. When there is none, the '&'
-// is ordinary text.
+// Reads a named reference (raw starts with '&'): the longest name of the list that the text
+// there starts with, a name with ';' or else a legacy name. When there is none, the '&' is
+// ordinary text.
 [[gnu::noinline]] ModernCharacter readNamedReference(std::string_view raw, TextContext context) {
   constexpr std::size_t nameStart = 1;
   // The name is hashed as it is read, for the look-up of the usual form, a name and ';'.
@@ -147,19 +152,12 @@ std::uint32_t hexDigitValue(char c) {
   }
   std::size_t runLength = runEnd - nameStart;
   if (runLength == 0) return ampersand;
-  const NamedReference* found = nullptr;
-  std::size_t end = 0;
   if (runEnd < raw.size() && raw[runEnd] == ';' && runLength < longestNamedReference) {
-    found = findNamedReference(raw.substr(nameStart, runLength + 1), nextNameHash(hash, ';'));
-    end = runEnd + 1;
+    const NamedReference* found =
+        findNamedReference(raw.substr(nameStart, runLength + 1), nextNameHash(hash, ';'));
+    if (found) return {{found->codePoints[0], found->codePoints[1]}, runEnd + 1};
   }
-  if (!found) found = findLegacyReference(raw.substr(nameStart, runLength), end);
-  if (!found) return ampersand;
-  if (context == TextContext::attribute && raw[end - 1] != ';' && end < raw.size() &&
-      (isAsciiAlphanumeric(raw[end]) || raw[end] == '=')) {
-    return ampersand;
-  }
-  return {{found->codePoints[0], found->codePoints[1]}, end};
+  return readLegacyReference(raw, runLength, context);
 }
 
 // Where the run of bytes that decode to themselves from raw[i] on ends. Ids, hrefs and most
