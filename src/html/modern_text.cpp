@@ -36,6 +36,13 @@ bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 char32_t readUtf8(std::string_view raw, std::size_t& i) {
   unsigned char lead = static_cast<unsigned char>(raw[i++]);
   if (lead < 0x80) return lead;
+  if (lead >= 0xC2 && lead <= 0xDF && i < raw.size()) {
+    // Two bytes (Latin letters, Greek, Cyrillic ...): the short way.
+    std::uint32_t next = static_cast<unsigned char>(raw[i]) ^ 0x80u;  // 0..0x3F if it follows
+    if (next > 0x3F) return replacementCharacter;
+    ++i;
+    return (static_cast<char32_t>(lead & 0x1F) << 6) | next;
+  }
   std::size_t following;
   char32_t value;
   unsigned char lower = 0x80;

@@ -125,6 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Every character stays, the no-break space and the soft hyphen too
         ModernCase{"a&nbsp;b&shy;c&#x1F600;&fopf;", "a\xC2\xA0" "b\xC2\xAD" "c\xF0\x9F\x98\x80\xF0\x9D\x95\x97"},
         ModernCase{"a\xFF" "b&#0;", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+        // Two-byte sequences that break off, or start with a lead byte of an overlong form
+        ModernCase{"\xC3" "A\xC3\xC3\xA9\xC1\x81\xDF\xBF\xC2\x80\xC3",
+                   "\xEF\xBF\xBD" "A\xEF\xBF\xBD\xC3\xA9\xEF\xBF\xBD\xEF\xBF\xBD\xDF\xBF\xEF\xBF\xBD"},
         ModernCase{"a\tb\x01" "c&#10;%20&copy=", "a bc %20&copy=", utf8, attribute}));
 
 // Every name of the list is found, with and without what may follow it, and gives what the
