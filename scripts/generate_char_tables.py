@@ -10,7 +10,8 @@ code page 437 into src/platform.
 Every table comes from a well-kept source, never from hand-typed data:
 
 - named_references_table.cpp: the HTML5 named character references (Python's
-  html.entities.html5), names sorted by byte value, each with its one or two code points.
+  html.entities.html5), names sorted by byte value, each with its one or two code points, and
+  an index of them by a hash of their names.
 - windows1252_table.cpp: what the bytes 0x80..0x9F stand for in windows-1252 (Python's cp1252
   codec); the five bytes it leaves undefined stand for the C1 control of the same number.
 - cp437_table.cpp: what a code point from U+00A0 on becomes in code page 437, one string of
@@ -133,6 +134,30 @@ def number_lines(numbers, per_line=16):
             for i in range(0, len(numbers), per_line)]
 
 
+def name_hash(name):
+    """FNV-1a of the name's bytes, as nextNameHash makes it."""
+    h = 2166136261
+    for byte in name.encode("ascii"):
+        h = ((h ^ byte) * 16777619) & 0xFFFFFFFF
+    return h
+
+
+def name_slots(names):
+    """The entries by the hashes of their names in open addressing, as findNamedReference reads
+    them: a power of two of slots, at least three for every name; an entry goes into the slot
+    of its hash, or the first free one after it; a free slot holds 0xFFFF."""
+    size = 1
+    while size < 3 * len(names):
+        size *= 2
+    slots = [0xFFFF] * size
+    for number, name in enumerate(names):
+        slot = name_hash(name) & (size - 1)
+        while slots[slot] != 0xFFFF:
+            slot = (slot + 1) & (size - 1)
+        slots[slot] = number
+    return slots
+
+
 def named_references():
     entries = sorted(html.entities.html5.items(), key=lambda item: item[0].encode("ascii"))
     names = b"".join(name.encode("ascii") for name, _ in entries)
@@ -152,9 +177,14 @@ def named_references():
         lines.append("    {%d, %d, {0x%X, 0x%X}},  // %s" % (offset, len(name), points[0],
                                                            points[1], name))
         offset += len(name)
-    lines += ["};", "", "}  // namespace", "",
+    lines += ["};", ""]
+    slots = name_slots([name for name, _ in entries])
+    lines += ["// The entries by the hashes of their names.",
+              "constexpr std::uint16_t slots[] = {"] + number_lines(slots, 16) + ["};", ""]
+    lines += ["}  // namespace", "",
               "const std::string_view namedReferenceNames(names, sizeof names - 1);",
               "const std::span<const NamedReference> namedReferences(references);",
+              "const std::span<const std::uint16_t> namedReferenceSlots(slots);",
               "const std::size_t longestNamedReference = %d;" % max(len(n) for n, _ in entries),
               "const std::size_t longestLegacyReference = %d;" % max(len(n) for n in legacy),
               ""]

@@ -1,8 +1,10 @@
 #include "html/modern_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "html/char_tables.h"
 
@@ -11,9 +13,16 @@ namespace {
 constexpr char32_t replacementCharacter = 0xFFFD;
 constexpr char32_t lastCodePoint = 0x10FFFF;
 
-bool isAsciiAlphanumeric(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+// The bytes of a reference's name.
+constexpr std::array<bool, 256> nameBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (int c = 0; c < 256; ++c) {
+    bytes[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  }
+  return bytes;
+}();
+
+bool isAsciiAlphanumeric(char c) { return nameBytes[static_cast<unsigned char>(c)]; }
 
 // TAB, LF, FF and CR: white space in HTML, a space to a reader.
 bool isWhiteSpaceControl(char32_t c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
@@ -27,6 +36,13 @@ bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 char32_t readUtf8(std::string_view raw, std::size_t& i) {
   unsigned char lead = static_cast<unsigned char>(raw[i++]);
   if (lead < 0x80) return lead;
+  if (lead >= 0xC2 && lead <= 0xDF && i < raw.size()) {
+    // Two bytes (Latin letters, Greek, Cyrillic ...): the short way.
+    std::uint32_t next = static_cast<unsigned char>(raw[i]) ^ 0x80u;  // 0..0x3F if it follows
+    if (next > 0x3F) return replacementCharacter;
+    ++i;
+    return (static_cast<char32_t>(lead & 0x1F) << 6) | next;
+  }
   std::size_t following;
   char32_t value;
   unsigned char lower = 0x80;
@@ -67,36 +83,39 @@ char32_t readCharacter(std::string_view raw, std::size_t& i, SourceEncoding enco
   return byte;
 }
 
-// A character reference that was read: its code points and where the text after it starts.
-struct Reference {
-  char32_t codePoints[2] = {0, 0};
-  std::size_t end = 0;
-};
+// What an '&' that begins no reference reads as: itself.
+constexpr ModernCharacter ampersand{{'&', 0}, 1};
 
-// Reads a numeric reference whose "&#" starts at raw[start]. False when no digit follows (the
-// "&#" is then ordinary text). The ';' after the digits is optional.
-bool readNumericReference(std::string_view raw, std::size_t start, Reference& reference) {
-  std::size_t i = start + 2;
+// The value of a hexadecimal digit, or 16 for a byte that is none.
+std::uint32_t hexDigitValue(char c) {
+  std::uint32_t digit = static_cast<unsigned char>(c) - std::uint32_t{'0'};
+  if (digit <= 9) return digit;
+  digit = (static_cast<unsigned char>(c) | 0x20u) - std::uint32_t{'a'};  // either case
+  return digit <= 5 ? digit + 10 : 16;
+}
+
+// Reads a numeric reference: raw starts with "&#". The "&#" is ordinary text when no digit
+// follows. The ';' after the digits is optional. (This and readNamedReference are functions of
+// their own, so that each saves only the registers it needs.)
+[[gnu::noinline]] ModernCharacter readNumericReference(std::string_view raw) {
+  std::size_t i = 2;
   bool hexadecimal = i < raw.size() && (raw[i] == 'x' || raw[i] == 'X');
   if (hexadecimal) ++i;
   std::size_t digitsStart = i;
+  // Beyond the last code point the value no longer matters: it stays just beyond it.
   std::uint32_t value = 0;
-  for (; i < raw.size(); ++i) {
-    char c = raw[i];
-    std::uint32_t digit;
-    if (c >= '0' && c <= '9') {
-      digit = static_cast<std::uint32_t>(c - '0');
-    } else if (hexadecimal && c >= 'a' && c <= 'f') {
-      digit = static_cast<std::uint32_t>(c - 'a' + 10);
-    } else if (hexadecimal && c >= 'A' && c <= 'F') {
-      digit = static_cast<std::uint32_t>(c - 'A' + 10);
-    } else {
-      break;
+  if (hexadecimal) {
+    for (std::uint32_t digit; i < raw.size() && (digit = hexDigitValue(raw[i])) < 16; ++i) {
+      value = std::min<std::uint32_t>(value * 16 + digit, lastCodePoint + 1);
     }
-    // Beyond the last code point the value no longer matters: it stays just beyond it.
-    value = std::min<std::uint32_t>(value * (hexadecimal ? 16 : 10) + digit, lastCodePoint + 1);
+  } else {
+    for (std::uint32_t digit;
+         i < raw.size() && (digit = static_cast<unsigned char>(raw[i]) - std::uint32_t{'0'}) <= 9;
+         ++i) {
+      value = std::min<std::uint32_t>(value * 10 + digit, lastCodePoint + 1);
+    }
   }
-  if (i == digitsStart) return false;
+  if (i == digitsStart) return ampersand;
   if (i < raw.size() && raw[i] == ';') ++i;
   char32_t codePoint = value;
   if (value == 0 || value > lastCodePoint || (value >= 0xD800 && value <= 0xDFFF)) {
@@ -104,42 +123,70 @@ bool readNumericReference(std::string_view raw, std::size_t start, Reference& re
   } else if (value >= 0x80 && value < 0xA0) {
     codePoint = windows1252High[value - 0x80];  // what such a number meant on old pages
   }
-  reference.codePoints[0] = codePoint;
-  reference.end = i;
-  return true;
+  return {{codePoint, 0}, i};
 }
 
-// Reads a named reference whose '&' is at raw[start]: the longest name of the list that the
-// text there starts with. Only the legacy names can end without ';'; in an attribute value
-// such a name followed by a letter, a digit or '=' is no reference. False when there is none
-// (the '&' is then ordinary text).
-bool readNamedReference(std::string_view raw, std::size_t start, TextContext context,
-                        Reference& reference) {
-  std::size_t nameStart = start + 1;
+// Reads a named reference without ';' (raw starts with '&' and runLength letters and digits):
+// the longest legacy name that the run starts with. In an attribute value such a name followed
+// by a letter, a digit or '=' is no reference. (Apart from readNamedReference, which is cheaper
+// without this loop: most references end with ';'.)
+[[gnu::noinline]] ModernCharacter readLegacyReference(std::string_view raw,
+                                                      std::size_t runLength,
+                                                      TextContext context) {
+  for (std::size_t length = std::min(runLength, longestLegacyReference); length > 0; --length) {
+    const NamedReference* found = findNamedReference(raw.substr(1, length));
+    if (!found) continue;
+    std::size_t end = 1 + length;
+    if (context == TextContext::attribute && end < raw.size() &&
+        (isAsciiAlphanumeric(raw[end]) || raw[end] == '=')) {
+      return ampersand;
+    }
+    return {{found->codePoints[0], found->codePoints[1]}, end};
+  }
+  return ampersand;
+}
+
+// Reads a named reference (raw starts with '&'): the longest name of the list that the text
+// there starts with, a name with ';' or else a legacy name. When there is none, the '&' is
+// ordinary text.
+[[gnu::noinline]] ModernCharacter readNamedReference(std::string_view raw, TextContext context) {
+  constexpr std::size_t nameStart = 1;
+  // The name is hashed as it is read, for the look-up of the usual form, a name and ';'.
+  std::uint32_t hash = nameHashStart;
   std::size_t runEnd = nameStart;
-  while (runEnd < raw.size() && isAsciiAlphanumeric(raw[runEnd])) ++runEnd;
+  for (; runEnd < raw.size() && isAsciiAlphanumeric(raw[runEnd]); ++runEnd) {
+    hash = nextNameHash(hash, raw[runEnd]);
+  }
   std::size_t runLength = runEnd - nameStart;
-  if (runLength == 0) return false;
-  const NamedReference* found = nullptr;
-  std::size_t end = 0;
+  if (runLength == 0) return ampersand;
   if (runEnd < raw.size() && raw[runEnd] == ';' && runLength < longestNamedReference) {
-    found = findNamedReference(raw.substr(nameStart, runLength + 1));
-    end = runEnd + 1;
+    const NamedReference* found =
+        findNamedReference(raw.substr(nameStart, runLength + 1), nextNameHash(hash, ';'));
+    if (found) return {{found->codePoints[0], found->codePoints[1]}, runEnd + 1};
   }
-  for (std::size_t length = std::min(runLength, longestLegacyReference); !found && length > 0;
-       --length) {
-    found = findNamedReference(raw.substr(nameStart, length));
-    end = nameStart + length;
+  return readLegacyReference(raw, runLength, context);
+}
+
+// Where the run of bytes that decode to themselves from raw[i] on ends. Ids, hrefs and most
+// text are long such runs, so this loop is written for speed: it takes eight bytes at a time
+// while none of them is below 0x20, 0x7F, '&' or 0x80 and above (each test, as a word, sets
+// the high bit of some byte when one of its bytes is such a byte; exact for the word as a
+// whole), and the bytes of the last word one by one.
+std::size_t plainRunEnd(std::string_view raw, std::size_t i) {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  constexpr std::uint64_t highBits = 0x8080808080808080u;
+  for (; raw.size() - i >= 8; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, raw.data() + i, sizeof word);
+    std::uint64_t below32 = (word - ones * 0x20) & ~word;
+    std::uint64_t delete127 = word ^ (ones * 0x7F);
+    delete127 = (delete127 - ones) & ~delete127;
+    std::uint64_t ampersand = word ^ (ones * '&');
+    ampersand = (ampersand - ones) & ~ampersand;
+    if (((word | below32 | delete127 | ampersand) & highBits) != 0) break;
   }
-  if (!found) return false;
-  if (context == TextContext::attribute && raw[end - 1] != ';' && end < raw.size() &&
-      (isAsciiAlphanumeric(raw[end]) || raw[end] == '=')) {
-    return false;
-  }
-  reference.codePoints[0] = found->codePoints[0];
-  reference.codePoints[1] = found->codePoints[1];
-  reference.end = end;
-  return true;
+  while (i < raw.size() && modernDecodesToItself(static_cast<unsigned char>(raw[i]))) ++i;
+  return i;
 }
 
 // Decodes raw into code points and hands each to emit; runs of printable ASCII other than '&'
@@ -149,10 +196,7 @@ void decode(std::string_view raw, SourceEncoding encoding, TextContext context, 
             EmitAscii emitAscii) {
   std::size_t i = 0;
   while (i < raw.size()) {
-    std::size_t runEnd = i;
-    while (runEnd < raw.size() && modernDecodesToItself(static_cast<unsigned char>(raw[runEnd]))) {
-      ++runEnd;
-    }
+    std::size_t runEnd = plainRunEnd(raw, i);
     if (runEnd > i) {
       emitAscii(raw.substr(i, runEnd - i));
       i = runEnd;
@@ -170,50 +214,43 @@ void appendUtf8(char32_t c, std::string& out) {
     if (isWhiteSpaceControl(c)) out.push_back(' ');
     return;
   }
+  char bytes[4];
+  std::size_t length;
   if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
+    bytes[0] = static_cast<char>(c);
+    length = 1;
   } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+    bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+    length = 2;
   } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+    bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+    length = 3;
   } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    bytes[0] = static_cast<char>(0xF0 | (c >> 18));
+    bytes[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes[3] = static_cast<char>(0x80 | (c & 0x3F));
+    length = 4;
   }
+  out.append(bytes, length);
 }
 
 }  // namespace
 
-ModernCharacter readModernCharacter(std::string_view raw, SourceEncoding encoding,
-                                    TextContext context) {
+ModernCharacter readModernReference(std::string_view raw, TextContext context) {
+  if (raw.size() > 1 && raw[1] == '#') return readNumericReference(raw);
+  return readNamedReference(raw, context);
+}
+
+ModernCharacter readEncodedCharacter(std::string_view raw, SourceEncoding encoding) {
   ModernCharacter character;
-  if (raw[0] == '&') {
-    Reference reference;
-    bool numeric = raw.size() > 1 && raw[1] == '#';
-    if (numeric ? readNumericReference(raw, 0, reference)
-                : readNamedReference(raw, 0, context, reference)) {
-      character.codePoints[0] = reference.codePoints[0];
-      character.codePoints[1] = reference.codePoints[1];
-      character.length = reference.end;
-    } else {
-      character.codePoints[0] = '&';
-    }
-    return character;
-  }
   std::size_t i = 0;
   character.codePoints[0] = readCharacter(raw, i, encoding);
   character.length = i;
   return character;
-}
-
-std::string_view cp437Bytes(char32_t codePoint) {
-  if (isControl(codePoint)) return {};
-  return cp437Form(codePoint);
 }
 
 void codePointToCp437(char32_t codePoint, std::string& out) {

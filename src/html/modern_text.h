@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "html/char_tables.h"
+
 // How the bytes of a page are read.
 enum class SourceEncoding { utf8, windows1252 };
 
@@ -64,15 +66,38 @@ struct ModernCharacter {
   std::size_t length = 1;
 };
 
+// Reads the character reference that raw begins with (raw starts with '&'), looking no
+// further than raw's end: an '&' that begins no reference is itself.
+ModernCharacter readModernReference(std::string_view raw, TextContext context);
+
+// Reads the one character of the page's encoding that raw begins with (raw is not empty and
+// does not start with '&'), looking no further than raw's end.
+ModernCharacter readEncodedCharacter(std::string_view raw, SourceEncoding encoding);
+
 // Reads the character or character reference that raw begins with (raw is not empty), looking
 // no further than raw's end, as appendModernText reads it there: an '&' that begins no
-// reference is itself.
-ModernCharacter readModernCharacter(std::string_view raw, SourceEncoding encoding,
-                                    TextContext context);
+// reference is itself. (The two kinds are two functions, so that a character of the
+// encoding, the usual case, is read without the cost of the registers a reference needs.)
+inline ModernCharacter readModernCharacter(std::string_view raw, SourceEncoding encoding,
+                                           TextContext context) {
+  if (raw[0] == '&') return readModernReference(raw, context);
+  return readEncodedCharacter(raw, encoding);
+}
 
 // The code page 437 bytes of a code point of 128 or more, by the rules of appendModernText
 // (possibly none).
-std::string_view cp437Bytes(char32_t codePoint);
+inline std::string_view cp437Bytes(char32_t codePoint) {
+  if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0)) return {};  // controls
+  return cp437Form(codePoint);
+}
+
+// Hands the code page 437 bytes of a code point of 128 or more to sink.put(unsigned char).
+// (Apart from putCp437, so that an ASCII character is handed on without the cost of its
+// loop.)
+template <class Sink>
+[[gnu::noinline]] void putCp437Bytes(char32_t codePoint, Sink& sink) {
+  for (char c : cp437Bytes(codePoint)) sink.put(static_cast<unsigned char>(c));
+}
 
 // Hands the code page 437 bytes that one code point becomes to sink.put(unsigned char), as
 // codePointToCp437 appends them.
@@ -86,7 +111,7 @@ void putCp437(char32_t codePoint, Sink& sink) {
     }
     return;
   }
-  for (char c : cp437Bytes(codePoint)) sink.put(static_cast<unsigned char>(c));
+  putCp437Bytes(codePoint, sink);
 }
 
 // Decodes the text of a modern page that begins at p (before end) in text context, one

@@ -125,6 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Every character stays, the no-break space and the soft hyphen too
         ModernCase{"a&nbsp;b&shy;c&#x1F600;&fopf;", "a\xC2\xA0" "b\xC2\xAD" "c\xF0\x9F\x98\x80\xF0\x9D\x95\x97"},
         ModernCase{"a\xFF" "b&#0;", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+        // Two-byte sequences that break off, or start with a lead byte of an overlong form
+        ModernCase{"\xC3" "A\xC3\xC3\xA9\xC1\x81\xDF\xBF\xC2\x80\xC3",
+                   "\xEF\xBF\xBD" "A\xEF\xBF\xBD\xC3\xA9\xEF\xBF\xBD\xEF\xBF\xBD\xDF\xBF\xEF\xBF\xBD"},
         ModernCase{"a\tb\x01" "c&#10;%20&copy=", "a bc %20&copy=", utf8, attribute}));
 
 // Every name of the list is found, with and without what may follow it, and gives what the
@@ -156,6 +159,27 @@ TEST(ModernText, NoCodePointGivesAControlByte) {
     bool isControl = c < 0x20 || (c >= 0x7F && c < 0xA0);
     if (isControl) {
       ASSERT_TRUE(out.empty() || out == " ") << std::hex << static_cast<unsigned>(c);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A long run of plain bytes is taken several bytes at a time: whatever byte stands at any
+// place of it decodes as it does on its own, and the plain bytes around it stay.
+TEST(ModernText, AnyByteAnywhereInAPlainRunDecodesAsOnItsOwn) {
+  for (int byte = 0; byte < 256; ++byte) {
+    std::string alone;
+    appendModernTextUtf8(std::string(1, static_cast<char>(byte)), utf8, text, alone);
+    for (std::size_t place = 0; place < 20; ++place) {
+      std::string input(20, 'x');
+      input[place] = static_cast<char>(byte);
+      std::string decoded;
+      appendModernTextUtf8(input, utf8, text, decoded);
+      ASSERT_EQ(decoded, std::string(place, 'x') + alone + std::string(19 - place, 'x'))
+          << "byte " << byte << " at " << place;
     }
   }
 }
