@@ -5,6 +5,7 @@
 #include "fixtures/memory_stream.h"
 #include "html/char_refs.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -654,4 +655,27 @@ TEST_F(FormatterTest, ModernWordsWiderThanThePageBreakBetweenUnits) {
   EXPECT_EQ(lines(), (std::vector<std::string>{std::string(69, 'a'), "\x0b[b",
                                                marks + std::string(13, 'x'), std::string(69, 'x'),
                                                std::string(18, 'x')}));
+}
+
+// A character too wide for even an empty line takes a line alone; the last one of a link's
+// text stays on its line until the next text, so that the link ends after it there and is not
+// carried on without text into what follows (a frame's entry, then a block of other text).
+TEST_F(FormatterTest, ModernCharacterWiderThanTheLineEndsItsLinkOnItsOwnLine) {
+  formatter.rules = readingRules(Reading::modern);
+  widths.widths[' '] = 255;  // the prefix "  " leaves 45 pixels of the line
+  widths.widths['W'] = 100;
+  formatter.startBlock("- ", "  ", true);
+  formatter.openLink(15001, 0);
+  formatter.appendWord("WW");
+  formatter.flushWord();
+  formatter.startBlock("", "", false);
+  formatter.appendWord("x");
+  formatter.finishPage();
+  const std::vector<std::string> written = lines();
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.back(), "x");
+  for (const std::string& line : written) {
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\x11'),
+              std::count(line.begin(), line.end(), '\x10')) << testing::PrintToString(line);
+  }
 }

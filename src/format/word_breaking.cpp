@@ -66,12 +66,15 @@ void Formatter::fillLines(std::string_view text) {
         continue;
       }
       // Not one unit fits on an empty line (a prefix or a character wider than the page): it
-      // takes the line alone, which is cut where it is written.
+      // takes the line alone, which is cut where it is written. The last one of the text
+      // stays there until the next text breaks the line, as a line breaks before a word that
+      // does not fit, so that a link ends on the line of its last text and is never carried
+      // on without text into what follows.
       fit = unit;
     }
     currentLine.append(text.substr(0, fit));
     text.remove_prefix(fit);
-    breakLine();
+    if (!text.empty()) breakLine();
   }
 }
 
