@@ -86,7 +86,9 @@ void readListFile(std::string_view path, PageList& pages, PathText& indexFile,
 
     if (marked) {
       if (indexFile.empty()) {
-        indexFile = fileName;
+        // The page this line named, by its own name: a name that found it by its file name
+        // alone may name two pages once the lines after it have added theirs.
+        indexFile = entry->fileName;
       } else {
         warning(console, "List file also specifies a section contents page");
       }

@@ -112,6 +112,10 @@ TEST(WholePath, APageNameReadsWithoutDotsAndKeepsItsSeparators) {
       {"my page.html", "my page.html"},
       {"dir/", "dir/"},
       {".", "."},
+      // A path that comes back to where it began is that folder, never an empty name.
+      {"u/..", "."},
+      {"u\\v\\..\\..\\", "."},
+      {"./", "."},
   };
   for (const Case& c : cases) EXPECT_EQ(wholePath(c.path), c.whole) << c.path;
 }

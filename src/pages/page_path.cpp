@@ -103,6 +103,7 @@ PagePathKey pagePathKey(std::string_view folder, std::string_view path) {
 }
 
 PathText wholePath(std::string_view path) {
+  const bool given = !path.empty();
   PathText whole;
   std::size_t root = rootLength(path);
   whole.append(path.substr(0, root));
@@ -130,6 +131,8 @@ PathText wholePath(std::string_view path) {
     whole.append(separator);
     if (component == ".." && root == 0) fixed = whole.size();
   }
+  // A path that comes back to where it began ("u/..", "./") names that folder.
+  if (whole.empty() && given) whole.append(".");
   return whole;
 }
 

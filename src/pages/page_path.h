@@ -29,7 +29,8 @@ inline PagePathKey bareNameKey(std::string_view folder, std::string_view name) {
 
 // The path made whole as a page's name reads: "." components and empty ones left out, a
 // folder followed by ".." resolved, each separator as written. A path of a file keeps its
-// root, its drive and the ".." that lead above its start, so it still names the same place.
+// root, its drive and the ".." that lead above its start, so it still names the same place;
+// one that comes back to where it began is ".".
 PathText wholePath(std::string_view path);
 
 // Turns the key's letters into upper case: the key that compares paths without case.

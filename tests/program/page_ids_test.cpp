@@ -185,3 +185,30 @@ TEST(PageIds, APageIsItsPath) {
   EXPECT_EQ(resource(tarvo, 15002), "Page a\n");
   EXPECT_EQ(resource(tarvo, 15003), "Other a\n");
 }
+
+TEST(PageIds, TheListFilesIndexPageIsThePageItsLineNamed) {
+  // The marked line finds a.htm by its file name alone; the next line adds another a.htm,
+  // after which that name would name two pages. The index is still the page the line named.
+  TarvoDirectory tarvo;
+  tarvo.write("a.htm", "<title>A</title><body>Page a");
+  tarvo.write("sub/a.htm", "<title>Sub</title><body>Other a");
+  tarvo.write("ids.lst", "15001* nowhere/a.htm\r\n15011 sub/a.htm\r\n");
+  fixtures::ProgramResult result = tarvo.run({"-v", "-l", "ids.lst", "a.htm"});
+  EXPECT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_EQ(result.out, std::string(kBanner) +
+                            "\xFE Loading Id assignments\n"
+                            "\xFE Id assignments:\n"
+                            "  - 15001: a.htm\n"
+                            "  - 15011: sub/a.htm\n"
+                            "\xFE Output file: pagepak.res\n"
+                            "\xFE Created output file pagepak.res\n"
+                            "\xFE Converting:\n"
+                            "  - a.htm\n"
+                            "    Title: A\n"
+                            "  - sub/a.htm\n"
+                            "    Title: Sub\n"
+                            "\xFE Generating new `contents' page\n"
+                            "\xFE Registering file with Tarvo\n");
+  EXPECT_EQ(resourceIds(tarvo.read("pagepak.res")),
+            (std::vector<std::int16_t>{15001, 15011, 11111}));
+}
