@@ -1088,11 +1088,9 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   }
 }
 
-void convertFlowingText(HtmlTokenizer& tokenizer, PageConversion& conversion) {
-  // A tag right behind the token leaves no text to take: that is asked first, as it is so
-  // after many tokens.
+void convertBufferedText(HtmlTokenizer& tokenizer, PageConversion& conversion) {
   const std::string_view bytes = tokenizer.bufferedBytes();
-  if (bytes.empty() || bytes[0] == '<') return;
+  if (bytes.empty()) return;
   Formatter& formatter = conversion.formatter;
   // The line end right after a PRE start tag and text after a line end that is due take the
   // way of their tokens.
