@@ -150,7 +150,8 @@ class Formatter {
   // the raw bytes of the input in the same way: each text run as its text token, each run of
   // white space as addWhitespace takes it there. Returns how many bytes it took, stopping where
   // addFlowingText stops and, in the classic reading, before a run longer than a token holds;
-  // 0 for rules that mix the two readings.
+  // 0 for rules that mix the two readings. In the modern reading it reads the byte behind the
+  // bytes too, as addFlowingText does.
   std::size_t addPreformattedText(std::string_view bytes);
   // Places the pending word on the current line.
   void flushWord();
