@@ -487,10 +487,6 @@ void Formatter::prepareFlowWidths() {
   placeWord();
 }
 
-std::size_t Formatter::addFlowingText(std::string_view bytes) {
-  return rules.html5Characters ? addFlowingTextOf<true>(bytes) : addFlowingTextOf<false>(bytes);
-}
-
 template <bool modern>
 std::size_t Formatter::addFlowingTextOf(std::string_view bytes) {
   if (bytes.empty()) return 0;  // an empty view may hold no pointer
@@ -548,6 +544,9 @@ std::size_t Formatter::addFlowingTextOf(std::string_view bytes) {
   }
   return static_cast<std::size_t>(p - begin);
 }
+
+template std::size_t Formatter::addFlowingTextOf<true>(std::string_view bytes);
+template std::size_t Formatter::addFlowingTextOf<false>(std::string_view bytes);
 
 bool Formatter::linkStartWaitsForText() {
   if (!rules.linkTextTrimmed || openLinkCode.empty() || !pendingWord.endsWith(openLinkCode)) {
