@@ -116,6 +116,23 @@ class WordSink {
       // A letter of two bytes in UTF-8 (most letters of European languages) is read here,
       // as decodeModernNext reads it, without the call.
       unsigned char lead = static_cast<unsigned char>(from[0]);
+      // So are the references of the characters that HTML escapes (&lt; &gt; &amp; &quot;,
+      // most references of highlighted code), which name what they stand for exactly.
+      if (lead == '&') {
+        if (to - from >= 4 && from[2] == 't' && from[3] == ';' &&
+            (from[1] == 'l' || from[1] == 'g')) {
+          put(from[1] == 'l' ? '<' : '>');
+          return from + 4;
+        }
+        if (to - from >= 5 && std::memcmp(from + 1, "amp;", 4) == 0) {
+          put('&');
+          return from + 5;
+        }
+        if (to - from >= 6 && std::memcmp(from + 1, "quot;", 5) == 0) {
+          put('"');
+          return from + 6;
+        }
+      }
       if (encoding == SourceEncoding::utf8 && lead >= 0xC2 && lead <= 0xDF && to - from >= 2) {
         unsigned char next = static_cast<unsigned char>(from[1]);
         if (next >= 0x80 && next <= 0xBF) {
@@ -470,10 +487,6 @@ void Formatter::prepareFlowWidths() {
   placeWord();
 }
 
-std::size_t Formatter::addFlowingText(std::string_view bytes) {
-  return rules.html5Characters ? addFlowingTextOf<true>(bytes) : addFlowingTextOf<false>(bytes);
-}
-
 template <bool modern>
 std::size_t Formatter::addFlowingTextOf(std::string_view bytes) {
   if (bytes.empty()) return 0;  // an empty view may hold no pointer
@@ -531,6 +544,9 @@ std::size_t Formatter::addFlowingTextOf(std::string_view bytes) {
   }
   return static_cast<std::size_t>(p - begin);
 }
+
+template std::size_t Formatter::addFlowingTextOf<true>(std::string_view bytes);
+template std::size_t Formatter::addFlowingTextOf<false>(std::string_view bytes);
 
 bool Formatter::linkStartWaitsForText() {
   if (!rules.linkTextTrimmed || openLinkCode.empty() || !pendingWord.endsWith(openLinkCode)) {

@@ -145,12 +145,15 @@ class Formatter {
   // '<', a byte 0 or 26, and a run that may go on past the end of the bytes. The byte behind
   // the bytes is read too, and must be a byte 0 (as behind the tokenizer's bufferedBytes): it
   // ends the runs of plain bytes and white space without a count.
-  std::size_t addFlowingText(std::string_view bytes);
+  std::size_t addFlowingText(std::string_view bytes) {
+    return rules.html5Characters ? addFlowingTextOf<true>(bytes) : addFlowingTextOf<false>(bytes);
+  }
   // Takes preformatted text of either reading (not in a table being collected) straight from
   // the raw bytes of the input in the same way: each text run as its text token, each run of
   // white space as addWhitespace takes it there. Returns how many bytes it took, stopping where
   // addFlowingText stops and, in the classic reading, before a run longer than a token holds;
-  // 0 for rules that mix the two readings.
+  // 0 for rules that mix the two readings. In the modern reading it reads the byte behind the
+  // bytes too, as addFlowingText does.
   std::size_t addPreformattedText(std::string_view bytes);
   // Places the pending word on the current line.
   void flushWord();

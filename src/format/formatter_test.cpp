@@ -569,6 +569,12 @@ TEST_F(FormatterTest, TheModernOnePassMatchesTheStepsOneByOne) {
       for (char& c : raw) {
         c = random() % 3 != 0 ? steering[random() % sizeof steering] : static_cast<char>(random());
       }
+      // The references of the characters HTML escapes, whole and cut short, here and there.
+      const std::string_view escapes[] = {"&lt;", "&gt;", "&amp;", "&quot;", "&lt",
+                                          "&gt",  "&amp", "&quot", "&qu",    "&at;"};
+      for (std::size_t n = random() % 4; n > 0; --n) {
+        raw.insert(random() % (raw.size() + 1), escapes[random() % std::size(escapes)]);
+      }
       std::string before(random() % 3 == 0 ? random() % 256 : random() % 8, 'w');
       formatter.resetFormatter();
       steps.resetFormatter();

@@ -349,55 +349,55 @@ std::size_t Formatter::addPreformattedText(std::string_view bytes) {
     return addClassicPreformattedText(bytes);
   }
   if (!rules.preformattedAsShown || !rules.html5Characters) return 0;
+  if (bytes.empty()) return 0;  // an empty view may hold no pointer
   const char* const begin = bytes.data();
   const char* const end = begin + bytes.size();
   // The width of a plain byte, or what else the byte is: kFlowSpace, kFlowEnd, kFlowSpecial.
   const std::int16_t* const table = modernFlowWidths_.data();
   auto flow = [table](char c) -> std::int32_t { return table[static_cast<unsigned char>(c)]; };
-  // A word of plain bytes followed by white space, with nothing pending before it, that fits
-  // whole behind the line: it is written straight behind the line, as its text token and the
-  // white space after it would place it. Returns where the word ends, or null when the word
-  // needs more than that (then nothing has changed, and plain tells how many of its first
-  // bytes are plain).
-  auto placeWord = [&](const char* p, std::size_t& plain) -> const char* {
-    plain = 0;
-    if (!pendingWord.empty() || wordContinues_ || !firstPrefix.closed() ||
-        !currentLine.closed()) {
-      return nullptr;
+  // A word is copied as one block of 16 bytes where the bytes have that many: a measured text
+  // always has the room behind its end.
+  auto copyWord = [end](char* to, const char* from, std::size_t size) {
+    constexpr std::size_t block = MeasuredText::blockSlack;
+    if (size <= block && static_cast<std::size_t>(end - from) >= block) {
+      std::memcpy(to, from, block);
+    } else {
+      std::memcpy(to, from, size);
     }
-    std::size_t used = firstPrefix.size() + currentLine.size();
-    if (used >= kMaxLineBytes) return nullptr;
-    std::size_t left = static_cast<std::size_t>(end - p);
-    std::size_t count = kMaxLineBytes - used < left ? kMaxLineBytes - used : left;
-    char* out = currentLine.writeArea();
-    std::int32_t width = 0;
-    std::size_t i = 0;
-    for (; i < count; ++i) {
-      std::int32_t w = flow(p[i]);
-      if (w < 0) break;
-      out[i] = p[i];
-      width += w;
-    }
-    plain = i;
-    if (i == 0 || i == count || flow(p[i]) != kFlowSpace) return nullptr;
-    if (!joinsWhole(firstPrefix, currentLine, i, width)) return nullptr;
-    currentLine.appendWritten(i, width);
-    lineLost_ |= wordLost_;
-    wordLost_ = false;
-    return p + i;
   };
+  // The byte 0 behind the bytes ends every run of plain bytes and of white space, so the loops
+  // over them need no count.
   const char* p = begin;
-  while (p != end && flow(*p) != kFlowEnd) {
+  while (flow(*p) != kFlowEnd) {
     if (flow(*p) != kFlowSpace) {
-      std::size_t plain;
-      const char* placed = placeWord(p, plain);
-      if (placed != nullptr) {
-        p = placed;  // white space follows, with no word before it to place
+      const char* run = p;
+      std::int32_t width = 0;
+      std::int32_t kind;
+      while ((kind = flow(*p)) >= 0) {
+        width += kind;
+        ++p;
+      }
+      std::size_t size = static_cast<std::size_t>(p - run);
+      if (kind == kFlowEnd && p == end) return static_cast<std::size_t>(run - begin);
+      if (kind == kFlowSpace && pendingWord.empty() && !wordContinues_ &&
+          firstPrefix.size() + currentLine.size() + size < kMaxLineBytes &&
+          joinsWhole(firstPrefix, currentLine, size, width)) {
+        // A word of plain bytes followed by white space, with nothing pending before it, that
+        // fits whole behind the line: it is written straight behind the line, as its text
+        // token and the white space after it would place it.
+        copyWord(currentLine.writeArea(), run, size);
+        currentLine.appendWritten(size, width);
+        lineLost_ |= wordLost_;
+        wordLost_ = false;
+      } else if (kind != kFlowSpecial && size <= pendingWord.room()) {
+        // Plain bytes in front of white space or a tag go into the pending word, as
+        // appendModernHtmlText takes them.
+        copyWord(pendingWord.writeArea(), run, size);
+        pendingWord.appendWritten(size, width);
+        if (kind == kFlowEnd) break;
       } else {
         // A text run that takes its token's way: into the pending word, decoded.
-        const char* run = p;
-        p += plain;  // bytes that are neither white space nor an end
-        while (p != end && flow(*p) != kFlowSpace && flow(*p) != kFlowEnd) ++p;
+        while (flow(*p) >= 0 || flow(*p) == kFlowSpecial) ++p;
         if (p == end) return static_cast<std::size_t>(run - begin);
         appendModernHtmlText(std::string_view(run, static_cast<std::size_t>(p - run)));
         if (flow(*p) == kFlowEnd) break;
@@ -406,8 +406,9 @@ std::size_t Formatter::addPreformattedText(std::string_view bytes) {
     // White space: the word before it is placed, then its line ends and spaces, unless it may
     // go on past the end of the bytes.
     const char* spaces = p;
-    bool onlySpaces = true;
-    for (; p != end && flow(*p) == kFlowSpace; ++p) onlySpaces = onlySpaces && *p == ' ';
+    while (*p == ' ') ++p;
+    const bool onlySpaces = flow(*p) != kFlowSpace;
+    while (flow(*p) == kFlowSpace) ++p;
     if (p == end) return static_cast<std::size_t>(spaces - begin);
     // Most words and most runs of spaces join the line whole, as flushWord and
     // addModernPreformattedWhitespace would place them.

@@ -31,7 +31,8 @@ class PreformattedTextTest : public ::testing::Test {
   }
 
   // Straight from the bytes where the formatter takes them, the rest by tokens, as a page is
-  // read: the bytes handed over end at the cuts (where a read buffer would end).
+  // read: the bytes handed over end at the cuts (where a read buffer would end), with a byte 0
+  // behind them as behind a read buffer's.
   Converted straight(std::string_view page, std::string_view indent,
                      const std::vector<std::size_t>& cuts, Reading reading = Reading::modern) {
     Formatter& formatter = begin(indent, reading);
@@ -39,12 +40,12 @@ class PreformattedTextTest : public ::testing::Test {
     for (std::size_t cut : cuts) {
       if (cut <= i) continue;
       while (i < page.size() && i < cut) {
-        i += formatter.addPreformattedText(page.substr(i, cut - i));
+        i += formatter.addPreformattedText(std::string(page.substr(i, cut - i)));
         if (i < cut) i = addToken(formatter, page, i);
       }
     }
     while (i < page.size()) {
-      i += formatter.addPreformattedText(page.substr(i));
+      i += formatter.addPreformattedText(std::string(page.substr(i)));
       if (i < page.size()) i = addToken(formatter, page, i);
     }
     return end(formatter);

@@ -1088,21 +1088,19 @@ void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   }
 }
 
-void convertFlowingText(HtmlTokenizer& tokenizer, PageConversion& conversion) {
-  // A tag right behind the token leaves no text to take: that is asked first, as it is so
-  // after many tokens.
+void convertBufferedText(HtmlTokenizer& tokenizer, PageConversion& conversion) {
   const std::string_view bytes = tokenizer.bufferedBytes();
-  if (bytes.empty() || bytes[0] == '<') return;
+  if (bytes.empty()) return;
   Formatter& formatter = conversion.formatter;
-  // The line end right after a PRE start tag and text after a line end that is due take the
-  // way of their tokens.
-  bool preformatted = formatter.preformatted();
-  if (preformatted && (conversion.preformattedStart || conversion.lineEndDue)) return;
   // A table being collected takes its words one by one.
   if (formatter.table.collecting()) return;
   // The first text after a block's edge ends the line first: that text takes the way of its
   // token.
   if (conversion.blockEdge) return;
+  // The line end right after a PRE start tag and text after a line end that is due take the
+  // way of their tokens.
+  bool preformatted = formatter.preformatted();
+  if (preformatted && (conversion.preformattedStart || conversion.lineEndDue)) return;
   std::size_t taken =
       preformatted ? formatter.addPreformattedText(bytes) : formatter.addFlowingText(bytes);
   if (taken > 0) {

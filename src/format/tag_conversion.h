@@ -49,11 +49,18 @@ struct PageConversion {
 // Acts on the tokenizer's current token.
 void convertToken(const HtmlTokenizer& tokenizer, PageConversion& conversion);
 
+// The work of convertFlowingText where no tag follows the current token.
+void convertBufferedText(HtmlTokenizer& tokenizer, PageConversion& conversion);
+
 // Converts the text and white space that follow the current token, as far as the read buffer
 // holds them, where they are flowing text (outside preformatted text) of a page of either
 // reading: the formatter takes them straight from the buffer, with the result their tokens
-// would have. The next nextToken reads on after them.
-void convertFlowingText(HtmlTokenizer& tokenizer, PageConversion& conversion);
+// would have. The next nextToken reads on after them. It runs after every token, and a tag
+// right behind the token, which leaves no text to take, is so common that it is asked here,
+// before any call.
+inline void convertFlowingText(HtmlTokenizer& tokenizer, PageConversion& conversion) {
+  if (!tokenizer.tagFollows()) convertBufferedText(tokenizer, conversion);
+}
 
 // Marks the anchors that the current start tag of a modern page defines (its id, and an A's
 // name) without converting the tag: the parts of a page that a reader view drops keep their

@@ -107,6 +107,8 @@ class HtmlTokenizer {
   // current character is an end mark. A reader that takes a stretch of text itself hands back
   // with skipBufferedBytes how many of them it took. Valid until the next nextToken. Empty too
   // right after a modern page's SCRIPT, STYLE or TEMPLATE start tag, whose content is no text.
+  // Whether the next token begins with '<' (bufferedBytes then holds no text to take first).
+  bool tagFollows() const { return currentChar_ == '<'; }
   std::string_view bufferedBytes() const {
     if (currentChar_ == 0 || !rawTextElement_.empty()) return {};
     const char* start = buffer_ + bufferPosition_ - 1;
