@@ -27,28 +27,29 @@ constexpr std::string_view kSpaces =
     "                                                                                    ";
 static_assert(kSpaces.size() > kMaxLineBytes);
 
-// Calls shown(c) for each character of the text that is shown (codes, the bytes they carry
-// and markers are not), until it returns true; gives whether it did. Every code and marker is
-// below 18, so most bytes take one test.
+// The unit of text at i: the bytes it takes (a code with the bytes it carries, or one byte)
+// and whether it is a character that is shown (codes and markers are not). Every code and
+// marker is below 18, so most bytes take one test.
+struct TextUnit {
+  std::size_t length;
+  bool shown;
+};
+
+TextUnit unitAt(std::string_view text, std::size_t i) {
+  const char c = text[i];
+  if (static_cast<unsigned char>(c) > static_cast<unsigned char>(kLinkStart)) return {1, true};
+  if (std::size_t length = codeLength(text, i); length > 0) return {length, false};
+  return {1, c != kHeading1Marker && c != kHeading2Marker && c != kBracketEscape && c != kLinkEnd};
+}
+
+// Calls shown(c) for each character of the text that is shown, until it returns true; gives
+// whether it did.
 template <typename Shown>
 bool findShown(std::string_view text, Shown shown) {
   for (std::size_t i = 0; i < text.size();) {
-    char c = text[i];
-    if (static_cast<unsigned char>(c) > static_cast<unsigned char>(kLinkStart)) {
-      if (shown(c)) return true;
-      ++i;
-      continue;
-    }
-    std::size_t length = codeLength(text, i);
-    if (length > 0) {
-      i += length;
-      continue;
-    }
-    ++i;
-    if (c != kHeading1Marker && c != kHeading2Marker && c != kBracketEscape && c != kLinkEnd &&
-        shown(c)) {
-      return true;
-    }
+    const TextUnit unit = unitAt(text, i);
+    if (unit.shown && shown(text[i])) return true;
+    i += unit.length;
   }
   return false;
 }
@@ -76,21 +77,9 @@ std::size_t visibleColumns(std::string_view text) {
       i += 8;
     }
     if (i == text.size()) break;
-    char c = text[i];
-    if (static_cast<unsigned char>(c) > static_cast<unsigned char>(kLinkStart)) {
-      ++columns;
-      ++i;
-      continue;
-    }
-    std::size_t length = codeLength(text, i);
-    if (length > 0) {
-      i += length;
-      continue;
-    }
-    ++i;
-    if (c != kHeading1Marker && c != kHeading2Marker && c != kBracketEscape && c != kLinkEnd) {
-      ++columns;
-    }
+    const TextUnit unit = unitAt(text, i);
+    columns += unit.shown ? 1 : 0;
+    i += unit.length;
   }
   return columns;
 }
