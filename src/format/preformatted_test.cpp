@@ -51,6 +51,33 @@ class PreformattedTextTest : public ::testing::Test {
     return end(formatter);
   }
 
+  // Converts 3000 random pages of the pieces both ways and requires the same bytes and the
+  // same count of places that lost text. The long pieces (the last five) come rarely, so that
+  // most lines are made of short words; the bytes are handed over with up to three cuts.
+  template <std::size_t pieceCount, std::size_t indentCount>
+  void compareRandomPages(const std::string (&pieces)[pieceCount],
+                          const std::string_view (&indents)[indentCount], unsigned seed,
+                          Reading reading) {
+    std::mt19937 random(seed);
+    for (int round = 0; round < 3000; ++round) {
+      std::string page;
+      std::size_t count = random() % 80;
+      for (std::size_t n = 0; n < count; ++n) {
+        std::size_t pick = random() % pieceCount;
+        if (pick >= pieceCount - 5 && random() % 4 != 0) pick = random() % 6;
+        page += pieces[pick];
+      }
+      std::vector<std::size_t> cuts;
+      for (std::size_t n = random() % 4; n > 0; --n) cuts.push_back(random() % (page.size() + 1));
+      std::sort(cuts.begin(), cuts.end());
+      std::string_view indent = indents[random() % indentCount];
+      Converted expected = byTokens(page, indent, reading);
+      Converted got = straight(page, indent, cuts, reading);
+      ASSERT_EQ(got.bytes, expected.bytes) << "page: " << page;
+      ASSERT_EQ(got.lostPlaces, expected.lostPlaces) << "page: " << page;
+    }
+  }
+
   Formatter& begin(std::string_view indent, Reading reading = Reading::modern) {
     output.bytes.clear();
     formatter.resetFormatter();
@@ -106,26 +133,8 @@ TEST_F(PreformattedTextTest, TextStraightFromTheBytesIsPlacedAsItsTokensPlaceIt)
                                 "\n", "\r\n", "\n\n\n", "<",        "&quot;", "&lt;",
                                 "\xC3\xA9", "[", "x[y", std::string(40, 'w'), std::string(70, 'm'),
                                 std::string(300, 'l'), std::string(120, ' '), std::string(300, ' ')};
-  std::mt19937 random(20261225);
   const std::string_view indents[] = {"", "  ", "      "};
-  for (int round = 0; round < 3000; ++round) {
-    std::string page;
-    std::size_t count = random() % 80;
-    for (std::size_t n = 0; n < count; ++n) {
-      std::size_t pick = random() % std::size(pieces);
-      // The long pieces come rarely, so that most lines are made of short words.
-      if (pick >= std::size(pieces) - 5 && random() % 4 != 0) pick = random() % 6;
-      page += pieces[pick];
-    }
-    std::vector<std::size_t> cuts;
-    for (std::size_t n = random() % 4; n > 0; --n) cuts.push_back(random() % (page.size() + 1));
-    std::sort(cuts.begin(), cuts.end());
-    std::string_view indent = indents[random() % std::size(indents)];
-    Converted expected = byTokens(page, indent);
-    Converted got = straight(page, indent, cuts);
-    ASSERT_EQ(got.bytes, expected.bytes) << "page: " << page;
-    ASSERT_EQ(got.lostPlaces, expected.lostPlaces) << "page: " << page;
-  }
+  compareRandomPages(pieces, indents, 20261225, Reading::modern);
 }
 
 TEST_F(PreformattedTextTest, ClassicTextStraightFromTheBytesIsPlacedAsItsTokensPlaceIt) {
@@ -139,25 +148,8 @@ TEST_F(PreformattedTextTest, ClassicTextStraightFromTheBytesIsPlacedAsItsTokensP
                                 std::string(70, 'm'), std::string(255, 'l'), std::string(256, 'k'),
                                 std::string(255, ' '), std::string(300, ' '),
                                 std::string(200, '\n')};
-  std::mt19937 random(20261226);
   const std::string_view indents[] = {"", "  "};
-  for (int round = 0; round < 3000; ++round) {
-    std::string page;
-    std::size_t count = random() % 80;
-    for (std::size_t n = 0; n < count; ++n) {
-      std::size_t pick = random() % std::size(pieces);
-      if (pick >= std::size(pieces) - 5 && random() % 4 != 0) pick = random() % 6;
-      page += pieces[pick];
-    }
-    std::vector<std::size_t> cuts;
-    for (std::size_t n = random() % 4; n > 0; --n) cuts.push_back(random() % (page.size() + 1));
-    std::sort(cuts.begin(), cuts.end());
-    std::string_view indent = indents[random() % std::size(indents)];
-    Converted expected = byTokens(page, indent, Reading::classic);
-    Converted got = straight(page, indent, cuts, Reading::classic);
-    ASSERT_EQ(got.bytes, expected.bytes) << "page: " << page;
-    ASSERT_EQ(got.lostPlaces, expected.lostPlaces) << "page: " << page;
-  }
+  compareRandomPages(pieces, indents, 20261226, Reading::classic);
 }
 
 TEST_F(PreformattedTextTest, StopsBeforeWhatMayGoOnAndAtTags) {
