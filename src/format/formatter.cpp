@@ -1111,5 +1111,10 @@ void Formatter::openLink(PageId pageId, std::int16_t anchorNumber) {
   bool open = pendingWord.holdsLinkByte() ? pendingWord.openLink() : currentLine.openLink();
   if (open) appendWord(std::string_view(&kLinkEnd, 1));
   openLinkCode = linkCode(pageId, anchorNumber);
-  appendWord(openLinkCode);
+  // The code of a page of the list needs no measuring.
+  if (pageId >= 0 && openLinkCode.size() <= pendingWord.room()) {
+    pendingWord.appendLinkCode(openLinkCode);
+  } else {
+    appendWord(openLinkCode);
+  }
 }
