@@ -1113,7 +1113,7 @@ void Formatter::openLink(PageId pageId, std::int16_t anchorNumber) {
   openLinkCode = linkCode(pageId, anchorNumber);
   // The code of a page of the list needs no measuring.
   if (pageId >= 0 && openLinkCode.size() <= pendingWord.room()) {
-    pendingWord.appendLinkCode(openLinkCode);
+    pendingWord.appendCode(openLinkCode);
   } else {
     appendWord(openLinkCode);
   }

@@ -94,9 +94,15 @@ TEST(MeasuredTextTest, TheMeasureFollowsEveryChange) {
         break;
       case 9:
         if (random() % 2) {
-          text.appendLinkCode(linkCode(static_cast<PageId>(random() % 32768),
-                                       static_cast<std::int16_t>(random() % 3 * (random() % 999))));
+          text.appendCode(linkCode(static_cast<PageId>(random() % 32768),
+                                   static_cast<std::int16_t>(random() % 3 * (random() % 999))));
           what = "append a link code";
+          break;
+        }
+        if (random() % 2) {
+          text.appendCode(std::string(1, kAnchorMark) +
+                          anchorCode(static_cast<std::int16_t>(1 + random() % 5624)).str());
+          what = "append an anchor mark";
           break;
         }
         [[fallthrough]];

@@ -377,9 +377,15 @@ void markAnchor(PageConversion& conversion, std::string_view name, AnchorNames n
   std::int16_t number = anchorNumber(conversion.page, name, AnchorMark::Defined, names);
   // A name beyond the page's last anchor number has no code to mark it with.
   if (number != 0) {
-    Text mark = singleByte(kAnchorMark);
-    mark.append(anchorCode(number).view());
-    conversion.formatter.appendWord(mark);
+    const ShortText<2> code = anchorCode(number);
+    const char mark[] = {kAnchorMark, code[0], code[1]};
+    Formatter& formatter = conversion.formatter;
+    // A mark needs no measuring.
+    if (sizeof mark <= formatter.pendingWord.room()) {
+      formatter.pendingWord.appendCode(std::string_view(mark, sizeof mark));
+    } else {
+      formatter.appendWord(std::string_view(mark, sizeof mark));
+    }
   }
 }
 
@@ -459,14 +465,16 @@ void startLink(const HtmlTokenizer& tokenizer, PageConversion& conversion, const
   conversion.afterImageText = false;
   const ReadingRules& rules = formatter.rules;
   if (rules.idsAreAnchors) {
-    // An id and a name of the same text are one anchor.
-    std::string idStorage;
-    std::string nameStorage;
     const Text nameValue = tokenizer.mayHaveValue("NAME") ? tokenizer.getAttribute("NAME") : Text();
-    std::string_view idName = anchorNameOfValue(tokenizer, rules, id, idStorage);
-    std::string_view name = anchorNameOfValue(tokenizer, rules, nameValue, nameStorage);
-    markAnchor(conversion, idName, rules.anchorNames);
-    if (name != idName) markAnchor(conversion, name, rules.anchorNames);
+    // Most links have neither. An id and a name of the same text are one anchor.
+    if (!id.empty() || !nameValue.empty()) {
+      std::string idStorage;
+      std::string nameStorage;
+      std::string_view idName = anchorNameOfValue(tokenizer, rules, id, idStorage);
+      std::string_view name = anchorNameOfValue(tokenizer, rules, nameValue, nameStorage);
+      markAnchor(conversion, idName, rules.anchorNames);
+      if (name != idName) markAnchor(conversion, name, rules.anchorNames);
+    }
   } else {
     std::string storage;
     markAnchor(conversion,
