@@ -436,14 +436,16 @@ std::string_view anchorNameOfValue(const HtmlTokenizer& tokenizer, const Reading
 LinkTarget resolvePageLink(const HtmlTokenizer& tokenizer, PageConversion& conversion,
                            std::string_view attribute) {
   const ReadingRules& rules = conversion.formatter.rules;
-  Text written = tokenizer.getAttribute(attribute);
   if (!rules.hrefsDecoded) {
+    Text written = tokenizer.getAttribute(attribute);
     return resolveHref(hrefReferencesDecoded(written), written, HrefReading::classic,
                        conversion.page, conversion.pages, conversion.namedAnchors);
   }
   // An href of bytes that stand for themselves is read as written, without a copy.
+  Text storage;
+  const std::string_view written = tokenizer.attributeView(attribute, storage);
   std::string href;
-  std::string_view rest = written.view();
+  std::string_view rest = written;
   if (!isPlainModernText(rest)) {
     appendModernTextUtf8(written, tokenizer.encoding(), TextContext::attribute, href);
     rest = href;
