@@ -1126,6 +1126,11 @@ void Formatter::openLink(PageId pageId, std::int16_t anchorNumber) {
   // still waits for its text when a block ends and the code moves on into the next block.
   bool open = pendingWord.holdsLinkByte() ? pendingWord.openLink() : currentLine.openLink();
   if (open) appendWord(std::string_view(&kLinkEnd, 1));
-  openLinkCode = linkCode(pageId, anchorNumber);
-  appendWord(openLinkCode);
+  writeLinkCode(pageId, anchorNumber, openLinkCode);
+  // The code of a page of the list needs no measuring.
+  if (pageId >= 0 && openLinkCode.size() <= pendingWord.room()) {
+    pendingWord.appendCode(openLinkCode);
+  } else {
+    appendWord(openLinkCode);
+  }
 }

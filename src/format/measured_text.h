@@ -78,6 +78,17 @@ class MeasuredText {
   // Appends what fits (the rest is cut) and measures what was appended.
   MeasuredText& append(std::string_view text);
   MeasuredText& append(char c) { return append(std::string_view(&c, 1)); }
+  // Appends a whole code without measuring it: a link's as linkCode makes it for a page of the
+  // list, or an anchor's mark. Neither has a width; what does not fit is cut.
+  void appendCode(std::string_view code) {
+    if (!measure_.closed || code.size() > room()) {
+      append(code);
+      return;
+    }
+    std::memcpy(bytes_ + size_, code.data(), code.size());
+    size_ = static_cast<std::uint16_t>(size_ + code.size());
+    if (code[0] == kLinkStart) lastLinkByte_ = kLinkStart;
+  }
   // Appends another measured text (measured with the same widths) without measuring it again;
   // what does not fit is cut.
   MeasuredText& append(const MeasuredText& other) {

@@ -44,7 +44,7 @@ TEST(MeasuredTextTest, TheMeasureFollowsEveryChange) {
       c = random() % 2 ? steering[random() % sizeof steering] : static_cast<char>(random());
     }
     std::string what;
-    switch (random() % 10) {
+    switch (random() % 11) {
       case 0:
       case 1:
         text.append(piece);
@@ -92,6 +92,20 @@ TEST(MeasuredTextTest, TheMeasureFollowsEveryChange) {
         text.append(text.view().substr(random() % (text.size() + 1)));
         what = "append its own end";
         break;
+      case 9:
+        if (random() % 2) {
+          text.appendCode(linkCode(static_cast<PageId>(random() % 32768),
+                                   static_cast<std::int16_t>(random() % 3 * (random() % 999))));
+          what = "append a link code";
+          break;
+        }
+        if (random() % 2) {
+          text.appendCode(std::string(1, kAnchorMark) +
+                          anchorCode(static_cast<std::int16_t>(1 + random() % 5624)).str());
+          what = "append an anchor mark";
+          break;
+        }
+        [[fallthrough]];
       default:
         if (random() % 50 == 0) text.clear();
         what = "clear";

@@ -84,25 +84,33 @@ ShortText<2> anchorCode(std::int16_t number) {
 
 CodeText linkCode(PageId pageId, std::int16_t anchorNumber) {
   CodeText code;
-  code.append(kLinkStart);
-  if (anchorNumber != 0) {
-    code.append(anchorCode(anchorNumber).view());
-    code.append(':');
-  }
+  writeLinkCode(pageId, anchorNumber, code);
+  return code;
+}
+
+void writeLinkCode(PageId pageId, std::int16_t anchorNumber, CodeText& code) {
   if (pageId < 0) {
     // Never given by the page list; written as the number reads, padded all the same.
+    code.clear();
+    code.append(kLinkStart);
+    if (anchorNumber != 0) code.append(anchorCode(anchorNumber).view()).append(':');
     CodeText digits = intToText(pageId);
     for (std::size_t n = digits.size(); n < 5; ++n) code.append('0');
     code.append(digits.view());
-    return code;
+    return;
   }
-  // A link is formed for every A tag: its digits are made here rather than by a formatted
-  // print. An Id has at most 5 digits.
-  char digits[5];
+  // A link is formed for every A tag: its bytes are written in place rather than appended one
+  // by one, or its digits printed. An Id has at most 5 digits.
+  char* p = code.resizeForWrite(anchorNumber != 0 ? 9 : 6);
+  *p++ = kLinkStart;
+  if (anchorNumber != 0) {
+    p[0] = static_cast<char>(48 + anchorNumber / 75);
+    p[1] = static_cast<char>(48 + anchorNumber % 75);
+    p[2] = ':';
+    p += 3;
+  }
   int rest = pageId;
-  for (int i = 4; i >= 0; --i, rest /= 10) digits[i] = static_cast<char>('0' + rest % 10);
-  code.append(std::string_view(digits, 5));
-  return code;
+  for (int i = 4; i >= 0; --i, rest /= 10) p[i] = static_cast<char>('0' + rest % 10);
 }
 
 Text escapeBrackets(std::string_view text) {

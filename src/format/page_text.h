@@ -68,6 +68,8 @@ ShortText<2> anchorCode(std::int16_t number);
 // The code that starts a link: 17, then (for an anchor number other than 0) the anchor code
 // and ':', then the page Id padded with '0' to five digits. 6 or 9 bytes long.
 CodeText linkCode(PageId pageId, std::int16_t anchorNumber);
+// The same, written into code (which a link keeps) without a copy.
+void writeLinkCode(PageId pageId, std::int16_t anchorNumber, CodeText& code);
 
 // The text with byte 11 in front of every '[', cut to 255 bytes.
 Text escapeBrackets(std::string_view text);

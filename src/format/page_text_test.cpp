@@ -141,8 +141,15 @@ TEST(PageTextTest, LinkCodes) {
       {15001, 1, "\x11" "01:15001"},
       {15003, 76, "\x11" "11:15003"},
       {32767, 10, "\x11" "0::32767"},
+      {-12, 3, "\x11" "03:00-12"},
   };
-  for (const Case& c : cases) EXPECT_EQ(linkCode(c.id, c.anchor).str(), c.code) << c.id;
+  for (const Case& c : cases) {
+    EXPECT_EQ(linkCode(c.id, c.anchor).str(), c.code) << c.id;
+    // Written over the code of another link.
+    CodeText code = "\x11" "77:12345";
+    writeLinkCode(c.id, c.anchor, code);
+    EXPECT_EQ(code.str(), c.code) << c.id;
+  }
 }
 
 TEST(PageTextTest, EscapeBrackets) {

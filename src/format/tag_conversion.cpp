@@ -377,9 +377,15 @@ void markAnchor(PageConversion& conversion, std::string_view name, AnchorNames n
   std::int16_t number = anchorNumber(conversion.page, name, AnchorMark::Defined, names);
   // A name beyond the page's last anchor number has no code to mark it with.
   if (number != 0) {
-    Text mark = singleByte(kAnchorMark);
-    mark.append(anchorCode(number).view());
-    conversion.formatter.appendWord(mark);
+    const ShortText<2> code = anchorCode(number);
+    const char mark[] = {kAnchorMark, code[0], code[1]};
+    Formatter& formatter = conversion.formatter;
+    // A mark needs no measuring.
+    if (sizeof mark <= formatter.pendingWord.room()) {
+      formatter.pendingWord.appendCode(std::string_view(mark, sizeof mark));
+    } else {
+      formatter.appendWord(std::string_view(mark, sizeof mark));
+    }
   }
 }
 
@@ -414,21 +420,15 @@ std::string modernAttributeUtf8(const HtmlTokenizer& tokenizer, std::string_view
   return decoded;
 }
 
-// An anchor name as an attribute gives it: decoded into UTF-8 where characters are read as
-// HTML5 reads them, else its bytes as they stand.
-std::string anchorName(const HtmlTokenizer& tokenizer, const ReadingRules& rules,
-                       std::string_view attribute) {
-  if (rules.html5Characters) return modernAttributeUtf8(tokenizer, attribute);
-  return std::string(tokenizer.getAttribute(attribute).view());
-}
-
-// The same, of the attribute's value already read.
-std::string anchorNameOfValue(const HtmlTokenizer& tokenizer, const ReadingRules& rules,
-                              const Text& value) {
-  std::string decoded;
-  if (!rules.html5Characters) return decoded.assign(value.view());
-  appendModernTextUtf8(value, tokenizer.encoding(), TextContext::attribute, decoded);
-  return decoded;
+// An anchor name as an attribute's value gives it: decoded into UTF-8 where characters are read
+// as HTML5 reads them, else its bytes as they stand. That is the value itself where its bytes
+// stand for themselves (most names), else the name decoded into storage.
+std::string_view anchorNameOfValue(const HtmlTokenizer& tokenizer, const ReadingRules& rules,
+                                   const Text& value, std::string& storage) {
+  if (!rules.html5Characters || isPlainModernText(value.view())) return value.view();
+  storage.clear();
+  appendModernTextUtf8(value, tokenizer.encoding(), TextContext::attribute, storage);
+  return storage;
 }
 
 // Where a link of the page leads: the href with its references decoded first (%XX, the query
@@ -436,14 +436,16 @@ std::string anchorNameOfValue(const HtmlTokenizer& tokenizer, const ReadingRules
 LinkTarget resolvePageLink(const HtmlTokenizer& tokenizer, PageConversion& conversion,
                            std::string_view attribute) {
   const ReadingRules& rules = conversion.formatter.rules;
-  Text written = tokenizer.getAttribute(attribute);
   if (!rules.hrefsDecoded) {
+    Text written = tokenizer.getAttribute(attribute);
     return resolveHref(hrefReferencesDecoded(written), written, HrefReading::classic,
                        conversion.page, conversion.pages, conversion.namedAnchors);
   }
   // An href of bytes that stand for themselves is read as written, without a copy.
+  Text storage;
+  const std::string_view written = tokenizer.attributeView(attribute, storage);
   std::string href;
-  std::string_view rest = written.view();
+  std::string_view rest = written;
   if (!isPlainModernText(rest)) {
     appendModernTextUtf8(written, tokenizer.encoding(), TextContext::attribute, href);
     rest = href;
@@ -454,7 +456,8 @@ LinkTarget resolvePageLink(const HtmlTokenizer& tokenizer, PageConversion& conve
                      conversion.namedAnchors);
 }
 
-void startLink(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
+// id is the tag's ID, as convertStartTag read it.
+void startLink(const HtmlTokenizer& tokenizer, PageConversion& conversion, const Text& id) {
   Formatter& formatter = conversion.formatter;
   // Links do not nest: an open one ends here (a frame's link, which has no context, ends when
   // the new link opens).
@@ -464,13 +467,21 @@ void startLink(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
   conversion.afterImageText = false;
   const ReadingRules& rules = formatter.rules;
   if (rules.idsAreAnchors) {
-    // An id and a name of the same text are one anchor.
-    std::string id = anchorName(tokenizer, rules, "ID");
-    std::string name = anchorName(tokenizer, rules, "NAME");
-    markAnchor(conversion, id, rules.anchorNames);
-    if (name != id) markAnchor(conversion, name, rules.anchorNames);
+    const Text nameValue = tokenizer.mayHaveValue("NAME") ? tokenizer.getAttribute("NAME") : Text();
+    // Most links have neither. An id and a name of the same text are one anchor.
+    if (!id.empty() || !nameValue.empty()) {
+      std::string idStorage;
+      std::string nameStorage;
+      std::string_view idName = anchorNameOfValue(tokenizer, rules, id, idStorage);
+      std::string_view name = anchorNameOfValue(tokenizer, rules, nameValue, nameStorage);
+      markAnchor(conversion, idName, rules.anchorNames);
+      if (name != idName) markAnchor(conversion, name, rules.anchorNames);
+    }
   } else {
-    markAnchor(conversion, anchorName(tokenizer, rules, "NAME"), rules.anchorNames);
+    std::string storage;
+    markAnchor(conversion,
+               anchorNameOfValue(tokenizer, rules, tokenizer.getAttribute("NAME"), storage),
+               rules.anchorNames);
   }
   LinkTarget target = resolvePageLink(tokenizer, conversion, "HREF");
   if (target.pageId != 0) {
@@ -496,7 +507,7 @@ void startFrame(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
 }
 
 void convertStartAction(const HtmlTokenizer& tokenizer, PageConversion& conversion,
-                        StartAction action);
+                        StartAction action, const Text& id);
 
 // A block element's edge. The line ends there, without an empty line, when text or
 // an element that does not begin a block of its own follows (breakAtBlockEdge); an element
@@ -647,10 +658,11 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
     }
   }
   if (formatter.table.collecting()) noteTableCell(tokenizer, formatter, action);
-  convertStartAction(tokenizer, conversion, action);
+  convertStartAction(tokenizer, conversion, action, id);
   // An id on any element is a named anchor at that place (A marks its own, before its link).
   if (rules.idsAreAnchors && hasId && action != StartAction::Link) {
-    markAnchor(conversion, anchorNameOfValue(tokenizer, rules, id), rules.anchorNames);
+    std::string storage;
+    markAnchor(conversion, anchorNameOfValue(tokenizer, rules, id, storage), rules.anchorNames);
   }
   if (rules.preformattedAsShown && action == StartAction::Preformatted) {
     conversion.preformattedStart = true;
@@ -665,9 +677,9 @@ void convertStartTag(const HtmlTokenizer& tokenizer, PageConversion& conversion)
   }
 }
 
-// What the start tag itself does, by its action.
+// What the start tag itself does, by its action (id is the tag's ID, read once).
 void convertStartAction(const HtmlTokenizer& tokenizer, PageConversion& conversion,
-                        StartAction action) {
+                        StartAction action, const Text& id) {
   Formatter& formatter = conversion.formatter;
   const ReadingRules& rules = formatter.rules;
   switch (action) {
@@ -713,7 +725,7 @@ void convertStartAction(const HtmlTokenizer& tokenizer, PageConversion& conversi
       pushContext(formatter, 'T');
       break;
     case StartAction::Link:
-      startLink(tokenizer, conversion);
+      startLink(tokenizer, conversion, id);
       break;
     case StartAction::Frame:
       startFrame(tokenizer, conversion);

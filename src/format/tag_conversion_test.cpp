@@ -437,6 +437,14 @@ TEST_F(TagConversionTest, ModernIdsAreNamedAnchorsCountedWhole) {
   EXPECT_EQ(convertModern("<p id=q>text", false), "text\n");
 }
 
+TEST_F(TagConversionTest, ModernAnchorNamesAreDecoded) {
+  // An id and a name that read the same are one anchor, and a link reaches it by its bytes;
+  // a name that stands for itself is taken as written.
+  EXPECT_EQ(convertModern("<a id='caf&eacute;' name='caf&#xE9;'>c</a> <a href='#caf%C3%A9'>d</a>"
+                          " <a id=x&amp>x</a><a href='#x&amp;amp'>y</a><a id='x&amp;amp'>z</a>"),
+            "\x01" "01c \x11" "01:15000d\x10 \x01" "02x\x11" "03:15000y\x10\x01" "03z\n");
+}
+
 TEST_F(TagConversionTest, ClassicAnchorNamesStillShareTheirFirst31Bytes) {
   const std::string shared(31, 's');
   EXPECT_EQ(convert("<a name=" + shared + "1>a</a> <a name=" + shared + "2>b</a> <p id=q>c"),

@@ -835,13 +835,24 @@ TokenKind HtmlTokenizer::nextToken() {
   }
 }
 
+std::string_view HtmlTokenizer::modernValue(std::string_view name) const {
+  // Without a value of that name the value is empty, whether the attribute is there or not.
+  std::string_view value;
+  if (!knownValue(name, value) && mayHaveValue(name)) {
+    value = findModernAttribute(tokenAttributes_, name, nullptr);
+  }
+  return value.substr(0, Text::capacity);
+}
+
+std::string_view HtmlTokenizer::attributeView(std::string_view name, Text& storage) const {
+  if (modern_) return modernValue(name);
+  storage = getAttribute(name);
+  return storage.view();
+}
+
 Text HtmlTokenizer::getAttribute(std::string_view name, bool* found) const {
   if (modern_) {
-    // Without a value of that name the value is empty, whether the attribute is there or not.
-    if (found == nullptr) {
-      if (std::string_view value; knownValue(name, value)) return Text(value);
-      if (!mayHaveValue(name)) return Text();
-    }
+    if (found == nullptr) return Text(modernValue(name));
     return Text(findModernAttribute(tokenAttributes_, name, found));
   }
   if (found != nullptr) *found = false;

@@ -129,6 +129,9 @@ class HtmlTokenizer {
   // pass upper case); the value keeps its letter case. Modern: as HTML5 reads attributes (see
   // findModernAttribute). found tells a missing attribute from an empty one.
   Text getAttribute(std::string_view name, bool* found = nullptr) const;
+  // The same value as a view, without a copy: of the modern start tag's text (valid until the
+  // next nextToken), else of storage, which then holds the value.
+  std::string_view attributeView(std::string_view name, Text& storage) const;
   // Whether the modern start tag last read may give the attribute of this name (in upper case)
   // a value: false when no '=' of its attribute text has that name before it, which most tags
   // settle without reading their pairs. True for any other token, and where it cannot tell.
@@ -184,6 +187,9 @@ class HtmlTokenizer {
   // The value of the attribute of this name (upper case) in the modern start tag last read,
   // taken from the pairs its scan noted: false when those cannot tell it.
   bool knownValue(std::string_view name, std::string_view& value) const;
+  // A modern start tag's value of the attribute of this name (upper case), cut to the length
+  // of a Text, as a view of its text.
+  std::string_view modernValue(std::string_view name) const;
   // Whether a pair noted has this name (see mayHaveValue).
   bool namedBeforeEquals(std::string_view name) const;
   void readTextAfterLessThan();

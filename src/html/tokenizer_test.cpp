@@ -373,6 +373,8 @@ TEST_P(AttributeCases, GetAttribute) {
   ASSERT_EQ(tokenizer.nextToken(), TokenStartTag);
   ASSERT_EQ(std::string(tokenizer.tokenAttributes()), GetParam().attributes);
   EXPECT_EQ(tokenizer.getAttribute(GetParam().name).str(), GetParam().value);
+  Text storage;
+  EXPECT_EQ(tokenizer.attributeView(GetParam().name, storage), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -471,6 +473,9 @@ TEST(HtmlTokenizer, ModernValuesNearTheEndOfTheKeptTextAreThoseOfTheKeptText) {
       std::string_view all = findModernAttribute(tokenizer.tokenAttributes(), name);
       EXPECT_EQ(tokenizer.getAttribute(name).str(), std::string(all.substr(0, 255)))
           << name << " after " << padding;
+      Text storage;
+      EXPECT_EQ(tokenizer.attributeView(name, storage), all.substr(0, 255))
+          << name << " after " << padding;
     }
   }
 }
@@ -517,6 +522,9 @@ TEST(HtmlTokenizer, ModernAttributeLookUpsAgreeWithReadingEveryPair) {
         std::string_view all = findModernAttribute(tokenizer.tokenAttributes(), name);
         withValue += all.empty() ? 0 : 1;
         ASSERT_EQ(tokenizer.getAttribute(name).str(), std::string(all))
+            << name << " in [" << attributes << "] after " << before;
+        Text storage;
+        ASSERT_EQ(tokenizer.attributeView(name, storage), all)
             << name << " in [" << attributes << "] after " << before;
         if (!all.empty()) {
           ASSERT_TRUE(tokenizer.mayHaveValue(name)) << name << " in [" << attributes << "]";

@@ -142,6 +142,7 @@ enum PathByte : unsigned char {
   kPathEnd = 1,    // '?' or '#': the path ends
   kPercent = 2,    // '%': the path is decoded
   kSeparator = 4,  // '/' or '\\': the path names folders
+  kColon = 8,      // ':': the href may begin with a scheme
 };
 
 struct PathBytes {
@@ -155,6 +156,7 @@ constexpr PathBytes makePathBytes() {
   bytes.of[static_cast<unsigned char>('%')] = kPercent;
   bytes.of[static_cast<unsigned char>('/')] = kSeparator;
   bytes.of[static_cast<unsigned char>('\\')] = kSeparator;
+  bytes.of[static_cast<unsigned char>(':')] = kColon;
   return bytes;
 }
 
@@ -164,10 +166,6 @@ constexpr PathBytes kPathBytes = makePathBytes();
 
 HrefParts::HrefParts(std::string_view href, HrefReading reading, bool namedAnchors) {
   const bool modern = reading == HrefReading::modern;
-  if (modern && ::leavesTheSet(href)) {
-    leavesTheSet = true;
-    return;
-  }
   // Every link of a page is read: one scan finds where the path ends (a query is no part of
   // the file's name, nor is the anchor part) and what it holds.
   std::size_t end = 0;
@@ -176,6 +174,14 @@ HrefParts::HrefParts(std::string_view href, HrefReading reading, bool namedAncho
     const unsigned char kind = kPathBytes.of[static_cast<unsigned char>(href[end])];
     if (kind == kPathEnd) break;
     seen |= kind;
+  }
+  // A scheme's ':' comes before the path ends ('?' and '#' are no bytes of a scheme), so an
+  // href whose path holds none and that begins with no "//" stays in the set.
+  if (modern &&
+      ((seen & kColon) != 0 || href.starts_with("//") || href.starts_with("\\\\")) &&
+      ::leavesTheSet(href)) {
+    leavesTheSet = true;
+    return;
   }
   const std::string_view filePath = href.substr(0, end);
   const std::size_t hash = end < href.size() && href[end] == '#' ? end : href.find('#', end);

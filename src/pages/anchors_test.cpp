@@ -211,6 +211,11 @@ TEST(LinkPaths, LinksAreReadInTheFolderOfTheirPage) {
       {"mailto:someone@example.org", modern, 0},
       {"http://host/help/intro.htm", modern, 0},
       {"c:/index.html", modern, 0},  // a drive, not a scheme
+      {"\\\\host\\index.html", modern, 0},
+      {"git+ssh:intro.htm", modern, 0},
+      // A ':' after the path is no scheme's.
+      {"intro.htm?u=http://x", modern, 15012},
+      {"intro.htm#a:b", modern, 15012},
       // A path with folders that no page has: the name decides in a classic page only.
       {"/usr/share/doc/other/help/intro.htm", classic, 15012},
       {"/usr/share/doc/other/help/intro.htm", modern, 0},
