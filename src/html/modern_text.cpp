@@ -4,9 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "html/char_tables.h"
+#include "html/plain_modern_text.h"
 
 namespace {
 
@@ -168,23 +168,12 @@ std::uint32_t hexDigitValue(char c) {
 }
 
 // Where the run of bytes that decode to themselves from raw[i] on ends. Ids, hrefs and most
-// text are long such runs, so this loop is written for speed: it takes eight bytes at a time
-// while none of them is below 0x20, 0x7F, '&' or 0x80 and above (each test, as a word, sets
-// the high bit of some byte when one of its bytes is such a byte; exact for the word as a
-// whole), and the bytes of the last word one by one.
+// text are long such runs, so this loop takes eight bytes at a time while none of them is
+// another byte, and the bytes of the last word one by one.
 std::size_t plainRunEnd(std::string_view raw, std::size_t i) {
-  constexpr std::uint64_t ones = 0x0101010101010101u;
-  constexpr std::uint64_t highBits = 0x8080808080808080u;
-  for (; raw.size() - i >= 8; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, raw.data() + i, sizeof word);
-    std::uint64_t below32 = (word - ones * 0x20) & ~word;
-    std::uint64_t delete127 = word ^ (ones * 0x7F);
-    delete127 = (delete127 - ones) & ~delete127;
-    std::uint64_t ampersand = word ^ (ones * '&');
-    ampersand = (ampersand - ones) & ~ampersand;
-    if (((word | below32 | delete127 | ampersand) & highBits) != 0) break;
-  }
+  using plain_modern_text_detail::holdsOtherByte;
+  using plain_modern_text_detail::wordAt;
+  while (raw.size() - i >= 8 && !holdsOtherByte(wordAt(raw.data() + i))) i += 8;
   while (i < raw.size() && modernDecodesToItself(static_cast<unsigned char>(raw[i]))) ++i;
   return i;
 }
