@@ -141,7 +141,7 @@ constexpr TagRow kUnknownTag{};
 constexpr std::string_view kItemMarkers[] = {"\xFE ", "- ", "+ ", "o "};
 
 // The row of the tag's name, kUnknownTag for a name the conversion does not know.
-const TagRow& findTag(std::string_view name) {
+[[gnu::always_inline]] inline const TagRow& findTag(std::string_view name) {
   const TagRow* row = findTagRow<kTags>(name);
   return row != nullptr ? *row : kUnknownTag;
 }
