@@ -485,18 +485,24 @@ void HtmlTokenizer::readRunPastBuffer(const bool (&stops)[256], const char* star
 
 [[gnu::always_inline]] inline const char* HtmlTokenizer::readModernName() {
   tokenTextCopied_ = true;  // the name is built in tokenText_ itself
-  // The name is scanned in the buffer, then written upper-cased into the token in one go; one
-  // that reaches the buffer's end goes on byte by byte.
+  // The name is copied upper-cased from the buffer with one look-up a byte, up to the byte
+  // that ends it. One that fills the token or reaches the buffer's end goes on out of line.
   const char* const start = buffer_ + bufferPosition_ - 1;  // currentChar_, a letter
   char* const name = tokenText_.resizeForWrite(Text::capacity);
   std::size_t length = 0;
-  for (char c; length < Text::capacity &&
-               (c = modernNameBytes.upper[static_cast<unsigned char>(start[length])]) != 0;) {
-    name[length++] = c;
+  for (char c; (c = modernNameBytes.upper[static_cast<unsigned char>(start[length])]) != 0;) {
+    name[length] = c;
+    if (++length == Text::capacity) return finishModernName(start + length);
   }
-  tokenText_.truncate(length);
+  tokenText_.resizeForWrite(length);
+  tokenView_ = tokenText_.view();
+  const char* const p = start + length;
+  if (p != buffer_ + bufferEnd_) return p;
+  return finishModernName(p);
+}
+
+const char* HtmlTokenizer::finishModernName(const char* p) {
   // The bytes of a name longer than the token holds are dropped.
-  const char* p = start + length;
   while (!endsModernName.has[static_cast<unsigned char>(*p)]) ++p;
   tokenView_ = tokenText_.view();
   if (p != buffer_ + bufferEnd_) return p;

@@ -175,6 +175,9 @@ class HtmlTokenizer {
   // character as it was; else (a name that reaches the buffer's end) null, and the byte after
   // the name is the current character.
   const char* readModernName();
+  // The rest of a name that fills the token or reaches the buffer's end, from p (in the buffer
+  // or the end of its bytes) on; gives what readModernName gives.
+  const char* finishModernName(const char* p);
   TokenKind readModernEndTag();
   // Notes the pair whose '=' stands at equals in the attribute text that begins at start,
   // where the text after the last value noted begins at gap (see pairs_); false when it is
