@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "base/short_text.h"
+#include "format/context_stack.h"
 #include "format/measured_text.h"
 #include "format/page_text.h"
 #include "format/reading_rules.h"
@@ -41,9 +42,6 @@
 #include "pages/page_list.h"
 #include "res/font_widths.h"
 #include "res/stream.h"
-
-// One letter per open element context, the top first.
-using ContextStack = Text;
 
 // What a written line begins: nothing new, a block (a paragraph, a list item, a table row, a
 // preformatted block ...) or a heading.
@@ -209,13 +207,7 @@ class Formatter {
   // link's end stands after it. False when that word holds no open link with visible text.
   bool endLinkAfterPlacedWord();
 
-  bool preformatted() const {
-    // The stack is a few letters deep at most; a loop is quicker than a search call.
-    for (char letter : contextStack.view()) {
-      if (letter == 'P') return true;
-    }
-    return false;
-  }
+  bool preformatted() const { return contextStack.holdsPreformatted(); }
   // The width of the current line followed by the pending word: 0 while nothing visible has
   // been placed on the line.
   std::int32_t lineAndWordWidth() const;

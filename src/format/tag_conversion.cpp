@@ -141,13 +141,13 @@ constexpr TagRow kUnknownTag{};
 constexpr std::string_view kItemMarkers[] = {"\xFE ", "- ", "+ ", "o "};
 
 // The row of the tag's name, kUnknownTag for a name the conversion does not know.
-const TagRow& findTag(std::string_view name) {
+[[gnu::always_inline]] inline const TagRow& findTag(std::string_view name) {
   const TagRow* row = findTagRow<kTags>(name);
   return row != nullptr ? *row : kUnknownTag;
 }
 
 bool hasContext(const Formatter& formatter, char letter) {
-  return formatter.contextStack.view().find(letter) != std::string_view::npos;
+  return formatter.contextStack.holds(letter);
 }
 
 bool isHeadingLetter(char letter) { return letter == '1' || letter == '2' || letter == '3'; }
@@ -366,7 +366,7 @@ void startBig(Formatter& formatter) {
   } else if (stack == "2") {
     stack = "1";
   }
-  char top = stack[0];
+  char top = stack.top();
   formatter.startHeading(isHeadingLetter(top) ? static_cast<std::int16_t>(top - '0') : 0);
 }
 
@@ -694,7 +694,7 @@ void convertStartAction(const HtmlTokenizer& tokenizer, PageConversion& conversi
                                                       : '3';
       if (letter == '3' && subHeadingInList(formatter)) {
         // What is open inside the list's item ends (a link, a heading), the list does not.
-        while (formatter.contextStack[0] != 'U') closeContext(formatter);
+        while (formatter.contextStack.top() != 'U') closeContext(formatter);
         formatter.startSubHeading(blockFirstPrefix(formatter), formatter.continuationPrefix);
       } else {
         closeUntil(formatter, 0);
@@ -844,7 +844,7 @@ void convertEndTag(const HtmlTokenizer& tokenizer, PageConversion& conversion) {
       break;
     case EndAction::EndBig: {
       const ContextStack& stack = formatter.contextStack;
-      if (!stack.empty() && isHeadingLetter(stack.back())) closeUntil(formatter, 0);
+      if (!stack.empty() && isHeadingLetter(stack.bottom())) closeUntil(formatter, 0);
       formatter.startBlock(Text(), Text(), true);
       break;
     }
@@ -956,18 +956,12 @@ bool dropEmptyLink(Formatter& formatter) {
 
 }  // namespace
 
-void pushContext(Formatter& formatter, char letter) {
-  // A letter at the front of a stack that is full pushes the bottom letter out.
-  ContextStack pushed;
-  pushed.append(letter);
-  pushed.append(formatter.contextStack.view());
-  formatter.contextStack = pushed;
-}
+void pushContext(Formatter& formatter, char letter) { formatter.contextStack.push(letter); }
 
 void closeContext(Formatter& formatter) {
   ContextStack& stack = formatter.contextStack;
   if (stack.empty()) return;
-  switch (stack[0]) {
+  switch (stack.top()) {
     case '1':
     case '3':
       formatter.flushWord();
@@ -1018,12 +1012,12 @@ void closeContext(Formatter& formatter) {
     default:
       break;
   }
-  stack.erase(0, 1);
+  stack.pop();
 }
 
 void closeUntil(Formatter& formatter, char letter) {
   ContextStack& stack = formatter.contextStack;
-  while (!stack.empty() && stack[0] != letter) closeContext(formatter);
+  while (!stack.empty() && stack.top() != letter) closeContext(formatter);
   closeContext(formatter);
 }
 

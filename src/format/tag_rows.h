@@ -78,7 +78,7 @@ constexpr bool namesDistinct() {
 
 // The row of the table Rows whose name is the tag's name, or null.
 template <const auto& Rows>
-const auto* findTagRow(std::string_view name) {
+[[gnu::always_inline]] inline const auto* findTagRow(std::string_view name) {
   using Row = std::remove_cvref_t<decltype(Rows[0])>;
   static_assert(tag_rows::namesDistinct<Rows>());
   constexpr std::size_t count = std::size(Rows);

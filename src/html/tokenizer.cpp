@@ -483,20 +483,26 @@ void HtmlTokenizer::readRunPastBuffer(const bool (&stops)[256], const char* star
   tokenView_ = modern_ && length > Text::capacity ? std::string_view(longRun_) : tokenText_.view();
 }
 
-inline const char* HtmlTokenizer::readModernName() {
+[[gnu::always_inline]] inline const char* HtmlTokenizer::readModernName() {
   tokenTextCopied_ = true;  // the name is built in tokenText_ itself
-  // The name is scanned in the buffer, then written upper-cased into the token in one go; one
-  // that reaches the buffer's end goes on byte by byte.
+  // The name is copied upper-cased from the buffer with one look-up a byte, up to the byte
+  // that ends it. One that fills the token or reaches the buffer's end goes on out of line.
   const char* const start = buffer_ + bufferPosition_ - 1;  // currentChar_, a letter
   char* const name = tokenText_.resizeForWrite(Text::capacity);
   std::size_t length = 0;
-  for (char c; length < Text::capacity &&
-               (c = modernNameBytes.upper[static_cast<unsigned char>(start[length])]) != 0;) {
-    name[length++] = c;
+  for (char c; (c = modernNameBytes.upper[static_cast<unsigned char>(start[length])]) != 0;) {
+    name[length] = c;
+    if (++length == Text::capacity) return finishModernName(start + length);
   }
-  tokenText_.truncate(length);
+  tokenText_.resizeForWrite(length);
+  tokenView_ = tokenText_.view();
+  const char* const p = start + length;
+  if (p != buffer_ + bufferEnd_) return p;
+  return finishModernName(p);
+}
+
+const char* HtmlTokenizer::finishModernName(const char* p) {
   // The bytes of a name longer than the token holds are dropped.
-  const char* p = start + length;
   while (!endsModernName.has[static_cast<unsigned char>(*p)]) ++p;
   tokenView_ = tokenText_.view();
   if (p != buffer_ + bufferEnd_) return p;
@@ -509,7 +515,7 @@ inline const char* HtmlTokenizer::readModernName() {
   return nullptr;
 }
 
-void HtmlTokenizer::readModernStartTag() {
+TokenKind HtmlTokenizer::readModernStartTag() {
   tokenKind_ = TokenStartTag;
   // The tag is read where it lies in the buffer; from where it reaches the buffer's end on,
   // byte by byte. p is the byte the attribute text begins with (null at an end mark).
@@ -608,6 +614,7 @@ void HtmlTokenizer::readModernStartTag() {
   }
   if (!ended) readChar();
   if (isRawTextElement(tokenText_.view())) rawTextElement_ = tokenText_;
+  return TokenStartTag;
 }
 
 inline bool HtmlTokenizer::notePair(const char* start, const char* gap, const char* equals) {
@@ -673,7 +680,7 @@ bool HtmlTokenizer::namedBeforeEquals(std::string_view name) const {
   return false;
 }
 
-void HtmlTokenizer::readModernEndTag() {
+TokenKind HtmlTokenizer::readModernEndTag() {
   // currentChar_ is the first letter of the name.
   tokenKind_ = TokenEndTag;
   // The rest up to '>' is dropped: skipped in the buffer, byte by byte past its end. The
@@ -682,12 +689,13 @@ void HtmlTokenizer::readModernEndTag() {
     while (!endsTag.has[static_cast<unsigned char>(*p)]) ++p;
     if (p != buffer_ + bufferEnd_) {
       moveTo(p + 1);
-      return;
+      return TokenEndTag;
     }
     moveTo(p);
   }
   while (currentChar_ != '>' && currentChar_ != endMark) readChar();
   readChar();
+  return TokenEndTag;
 }
 
 void HtmlTokenizer::readTextAfterLessThan() {
@@ -768,14 +776,12 @@ TokenKind HtmlTokenizer::nextToken() {
     if (isAsciiLetter(c)) {
       ++bufferPosition_;
       currentChar_ = c;
-      readModernStartTag();
-      return tokenKind_;
+      return readModernStartTag();
     }
     if (c == '/' && isAsciiLetter(static_cast<unsigned char>(next[1]))) {
       bufferPosition_ += 2;
       currentChar_ = static_cast<unsigned char>(next[1]);
-      readModernEndTag();
-      return tokenKind_;
+      return readModernEndTag();
     }
   }
   for (;;) {
@@ -794,21 +800,15 @@ TokenKind HtmlTokenizer::nextToken() {
       }
       if (modern_ && c == '/') {
         unsigned char first = readChar();
-        if (isAsciiLetter(first)) {
-          readModernEndTag();
-          return tokenKind_;
-        }
+        if (isAsciiLetter(first)) return readModernEndTag();
         // "</>" and "</" before anything but a letter show nothing.
         skipDeclaration();
         readChar();
         continue;
       }
       if (modern_ && c != '!') {
-        if (isAsciiLetter(c)) {
-          readModernStartTag();
-        } else {
-          readTextAfterLessThan();  // "a < b": the '<' is text
-        }
+        if (isAsciiLetter(c)) return readModernStartTag();
+        readTextAfterLessThan();  // "a < b": the '<' is text
         return tokenKind_;
       }
       if (c == '!') {

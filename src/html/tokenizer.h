@@ -172,14 +172,18 @@ class HtmlTokenizer {
   void moveTo(const char* p);
   // The modern forms: a tag name ends at '/' too, quotes of either kind protect a '>', an end
   // tag's name ends at white space and the rest up to '>' is dropped, a '<' that begins no tag
-  // is text, and the content of SCRIPT, STYLE and TEMPLATE is skipped.
-  void readModernStartTag();
+  // is text, and the content of SCRIPT, STYLE and TEMPLATE is skipped. Each gives the kind
+  // of the token it read, so that nextToken ends with a jump to it.
+  TokenKind readModernStartTag();
   // Reads a modern tag's name from currentChar (a letter) on into the token, upper-cased.
   // Gives the byte that ends it where that lies in the buffer, and leaves the current
   // character as it was; else (a name that reaches the buffer's end) null, and the byte after
   // the name is the current character.
   const char* readModernName();
-  void readModernEndTag();
+  // The rest of a name that fills the token or reaches the buffer's end, from p (in the buffer
+  // or the end of its bytes) on; gives what readModernName gives.
+  const char* finishModernName(const char* p);
+  TokenKind readModernEndTag();
   // Notes the pair whose '=' stands at equals in the attribute text that begins at start,
   // where the text after the last value noted begins at gap (see pairs_); false when it is
   // not noted.

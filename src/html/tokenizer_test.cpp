@@ -650,6 +650,35 @@ TEST(HtmlTokenizer, EndTagNamesAreWholeWhereverTheTagLies) {
   }
 }
 
+// A modern tag's name is cut at 255 bytes and read whole, the bytes after the cut dropped,
+// whether it fills the token right before the byte that ends it or goes on past the read
+// buffer's end.
+TEST(HtmlTokenizer, ModernNamesAreCutAt255BytesWhereverTheyLie) {
+  for (std::size_t length : {1u, 254u, 255u, 256u, 300u}) {
+    const std::string name = "h" + std::string(length - 1, 'x');
+    const std::string upper = "H" + std::string(length - 1, 'X');
+    for (const std::string& tag : {"<" + name + " id=a>", "<" + name + ">", "</" + name + ">"}) {
+      for (std::size_t before : {std::size_t{0}, HtmlTokenizer::bufferSize - tag.size() + 1,
+                                 HtmlTokenizer::bufferSize - 4}) {
+        HtmlTokenizer tokenizer;
+        tokenizer.openHtmlBytes(std::string(before, 'f') + tag + "t");
+        tokenizer.setReading(Reading::modern);
+        if (before > 0) {
+          ASSERT_EQ(tokenizer.nextToken(), TokenText);
+        }
+        ASSERT_EQ(tokenizer.nextToken(), tag[1] == '/' ? TokenEndTag : TokenStartTag);
+        EXPECT_EQ(tokenizer.tokenText().str(), upper.substr(0, 255)) << tag << before;
+        EXPECT_EQ(tokenizer.tokenView(), upper.substr(0, 255)) << tag << before;
+        if (tag.find(" id=a") != std::string::npos) {
+          EXPECT_EQ(tokenizer.tokenAttributes(), "id=a") << length << " " << before;
+        }
+        ASSERT_EQ(tokenizer.nextToken(), TokenText) << tag << before;
+        EXPECT_EQ(tokenizer.tokenText().str(), "t") << tag << before;
+      }
+    }
+  }
+}
+
 TEST(HtmlTokenizer, SurveyReadsAsFarAsNeededAndStartsAgain) {
   std::string document = "<p>caf\xC3\xA9 " + std::string(3 * HtmlTokenizer::bufferSize, 'x');
   TempFile file(document);
