@@ -646,8 +646,7 @@ inline bool HtmlTokenizer::notePair(const char* start, const char* gap, const ch
   return true;
 }
 
-bool HtmlTokenizer::knownValue(std::string_view name, std::string_view& value) const {
-  if (!pairsKnown_) return false;
+inline const HtmlTokenizer::KnownPair* HtmlTokenizer::pairNamed(std::string_view name) const {
   const char* const start = tokenAttributes_.data();
   for (std::size_t k = 0; k < pairCount_; ++k) {
     const KnownPair& pair = pairs_[k];
@@ -655,29 +654,25 @@ bool HtmlTokenizer::knownValue(std::string_view name, std::string_view& value) c
     const char* const pairName = start + pair.nameStart;
     std::size_t i = 0;
     while (i < name.size() && upperByte(static_cast<unsigned char>(pairName[i])) == name[i]) ++i;
-    if (i == name.size()) {
-      value = std::string_view(start + pair.valueStart,
-                               static_cast<std::size_t>(pair.valueEnd - pair.valueStart));
-      return true;
-    }
+    if (i == name.size()) return &pair;
   }
+  return nullptr;
+}
+
+bool HtmlTokenizer::knownValue(std::string_view name, std::string_view& value) const {
+  if (!pairsKnown_) return false;
   // No pair of that name has a value: it is missing, or it has none.
   value = {};
+  if (const KnownPair* pair = pairNamed(name)) {
+    value = std::string_view(tokenAttributes_.data() + pair->valueStart,
+                             static_cast<std::size_t>(pair->valueEnd - pair->valueStart));
+  }
   return true;
 }
 
 bool HtmlTokenizer::namedBeforeEquals(std::string_view name) const {
   // While the '=' are known, the names noted are the pairs' names as HTML5 reads them.
-  const char* const start = tokenAttributes_.data();
-  for (std::size_t k = 0; k < pairCount_; ++k) {
-    const KnownPair& pair = pairs_[k];
-    if (static_cast<std::size_t>(pair.nameEnd - pair.nameStart) != name.size()) continue;
-    const char* const pairName = start + pair.nameStart;
-    std::size_t i = 0;
-    while (i < name.size() && upperByte(static_cast<unsigned char>(pairName[i])) == name[i]) ++i;
-    if (i == name.size()) return true;
-  }
-  return false;
+  return pairNamed(name) != nullptr;
 }
 
 TokenKind HtmlTokenizer::readModernEndTag() {

@@ -196,6 +196,9 @@ class HtmlTokenizer {
   std::string_view modernValue(std::string_view name) const;
   // Whether a pair noted has this name (see mayHaveValue).
   bool namedBeforeEquals(std::string_view name) const;
+  struct KnownPair;
+  // The first pair noted of this name (upper case), null when none is.
+  const KnownPair* pairNamed(std::string_view name) const;
   void readTextAfterLessThan();
   // Skips the content of the raw-text element just opened up to its end tag, which becomes
   // the token. False when the input ends first.
