@@ -20,11 +20,17 @@ AnchorEntry& AnchorTable::entry(std::string_view name, bool& made) {
     }
   }
   made = true;
-  AnchorEntry& added = entries_.emplace_back();
+  if (!entries_) entries_ = std::make_unique<std::deque<AnchorEntry>>();
+  AnchorEntry& added = entries_->emplace_back();
   added.name = name;
   slots_[i] = Slot{hash, &added};
-  if (entries_.size() * 2 >= slots_.size()) grow();
+  if (entries_->size() * 2 >= slots_.size()) grow();
   return added;
+}
+
+const std::deque<AnchorEntry>& AnchorTable::entries() const {
+  static const std::deque<AnchorEntry> none;
+  return entries_ ? *entries_ : none;
 }
 
 void AnchorTable::grow() {

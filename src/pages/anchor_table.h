@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,12 +40,12 @@ class AnchorTable {
   // is set.
   AnchorEntry& entry(std::string_view name, bool& made);
 
-  bool empty() const { return entries_.empty(); }
-  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return size() == 0; }
+  std::size_t size() const { return entries_ ? entries_->size() : 0; }
   // In the order of first mention.
-  std::deque<AnchorEntry>::const_iterator begin() const { return entries_.begin(); }
-  std::deque<AnchorEntry>::const_iterator end() const { return entries_.end(); }
-  const AnchorEntry& newest() const { return entries_.back(); }
+  std::deque<AnchorEntry>::const_iterator begin() const { return entries().begin(); }
+  std::deque<AnchorEntry>::const_iterator end() const { return entries().end(); }
+  const AnchorEntry& newest() const { return entries_->back(); }
 
  private:
   struct Slot {
@@ -54,6 +55,11 @@ class AnchorTable {
   // Doubles the slots, placing every entry anew.
   void grow();
 
-  std::deque<AnchorEntry> entries_;  // a deque never moves what it holds as it grows
+  // The entries, or an empty deque where the page has none.
+  const std::deque<AnchorEntry>& entries() const;
+
+  // A deque never moves what it holds as it grows. It is made at the first name: an empty
+  // deque already takes a block, and most pages of a large set may have no anchors at all.
+  std::unique_ptr<std::deque<AnchorEntry>> entries_;
   std::vector<Slot> slots_;          // a power of two of them, less than half of them taken
 };
