@@ -162,8 +162,8 @@ ConvertedPage convertFuzzedPage(std::string_view input, unsigned flags, bool tok
     if (!tokensOnly) convertFlowingText(tokenizer, conversion);
     // A stack of 255 letters loses its oldest letter at the next push; until then it counts
     // every open list.
-    if (formatter.contextStack.full()) stackEverFull = true;
-    std::size_t open = lists(formatter.contextStack);
+    if (formatter.contextStack.size() == ContextStack::capacity) stackEverFull = true;
+    std::size_t open = lists(formatter.contextStack.str());
     if (!stackEverFull) FUZZ_REQUIRE(open == static_cast<std::size_t>(formatter.listDepth));
     tokenizer.nextToken();
   }
