@@ -152,7 +152,6 @@ int MainContent::open(std::string_view tag, std::uint16_t flags, std::string_vie
   element.ordinal = nextOrdinal_++;
   element.main = main;
   element.sectioning = main || (flags & kSectioning) != 0;
-  element.linkBlockCandidate = (flags & kLinkBlockCandidate) != 0;
   element.announced = announcedDepth_ == static_cast<std::int64_t>(stack_.size()) ||
                       (!stack_.empty() && stack_.back().announced);
   announcedDepth_ = -1;
@@ -178,7 +177,7 @@ void MainContent::pop() {
   if (mainAt_ == index) mainAt_ = -1;
   if (pass_ != Pass::survey || top.navigation) return;
   const Counts& counts = top.counts;
-  bool linkBlock = top.linkBlockCandidate && !top.announced && counts.links >= kLinkBlockLinks &&
+  bool linkBlock = (top.flags & kLinkBlockCandidate) != 0 && !top.announced && counts.links >= kLinkBlockLinks &&
                    counts.linkText * 5 >= counts.text * kLinkBlockFifths &&
                    counts.otherFileLinks * 2 > counts.links && !counts.structured;
   if (linkBlock) linkBlocks_.push_back(top.ordinal);
@@ -192,7 +191,7 @@ void MainContent::pop() {
   below.structured = below.structured || counts.structured || top.announced;
 }
 
-void MainContent::count(const HtmlTokenizer& tokenizer) {
+void MainContent::count(const HtmlTokenizer& tokenizer, std::uint16_t flags) {
   Counts& counts = innermostCounts();
   std::string_view token = tokenizer.tokenView();
   switch (tokenizer.tokenKind()) {
@@ -202,7 +201,6 @@ void MainContent::count(const HtmlTokenizer& tokenizer) {
       announcedDepth_ = token.ends_with(':') ? static_cast<std::int64_t>(stack_.size()) : -1;
       break;
     case TokenStartTag: {
-      const std::uint16_t flags = elementFlags(token);
       if ((flags & kLink) != 0) {
         bool found = false;
         Text href = tokenizer.getAttribute("HREF", &found);
@@ -217,7 +215,6 @@ void MainContent::count(const HtmlTokenizer& tokenizer) {
       break;
     }
     case TokenEndTag: {
-      const std::uint16_t flags = elementFlags(token);
       if ((flags & kLink) != 0) inLink_ = false;
       if ((flags & kHeading) != 0) announcedDepth_ = static_cast<std::int64_t>(stack_.size());
       break;
@@ -233,19 +230,19 @@ void MainContent::survey(HtmlTokenizer& tokenizer) {
   hasMain_ = false;
   linkBlocks_.clear();
   for (TokenKind kind = tokenizer.nextToken(); kind != TokenEnd; kind = tokenizer.nextToken()) {
+    const bool tag = kind == TokenStartTag || kind == TokenEndTag;
+    const std::uint16_t flags = tag ? elementFlags(tokenizer.tokenView()) : 0;
     if (kind == TokenStartTag) {
-      std::string_view tag = tokenizer.tokenView();
-      const std::uint16_t flags = elementFlags(tag);
       std::string role = firstRole(tokenizer);
       bool navigation = isNavigation(flags, role);
-      int at = open(tag, flags, role);
+      int at = open(tokenizer.tokenView(), flags, role);
       if (at >= 0) {
         stack_[static_cast<std::size_t>(at)].navigation = navigation;
         hasMain_ = hasMain_ || stack_[static_cast<std::size_t>(at)].main;
       }
-      count(tokenizer);
+      count(tokenizer, flags);
     } else {
-      count(tokenizer);
+      count(tokenizer, flags);
       if (kind == TokenEndTag) close(tokenizer.tokenView());
     }
   }

@@ -56,7 +56,6 @@ class MainContent {
     std::int32_t ordinal = 0;   // its place among the page's tracked elements
     bool sectioning = false;    // ARTICLE, ASIDE, MAIN, NAV, SECTION or role "main"
     bool main = false;          // MAIN or role "main"
-    bool linkBlockCandidate = false;  // DIV, a list, a table or a cell
     bool announced = false;     // survey: announced by a heading, or inside such a block
     bool navigation = false;    // survey: lost on every page, so its text is not counted
     Counts counts;              // survey only
@@ -75,8 +74,8 @@ class MainContent {
   bool isNavigation(std::uint16_t flags, std::string_view role) const;
   bool insideSectioning() const;
   bool insideMain() const;
-  // What a survey counts of the current token.
-  void count(const HtmlTokenizer& tokenizer);
+  // What a survey counts of the current token, a tag whose name has these flags.
+  void count(const HtmlTokenizer& tokenizer, std::uint16_t flags);
   // The counts of the innermost open element, or of the page outside them.
   Counts& innermostCounts() { return stack_.empty() ? page_ : stack_.back().counts; }
 
