@@ -20,44 +20,27 @@ std::size_t rootLength(std::string_view path) {
   return 0;
 }
 
-// A key read in a folder, held without copying the folder: the part of the folder that stays
-// (the ".." of the path may take some of it away), then what the path adds.
-struct SplitPathKey {
-  std::string_view folder;
-  PagePathKey rest;
-  std::size_t size() const { return folder.size() + rest.size(); }
-};
-
 // A file name without folders, what most links hold: read in the folder as it stands.
 bool isBareName(std::string_view path) {
   return !path.empty() && path != "." && path != ".." &&
          std::none_of(path.begin(), path.end(), isSeparator);
 }
 
-SplitPathKey splitPagePathKey(std::string_view folder, std::string_view path) {
-  SplitPathKey key;
+}  // namespace
+
+PagePathKey pagePathKey(std::string_view folder, std::string_view path) {
+  if (isBareName(path)) return bareNameKey(folder, path);
+  PagePathKey key;
   std::size_t root = rootLength(path);
   if (root > 0) {
-    key.rest.append(path.substr(0, root));
-    key.rest[key.rest.size() - 1] = '/';
+    key.append(path.substr(0, root));
+    key[key.size() - 1] = '/';
     path.remove_prefix(root);
   } else {
-    key.folder = folder;
+    key.append(folder);
     root = rootLength(folder);
   }
-  // The key's bytes are the folder's and then the rest's.
-  auto at = [&key](std::size_t i) {
-    return i < key.folder.size() ? key.folder[i] : key.rest[i - key.folder.size()];
-  };
-  auto truncate = [&key](std::size_t n) {
-    if (n >= key.folder.size()) {
-      key.rest.truncate(n - key.folder.size());
-    } else {
-      key.folder = key.folder.substr(0, n);
-      key.rest.clear();
-    }
-  };
-  // The key is empty or ends in '/' here, and after every component.
+  // key is empty or ends in '/' here, and after every component.
   bool endsInName = false;
   while (!path.empty()) {
     std::size_t end = 0;
@@ -68,37 +51,23 @@ SplitPathKey splitPagePathKey(std::string_view folder, std::string_view path) {
     endsInName = false;
     if (component.empty() || component == ".") continue;
     if (component == "..") {
-      // What the key holds after its root: nothing, "../", or a name that ends in "/../" stay.
-      const std::size_t size = key.size();
-      const std::size_t held = size - root;
-      const bool upward = held >= 3 && at(size - 1) == '/' && at(size - 2) == '.' &&
-                          at(size - 3) == '.' && (held == 3 || at(size - 4) == '/');
-      if (held == 0 || upward) {
+      std::string_view held = key.view().substr(root);
+      if (held.empty() || held == "../" || held.ends_with("/../")) {
         // Above a relative path's start it stays; above a root there is nothing.
-        if (root == 0) key.rest.append("../");
+        if (root == 0) key.append("../");
         continue;
       }
-      std::size_t cut = held - 1;
-      while (cut > 0 && at(root + cut - 1) != '/') --cut;
-      truncate(root + cut);
+      std::size_t cut = held.size() - 1;
+      while (cut > 0 && held[cut - 1] != '/') --cut;
+      key.truncate(root + cut);
       continue;
     }
-    key.rest.append(component);
-    key.rest.append('/');
+    key.append(component);
+    key.append('/');
     endsInName = !separatorAfter;
   }
   // A path that names a file has no separator at its end; one that names a folder keeps it.
-  if (endsInName) key.rest.popBack();
-  return key;
-}
-
-}  // namespace
-
-PagePathKey pagePathKey(std::string_view folder, std::string_view path) {
-  if (isBareName(path)) return bareNameKey(folder, path);
-  SplitPathKey split = splitPagePathKey(folder, path);
-  PagePathKey key(split.folder);
-  key.append(split.rest.view());
+  if (endsInName) key.popBack();
   return key;
 }
 
