@@ -44,19 +44,6 @@ struct AttributeStopTable {
 };
 constexpr AttributeStopTable stopsAttributeText;
 
-// The bytes that end a classic end tag ('>', LF and the end marks), for a scan in the read
-// buffer.
-struct ClassicEndTagEnds {
-  constexpr ClassicEndTagEnds() : has{} {
-    for (unsigned char c : {endMark, ctrlZ, static_cast<unsigned char>('>'),
-                            static_cast<unsigned char>('\n')}) {
-      has[c] = true;
-    }
-  }
-  bool has[256];
-};
-constexpr ClassicEndTagEnds endsClassicEndTag;
-
 // Tables of the bytes that a scan of a modern tag in the read buffer stops at, the end marks
 // (0, Ctrl-Z and the byte 0 behind the buffer's bytes) always among them: what ends a tag name,
 // what matters in attribute text outside a value (a '=' or the closing '>'), and the quote
@@ -86,6 +73,8 @@ constexpr ByteSet endsDoubleQuoted("\"");
 constexpr ByteSet endsSingleQuoted("'");
 constexpr ByteSet endsTag(">");
 constexpr ByteSet stopsRawText("<");
+// What ends a classic end tag in the read buffer: '>', LF and the end marks.
+constexpr ByteSet endsClassicEndTag(">\n");
 
 // The bytes that end a name of a classic tag's attribute text (white space and '='), and those
 // that matter in its value (white space and the double quote).
