@@ -385,19 +385,6 @@ void Formatter::prepareFlowWidths() {
   }
 }
 
-// Copies the size bytes of a word at from, which lie before end, into a measured text's room
-// at to. A word is short: one block copies it where the bytes have that many, and a measured
-// text always has the room.
-[[gnu::always_inline]] inline void copyWord(char* to, const char* from, std::size_t size,
-                                            const char* end) {
-  constexpr std::size_t block = MeasuredText::blockSlack;
-  if (size <= block && static_cast<std::size_t>(end - from) >= block) {
-    std::memcpy(to, from, block);
-  } else {
-    std::memcpy(to, from, size);
-  }
-}
-
 // Inlined into the loop of addFlowingTextOf: a run is a few words long, and a call costs
 // more than a word.
 [[gnu::always_inline]] inline const char* Formatter::placeFlowingWords(

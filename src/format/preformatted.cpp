@@ -344,16 +344,6 @@ std::size_t Formatter::addPreformattedText(std::string_view bytes) {
   // The width of a plain byte, or what else the byte is: kFlowSpace, kFlowEnd, kFlowSpecial.
   const std::int16_t* const table = modernFlowWidths_.data();
   auto flow = [table](char c) -> std::int32_t { return table[static_cast<unsigned char>(c)]; };
-  // A word is copied as one block of 16 bytes where the bytes have that many: a measured text
-  // always has the room behind its end.
-  auto copyWord = [end](char* to, const char* from, std::size_t size) {
-    constexpr std::size_t block = MeasuredText::blockSlack;
-    if (size <= block && static_cast<std::size_t>(end - from) >= block) {
-      std::memcpy(to, from, block);
-    } else {
-      std::memcpy(to, from, size);
-    }
-  };
   // The byte 0 behind the bytes ends every run of plain bytes and of white space, so the loops
   // over them need no count.
   const char* p = begin;
@@ -374,14 +364,14 @@ std::size_t Formatter::addPreformattedText(std::string_view bytes) {
         // A word of plain bytes followed by white space, with nothing pending before it, that
         // fits whole behind the line: it is written straight behind the line, as its text
         // token and the white space after it would place it.
-        copyWord(currentLine.writeArea(), run, size);
+        copyWord(currentLine.writeArea(), run, size, end);
         currentLine.appendWritten(size, width);
         lineLost_ |= wordLost_;
         wordLost_ = false;
       } else if (kind != kFlowSpecial && size <= pendingWord.room()) {
         // Plain bytes in front of white space or a tag go into the pending word, as
         // appendModernHtmlText takes them.
-        copyWord(pendingWord.writeArea(), run, size);
+        copyWord(pendingWord.writeArea(), run, size, end);
         pendingWord.appendWritten(size, width);
         if (kind == kFlowEnd) break;
       } else {
